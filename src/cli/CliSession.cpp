@@ -1,0 +1,52 @@
+#include "CliSession.h"
+
+#include "host/EngineError.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace hl::cli {
+
+void CliSession::ApplyDirectoryOptions()
+{
+    if (chatLogDirOption)
+        directories.ChatLogDir = *chatLogDirOption;
+    if (outputDirOption)
+        directories.OutputDir = *outputDirOption;
+}
+
+namespace {
+
+void PrintPane(const LinesPane& pane)
+{
+    std::string out;
+    for (const auto& line : pane.Lines()) {
+        out += line;
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int CliSession::Run(const std::function<void()>& action)
+{
+    int status = ExitOk;
+    std::string error;
+    try {
+        action();
+    } catch (const EngineError& e) {
+        status = ExitError;
+        error = e.what();
+    } catch (const std::exception& e) {
+        status = ExitError;
+        error = e.what();
+    }
+    PrintPane(pane);
+    if (status != ExitOk)
+        std::cerr << error << std::endl;
+    return status;
+}
+
+} // namespace hl::cli

@@ -1,0 +1,13 @@
+// The commands of honorledger-cli, one file each. Each adds its subcommand
+// to the application; its callback stores the exit status in `status`.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace hl::cli {
+
+struct CliSession;
+
+void AddParseCommand(CLI::App& app, CliSession& session, int& status);
+
+} // namespace hl::cli

@@ -1,0 +1,28 @@
+// honorledger-cli parse FILE [--orphans-to NAME]: Parse Chatfile on FILE, as
+// if the user had chosen it in the chat log dialog.
+#include "commands/Commands.h"
+
+#include "CliSession.h"
+
+#include "chatlog/ChatImport.h"
+
+namespace hl::cli {
+
+void AddParseCommand(CLI::App& app, CliSession& session, int& status)
+{
+    auto* cmd = app.add_subcommand("parse", "Import one chat log file into the characters' badge lists");
+    auto file = std::make_shared<std::string>();
+    cmd->add_option("FILE", *file, "The chat log file")->required();
+    cmd->add_option_function<std::string>(
+        "--orphans-to", [&session](const std::string& name) { session.chooser.presetOwner = name; },
+        "Give badges met before the first login line to this character (a name the orphan selector lists)");
+    cmd->callback([&session, &status, file] {
+        session.ApplyDirectoryOptions();
+        status = session.Run([&] {
+            ChatImport import(session.data, session.pane, session.chooser, session.directories);
+            import.ParseChatFile(*file);
+        });
+    });
+}
+
+} // namespace hl::cli

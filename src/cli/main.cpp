@@ -1,0 +1,46 @@
+// honorledger-cli: Honor Ledger's actions on the command line. After a
+// command, standard output holds exactly what the desktop program's output
+// pane would hold; errors go to standard error (status 1), usage errors give
+// status 2.
+#include "CliSession.h"
+#include "commands/Commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace hl::cli;
+
+    CLI::App app{"Honor Ledger: keeps each City of Heroes character's badge list from the game's chat logs.\n"
+                 "Runs in the current directory, whose default.sqlite is the badge database.",
+                 "honorledger-cli"};
+    app.set_version_flag("--version", std::string("honorledger-cli ") + HONORLEDGER_VERSION);
+    app.require_subcommand(1, 1);
+
+    CliSession session;
+    app.add_option_function<std::string>(
+        "--output-dir", [&session](const std::string& dir) { session.outputDirOption = dir; },
+        "Output directory (character badge lists) for this run");
+    app.add_option_function<std::string>(
+        "--chatlog-dir", [&session](const std::string& dir) { session.chatLogDirOption = dir; },
+        "Chat log directory for this run");
+
+    int status = ExitOk;
+    AddParseCommand(app, session, status);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return ExitUsage;
+    }
+    return status;
+}

@@ -1,0 +1,51 @@
+// The data module: the one connection to the badge database
+// ("./default.sqlite" in the current working directory, opened read-only and
+// never created), the four query objects every statement runs on, and the two
+// lookups that the import and the report share.
+#pragma once
+
+#include "badgedb/Query.h"
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace hl {
+
+class OutputPane;
+
+inline constexpr const char* BadgeDatabaseName = "./default.sqlite";
+
+class TData1 {
+public:
+    TData1();
+    ~TData1();   // DataModuleDestroy: closes Zones, SQLQuery1, then the connection
+    TData1(const TData1&) = delete;
+    TData1& operator=(const TData1&) = delete;
+
+    // Connects unless connected. Throws EngineError naming the path when the
+    // database cannot be opened (a missing file is not created).
+    void OpenDatabase();
+    // Closes SQLQuery1, then Zones, then the connection; nothing when closed.
+    void CloseDatabase();
+    bool Connected() const { return db_ != nullptr; }
+
+    // The display name of the first row whose Badge is `key`; otherwise `key`
+    // itself, after appending "ERROR <key> badge not found." to `pane`.
+    std::string LookupDisplayName(std::string_view key, OutputPane& pane);
+    // The number of distinct display names among the rows of `type`.
+    int CountBadgesOfType(std::string_view type);
+
+    sqlite3* Handle() const { return db_; }
+
+    Query SQLQuery1;
+    Query SQLQuery2;
+    Query Counter;
+    Query Zones;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace hl

@@ -1,0 +1,22 @@
+// The characters that have a badge list file in the output directory or
+// below it, as the orphan badge selector lists them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hl {
+
+// Whether `name` matches the wildcard `mask` (* any run, ? one character),
+// ASCII letter case ignored.
+bool MatchesWildcard(const std::string& name, const std::string& mask);
+
+// Every file matching "*.txt" in `directory` and its subdirectories at any
+// depth: within each directory its files first, in the order the file system
+// lists them, then each subdirectory searched completely before the next.
+// Each name is the file name without its extension (the last "." and what
+// follows). Not sorted; duplicates kept. A missing or empty directory text
+// gives no names.
+std::vector<std::string> ListCharacterNames(const std::string& directory);
+
+} // namespace hl

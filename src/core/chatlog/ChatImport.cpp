@@ -1,0 +1,181 @@
+#include "chatlog/ChatImport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "chatlog/ChatLine.h"
+#include "host/Directories.h"
+#include "host/OrphanOwnerChooser.h"
+#include "host/OutputPane.h"
+#include "text/BadgeList.h"
+#include "text/BadgeListFile.h"
+#include "text/FileSystem.h"
+#include "text/TextLines.h"
+
+#include <optional>
+#include <vector>
+
+namespace hl {
+
+namespace {
+
+// Closes the database when an import ends, normally or by an error.
+class ConnectionCloser {
+public:
+    explicit ConnectionCloser(TData1& data) : data_(data) {}
+    ~ConnectionCloser() { data_.CloseDatabase(); }
+
+private:
+    TData1& data_;
+};
+
+// The state of one import, from its start to its end.
+class ImportRun {
+public:
+    ImportRun(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories,
+              bool carryOver)
+        : data_(data), pane_(pane), chooser_(chooser), outputDir_(directories.OutputDir), carryOver_(carryOver)
+    {
+    }
+
+    // Makes `name` current from the start without a login line.
+    void StartWith(const std::string& name)
+    {
+        current_ = name;
+        currentPath_ = BadgeListPath(outputDir_, name);
+        if (FileExists(currentPath_)) {
+            ReadBadgeListFile(currentPath_, badgeList_);
+            log_.push_back("Loading in file from lastcharacter " + currentPath_ + " : "
+                           + std::to_string(badgeList_.Size()));
+        }
+    }
+
+    void ImportLines(std::string_view content)
+    {
+        LineSplitter lines(content);
+        std::string_view line;
+        while (lines.Next(line)) {
+            std::string_view text = ChatText(line);
+            if (text.empty())
+                continue;
+            if (auto name = LoginName(text))
+                Login(*name);
+            if (auto key = BadgeKey(text))
+                AddBadge(*key);
+            else if (auto title = TitleKey(text); title && NameFilter(*title))
+                AddBadge(*title);
+        }
+    }
+
+    void EndOfFile()
+    {
+        if (!current_)
+            return;
+        WriteBadgeListFile(currentPath_, badgeList_);
+        if (carryOver_)
+            log_.push_back("Saved badges to " + currentPath_);
+    }
+
+    void OfferOrphans()
+    {
+        if (orphans_.Empty())
+            return;
+        const std::string directory = WithTrailingSeparator(outputDir_);
+        std::optional<std::string> owner = chooser_.ChooseOrphanOwner(orphans_.Entries(), directory);
+        if (owner) {
+            log_.push_back("Adding orphaned badges to " + *owner);
+            const std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
+            badgeList_.Clear();
+            // A receiver listed from a subdirectory, or whose name the file
+            // name form changes, has no file here yet: it starts empty.
+            if (FileExists(target))
+                ReadBadgeListFile(target, badgeList_);
+            for (const auto& badge : orphans_.Entries())
+                badgeList_.Add(badge);
+            WriteBadgeListFile(target, badgeList_);
+        } else {
+            log_.push_back("Canceled adding orphaned badges.");
+        }
+        orphans_.Clear();
+    }
+
+    void Publish() { pane_.AppendOutputLines(log_); }
+
+    std::string CurrentInFileNameForm() const { return current_ ? FileNameForm(*current_) : std::string(); }
+
+private:
+    void Login(std::string_view name)
+    {
+        if (current_) {
+            if (carryOver_)
+                log_.push_back("Saving badgelist " + currentPath_);
+            WriteBadgeListFile(currentPath_, badgeList_);
+            badgeList_.Clear();
+        }
+        current_ = std::string(name);
+        currentPath_ = BadgeListPath(outputDir_, name);
+        log_.push_back("Starting badges for " + std::string(name));
+        if (FileExists(currentPath_)) {
+            ReadBadgeListFile(currentPath_, badgeList_);
+            if (carryOver_)
+                log_.push_back("Loading badge list " + currentPath_);
+        }
+    }
+
+    void AddBadge(std::string_view key)
+    {
+        std::string displayName = data_.LookupDisplayName(key, pane_);
+        (current_ ? badgeList_ : orphans_).Add(displayName);
+        log_.emplace_back(key);
+    }
+
+    TData1& data_;
+    OutputPane& pane_;
+    OrphanOwnerChooser& chooser_;
+    const std::string outputDir_;
+    const bool carryOver_;
+
+    std::optional<std::string> current_;
+    std::string currentPath_;
+    BadgeList badgeList_;
+    BadgeList orphans_;
+    std::vector<std::string> log_;
+};
+
+} // namespace
+
+ChatImport::ChatImport(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories)
+    : data_(data), pane_(pane), chooser_(chooser), directories_(directories)
+{
+}
+
+void ChatImport::ParseChatFile(const std::string& fileName)
+{
+    pane_.ClearOutput();
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    ImportRun run(data_, pane_, chooser_, directories_, /*carryOver=*/false);
+    const std::string content = ReadWholeFile(fileName);
+    run.ImportLines(content);
+    run.EndOfFile();
+    run.OfferOrphans();
+    run.Publish();
+}
+
+std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans)
+{
+    ImportRun run(data_, pane_, chooser_, directories_, /*carryOver=*/true);
+    if (!hero.empty())
+        run.StartWith(hero);
+    if (!FileExists(fileName))
+        return run.CurrentInFileNameForm();
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    const std::string content = ReadWholeFile(fileName);
+    run.ImportLines(content);
+    run.EndOfFile();
+    if (offerOrphans)
+        run.OfferOrphans();
+    run.Publish();
+    return run.CurrentInFileNameForm();
+}
+
+} // namespace hl

@@ -1,0 +1,80 @@
+#include "chatlog/ChatLine.h"
+
+#include "text/FileSystem.h"
+#include "text/TextLines.h"
+
+namespace hl {
+
+std::string_view ChatText(std::string_view line)
+{
+    return line.size() > TimeStampWidth ? line.substr(TimeStampWidth) : std::string_view();
+}
+
+std::optional<std::string_view> LoginName(std::string_view text)
+{
+    if (text.starts_with(WelcomeMarker))
+        return TrimBlanks(text.substr(WelcomeMarker.size()));
+    if (text.starts_with(EnteringMarker))
+        return TrimBlanks(text.substr(EnteringMarker.size()));
+    return std::nullopt;
+}
+
+std::optional<std::string_view> BadgeKey(std::string_view text)
+{
+    if (!text.starts_with(BadgeMarker))
+        return std::nullopt;
+    std::string_view rest = text.substr(BadgeMarker.size());
+    if (rest.size() <= 7)
+        return std::string_view();
+    return TrimBlanks(rest.substr(0, rest.size() - 7));
+}
+
+std::optional<std::string_view> TitleKey(std::string_view text)
+{
+    if (!text.ends_with(TitleMarker))
+        return std::nullopt;
+    return TrimBlanks(text.substr(0, text.size() - TitleMarker.size()));
+}
+
+bool NameFilter(std::string_view name)
+{
+    return !name.empty() && name != "." && !name.starts_with("Reject ");
+}
+
+namespace {
+
+bool IsFileNameCharacter(unsigned char c)
+{
+    switch (c) {
+    case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
+    case 0x28: case 0x29: case 0x2A: case 0x2C: case 0x2E: case 0x2F:
+    case 0x3A: case 0x3B: case 0x40: case 0x5B: case 0x5D: case 0x5E: case 0x5F: case 0x7C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::string FileNameForm(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name)
+        if (!IsFileNameCharacter(static_cast<unsigned char>(c)))
+            out += c;
+    return out;
+}
+
+std::string BadgeListPath(const std::string& directory, std::string_view name)
+{
+    std::string path = WithTrailingSeparator(directory);
+    for (char c : FileNameForm(name))
+        if (c != '\\')
+            path += c;
+    path += ".txt";
+    return path;
+}
+
+} // namespace hl

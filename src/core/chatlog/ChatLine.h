@@ -1,0 +1,45 @@
+// The grammar of a chat log line: the 20-byte time stamp column, the login,
+// badge and title lines the game prints, the name filter for titles and list
+// entries, and the file name of a character's badge list. Pure functions on
+// bytes; nothing is decoded.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hl {
+
+inline constexpr size_t TimeStampWidth = 20;
+inline constexpr std::string_view WelcomeMarker = "Welcome to City of Heroes, ";
+inline constexpr std::string_view EnteringMarker = "Now entering the Rogue Isles, ";
+inline constexpr std::string_view BadgeMarker = "Congratulations! You earned the ";
+inline constexpr std::string_view TitleMarker = " has been selected as new title.";
+
+// The chat text: the line without its time stamp column (empty for a line
+// of 20 bytes or fewer).
+std::string_view ChatText(std::string_view line);
+
+// The character name of a login line, trimmed (possibly empty); nothing when
+// the text is no login line.
+std::optional<std::string_view> LoginName(std::string_view text);
+
+// The badge key of a badge line: the rest after the marker without its last
+// seven bytes (" badge."), trimmed; nothing when the text is no badge line.
+std::optional<std::string_view> BadgeKey(std::string_view text);
+
+// The title key of a title line, trimmed; nothing when the text is no title line.
+std::optional<std::string_view> TitleKey(std::string_view text);
+
+// False for an empty name, for "." and for names beginning with "Reject ".
+bool NameFilter(std::string_view name);
+
+// The name without the 21 characters !"#$%&'()*,./:;@[]^_|
+std::string FileNameForm(std::string_view name);
+
+// `directory`, a separator unless it is empty or ends in one, the file-name
+// form of `name` without any backslash, and ".txt": always a file directly
+// inside `directory`.
+std::string BadgeListPath(const std::string& directory, std::string_view name);
+
+} // namespace hl

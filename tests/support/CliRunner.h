@@ -1,0 +1,19 @@
+// Runs honorledger-cli in the current directory and captures what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hl::test {
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> outLines() const;
+};
+
+// Standard input is empty and is no terminal.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
+
+} // namespace hl::test

@@ -1,0 +1,106 @@
+#include "support/TestWorkspace.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace hl::test {
+
+TestWorkspace::TestWorkspace()
+{
+    previous_ = fs::current_path();
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("honorledger-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    fs::create_directories(root_);
+    fs::current_path(root_);
+}
+
+TestWorkspace::~TestWorkspace()
+{
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    // Give back write rights taken away by a test before removing.
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+}
+
+std::string TestWorkspace::Path(const std::string& relative) const { return (root_ / relative).string(); }
+
+void TestWorkspace::Write(const std::string& relative, const std::string& bytes) const
+{
+    fs::path p = root_ / relative;
+    if (p.has_parent_path())
+        fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + p.string());
+}
+
+std::string TestWorkspace::Read(const std::string& relative) const
+{
+    std::ifstream in(root_ / relative, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + relative);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool TestWorkspace::Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+
+void TestWorkspace::MakeDirectory(const std::string& relative) const { fs::create_directories(root_ / relative); }
+
+void TestWorkspace::WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const
+{
+    const std::string path = (root_ / "default.sqlite").string();
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create test database");
+    sqlite3_exec(db,
+                 "create table badges (Badge text, DisplayName text, Type text, Description text, Notes text,"
+                 " X real, Y real, Z real);"
+                 "create index badges_badge on badges(Badge);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into badges values (?,?,?,?,?,1,2,3)", -1, &insert, nullptr);
+    for (const auto& row : rows) {
+        const std::optional<std::string>* values[] = {&row.Badge, &row.DisplayName, &row.Type, &row.Description,
+                                                      &row.Notes};
+        for (int i = 0; i < 5; ++i) {
+            if (*values[i])
+                sqlite3_bind_text(insert, i + 1, (*values[i])->data(), static_cast<int>((*values[i])->size()),
+                                  SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(insert, i + 1);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+std::string ChatLine(const std::string& text) { return "2019-06-15 20:01:02 " + text; }
+
+std::string CrLf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+} // namespace hl::test

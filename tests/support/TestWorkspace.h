@@ -1,0 +1,51 @@
+// A scratch directory for one test, made the current directory while the
+// test runs (the badge database and the settings file are looked up there),
+// with helpers to write files and a badge database.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hl::test {
+
+struct BadgeRow {
+    std::optional<std::string> Badge;
+    std::optional<std::string> DisplayName;
+    std::optional<std::string> Type;
+    std::optional<std::string> Description;
+    std::optional<std::string> Notes;
+};
+
+class TestWorkspace {
+public:
+    TestWorkspace();
+    ~TestWorkspace();
+    TestWorkspace(const TestWorkspace&) = delete;
+    TestWorkspace& operator=(const TestWorkspace&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+    // Root()/relative as a string.
+    std::string Path(const std::string& relative) const;
+
+    void Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    void MakeDirectory(const std::string& relative) const;
+
+    // Writes ./default.sqlite with table badges (Badge, DisplayName, Type,
+    // Description, Notes, X, Y, Z) holding `rows`.
+    void WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
+
+// A chat log line: the 20-byte time stamp column, then `text`.
+std::string ChatLine(const std::string& text);
+// Lines joined with CR LF after each.
+std::string CrLf(const std::vector<std::string>& lines);
+
+} // namespace hl::test
