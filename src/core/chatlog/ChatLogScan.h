@@ -1,0 +1,42 @@
+// The new chat log scan: imports every "chatlog*.txt" file of the chat log
+// directory dated on or after the date the previous scan stored, in file-name
+// order, handing the current character on from one file to the next, and
+// stores the date of the last file and that character when it completes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace hl {
+
+class ChatImport;
+class OutputPane;
+class SettingsStore;
+struct Directories;
+
+struct ScanProgress {
+    size_t filesDone = 0;
+    size_t filesTotal = 0;
+    std::uint64_t bytesDone = 0;
+    std::uint64_t bytesTotal = 0;
+};
+using ScanProgressCallback = std::function<void(const ScanProgress&)>;
+
+class ChatLogScan {
+public:
+    ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories);
+
+    // The whole scan (the scan button's click handler). `progress`, when set,
+    // is called before the first file and after each file; it changes no
+    // output line.
+    void BitBtn1Click(const ScanProgressCallback& progress = {});
+
+private:
+    ChatImport& import_;
+    OutputPane& pane_;
+    SettingsStore& settings_;
+    const Directories& directories_;
+};
+
+} // namespace hl

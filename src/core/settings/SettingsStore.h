@@ -1,0 +1,49 @@
+// The settings store: "honorledger.ini" in the current working directory.
+// Two stored values (the chat log and output directories, kept in memory and
+// written scrambled when the main window closes) and direct settings (the
+// scan's keys), each read and written straight to the file. The file is
+// re-read for every operation and rewritten whole (atomically) on every write.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+inline constexpr const char* SettingsFileName = "honorledger.ini";
+inline constexpr const char* SettingsSection = "TApplication.Form1";
+
+struct StoredValue {
+    std::string Name;
+    std::string Value;
+    std::string KeyString;
+};
+
+// Each byte XOR the repeating key, as two lower-case hexadecimal digits.
+std::string ScrambleValue(std::string_view text, std::string_view keyString);
+// The inverse; a pair that is no hexadecimal number counts as 32, an odd
+// final character is dropped.
+std::string UnscrambleValue(std::string_view fileText, std::string_view keyString);
+
+class SettingsStore {
+public:
+    // StoredValues holds "ChatLogDirectory" then "OutputDirectory", both empty.
+    SettingsStore();
+
+    void LoadStoredValues();
+    void SaveStoredValues();
+    // The first item whose Name equals `name` ignoring case, or nullptr.
+    StoredValue* FindStoredValue(std::string_view name);
+    std::vector<StoredValue>& StoredValues() { return storedValues_; }
+
+    int ReadIntegerSetting(std::string_view key, int defaultValue) const;
+    void WriteIntegerSetting(std::string_view key, int value);
+    std::string ReadStringSetting(std::string_view key, std::string_view defaultValue) const;
+    void WriteStringSetting(std::string_view key, std::string_view value);
+
+private:
+    std::vector<StoredValue> storedValues_;
+};
+
+} // namespace hl
