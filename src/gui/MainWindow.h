@@ -1,0 +1,89 @@
+// The main window: the buttons of every action, the drop-down list of badge
+// types and the output pane that every action reports to. It holds the two
+// directory settings and the settings store, and runs each action as a
+// handler that reports any error it does not handle in the error box.
+#pragma once
+
+#include "DialogHooks.h"
+#include "MemoPane.h"
+#include "OrphanBadgeSelector.h"
+
+#include "badgedb/CharacterReport.h"
+#include "host/Directories.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QFileDialog;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace hl {
+class TData1;
+}
+
+namespace hl::gui {
+
+class ToptionsForm;
+
+class TForm1 : public QWidget, public ReportHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The data module and the options dialog, created after this window.
+    void UseDataModule(TData1& data);
+    void UseOptionsForm(ToptionsForm& optionsForm);
+
+    // Components, in declaration order.
+    QPushButton* BitBtn1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QComboBox* ComboBox1;
+    QPlainTextEdit* Memo1;
+    QFileDialog* OpenChatDialog;
+    QFileDialog* OpenReportDialog;
+
+    const Directories& Dirs() const { return directories_; }
+    MemoPane& Pane() { return *pane_; }
+    // How this window shows its dialogs and ends the program on Abort.
+    DialogHooks& Hooks() { return hooks_; }
+
+    // What the character report needs of the window.
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    void SelectBadgeType(int index) override;
+    void EnableBadgeTypes() override;
+
+    // Runs `action` as a handler: an error that escapes it is shown in the
+    // error box, and the program ends when the user chooses Abort there.
+    void RunHandler(const std::function<void()>& action);
+
+public slots:
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowError(const std::string& message);
+
+    Directories directories_;
+    std::unique_ptr<MemoPane> pane_;
+    DialogHooks hooks_;
+    DialogOrphanChooser chooser_;
+    TData1* data_ = nullptr;
+    ToptionsForm* optionsForm_ = nullptr;
+    std::string caption_;
+    bool shown_ = false;
+    bool closed_ = false;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,102 @@
+#include "MemoPane.h"
+
+#include "GuiText.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace hl::gui {
+
+namespace {
+
+QString JoinLines(const std::vector<std::string>& lines)
+{
+    size_t bytes = 0;
+    for (const auto& line : lines)
+        bytes += line.size() + 1;
+    std::string joined;
+    joined.reserve(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    return ToQString(joined);
+}
+
+// Disables the pane for the span of a block operation and enables it again
+// afterwards, also when the operation fails.
+class DisabledWhile {
+public:
+    explicit DisabledWhile(QWidget& widget) : widget_(widget) { widget_.setEnabled(false); }
+    ~DisabledWhile() { widget_.setEnabled(true); }
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+private:
+    QWidget& widget_;
+};
+
+} // namespace
+
+MemoPane::MemoPane(QPlainTextEdit& memo) : memo_(memo)
+{
+    memo_.setReadOnly(true);
+    memo_.setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_.setWordWrapMode(QTextOption::NoWrap);
+    memo_.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo_.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The text is only ever replaced by the program: nothing to undo.
+    memo_.setUndoRedoEnabled(false);
+    hasLines_ = !memo_.document()->isEmpty();
+}
+
+void MemoPane::Append(const QString& text)
+{
+    QTextCursor cursor(memo_.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    if (hasLines_)
+        cursor.insertBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    hasLines_ = true;
+}
+
+void MemoPane::ClearOutput()
+{
+    memo_.clear();
+    hasLines_ = false;
+}
+
+void MemoPane::AppendOutputLine(std::string_view line) { Append(ToQString(line)); }
+
+void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
+{
+    DisabledWhile disabled(memo_);
+    if (!lines.empty())
+        Append(JoinLines(lines));
+}
+
+void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
+{
+    DisabledWhile disabled(memo_);
+    memo_.clear();
+    hasLines_ = false;
+    if (!lines.empty())
+        Append(JoinLines(lines));
+}
+
+QStringList MemoPane::Lines() const
+{
+    QStringList lines;
+    if (!hasLines_)
+        return lines;
+    for (QTextBlock block = memo_.document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+} // namespace hl::gui

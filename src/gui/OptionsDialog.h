@@ -1,0 +1,59 @@
+// The Options dialog: the two directories of Honor Ledger in two edit boxes,
+// each with a "Select" button that picks a directory. The main window fills
+// the boxes before each showing and applies them when the dialog closes with
+// OK; the dialog itself keeps nothing but the boxes' texts.
+#pragma once
+
+#include "DialogHooks.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace hl::gui {
+
+class ToptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ToptionsForm(QWidget* parent = nullptr);
+
+    // Fills both edit boxes.
+    void SetDirectoryTexts(const std::string& chatLogDir, const std::string& outputDir);
+    // The edit boxes' texts, unchanged (not trimmed). A text the user left as
+    // it was filled comes back byte for byte.
+    std::string ChatLogDirText() const;
+    std::string OutputDirText() const;
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QLineEdit* edChatlogDir;
+    QLineEdit* edOutputDir;
+    QLabel* Label1;
+    QLabel* Label2;
+    QFileDialog* SelectDirectoryDialog1;
+
+    // How SelectDirectoryDialog1 is shown.
+    FileDialogRunner runDirectoryDialog = RunFileDialog;
+
+public slots:
+    // "Select" beside the chat log directory.
+    void Button1Click();
+    // "Select" beside the output directory.
+    void Button2Click();
+
+private:
+    void SelectInto(QLineEdit& edit);
+
+    std::string chatLogFilled_;
+    std::string outputFilled_;
+};
+
+} // namespace hl::gui

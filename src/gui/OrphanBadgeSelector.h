@@ -1,0 +1,68 @@
+// The orphan badge selector: a small modal dialog that shows the badges an
+// import met before the first login line of a chat log and lets the user
+// pick, among the characters that have a badge list file in the output
+// directory or below it, the one that receives them. The dialog only shows
+// and reports the choice; the import adds the badges.
+#pragma once
+
+#include "DialogHooks.h"
+
+#include "host/OrphanOwnerChooser.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace hl::gui {
+
+class TShape;
+
+class TOrphanBadgeSelector : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOrphanBadgeSelector(QWidget* parent = nullptr);
+
+    // Replaces the entries of ListBox1 by `badges`, in their order.
+    void SetOrphanBadges(const std::vector<std::string>& badges);
+    // Appends to ListBox2 one entry per "*.txt" file in `directory` and below
+    // it, in the order of the file search; not cleared, sorted or made unique.
+    void LoadCharacters(const std::string& directory);
+    // The name of ListBox2's selected entry as the file search found it, or
+    // nothing when no entry is selected.
+    std::optional<std::string> SelectedCharacter() const;
+
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QListWidget* ListBox1;
+    QListWidget* ListBox2;
+    TShape* Shape1;
+
+public slots:
+    // A change of ListBox2's selection: with an entry selected, its name
+    // becomes the caption and OK is enabled (and stays so).
+    void ListBox2Click();
+};
+
+// The orphan owner choice of the desktop program: one selector dialog for
+// each call, shown modally over `parent`, freed afterwards.
+class DialogOrphanChooser : public OrphanOwnerChooser {
+public:
+    DialogOrphanChooser(QWidget* parent, const ModalRunner& runModal);
+
+    std::optional<std::string> ChooseOrphanOwner(const std::vector<std::string>& orphanBadges,
+                                                 const std::string& directory) override;
+
+private:
+    QWidget* parent_;
+    const ModalRunner& runModal_;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,53 @@
+#include "ScanProgressView.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+
+namespace hl::gui {
+
+int ProgressStep(const ScanProgress& progress, int steps)
+{
+    double fraction = 0;
+    if (progress.bytesTotal > 0)
+        fraction = static_cast<double>(progress.bytesDone) / static_cast<double>(progress.bytesTotal);
+    else if (progress.filesTotal > 0)
+        fraction = static_cast<double>(progress.filesDone) / static_cast<double>(progress.filesTotal);
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    return static_cast<int>(fraction * steps);
+}
+
+ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
+{
+    dialog_.setObjectName(QStringLiteral("ScanProgress"));
+    dialog_.setWindowTitle(QStringLiteral("Read in all new chatlog files"));
+    dialog_.setCancelButton(nullptr);
+    dialog_.setRange(0, Steps);
+    dialog_.setValue(0);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    // A scan of a few files is over before the window would be worth showing.
+    dialog_.setMinimumDuration(400);
+    // Not modal: a modal progress dialog would handle every pending event,
+    // user input included, in the middle of the scan.
+    dialog_.setWindowModality(Qt::NonModal);
+}
+
+void ScanProgressView::Update(const ScanProgress& progress)
+{
+    dialog_.setLabelText(QStringLiteral("Reading chat log file %1 of %2")
+                             .arg(std::min(progress.filesDone + 1, std::max<size_t>(progress.filesTotal, 1)))
+                             .arg(progress.filesTotal));
+    if (progress.filesTotal > 0 && progress.filesDone >= progress.filesTotal)
+        dialog_.setLabelText(QStringLiteral("Read %1 chat log files").arg(progress.filesTotal));
+    dialog_.setValue(ProgressStep(progress, Steps));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+ScanProgressCallback ScanProgressView::Callback()
+{
+    return [this](const ScanProgress& progress) { Update(progress); };
+}
+
+} // namespace hl::gui

@@ -1,0 +1,414 @@
+// The dialogs on their own: the error box, the orphan badge selector (layout,
+// states, the characters it lists, the choice it reports) and the Options
+// dialog (layout, keys, the "Select" buttons, the texts it gives back).
+#include "GuiTestSupport.h"
+
+#include "AnchorLayout.h"
+#include "ErrorBox.h"
+#include "OptionsDialog.h"
+#include "OrphanBadgeSelector.h"
+#include "Shape.h"
+
+#include "support/TestWorkspace.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace hl::gui;
+using hl::gui::test::Click;
+using hl::gui::test::ExpectedErrorText;
+using hl::gui::test::ShowForInput;
+
+namespace {
+
+QStringList Entries(const QListWidget& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+QWidget* NextInFocusChain(QWidget* w)
+{
+    QWidget* next = w->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    return next;
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hl::test::TestWorkspace> ws;
+
+private slots:
+    void init() { ws = std::make_unique<hl::test::TestWorkspace>(); }
+    void cleanup() { ws.reset(); }
+
+    // ---- error box ----
+
+    void errorBoxText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop appended") << "Unable to open file \"x.txt\"" << "Unable to open file \"x.txt\".";
+        QTest::newRow("full stop kept") << "2019-2-30 is not a valid date specification."
+                                        << "2019-2-30 is not a valid date specification.";
+        QTest::newRow("empty message") << "" << ".";
+        QTest::newRow("blank after the stop") << "Done. " << "Done. .";
+        QTest::newRow("markup shown as typed") << "<b>bad</b>" << "<b>bad</b>.";
+    }
+
+    void errorBoxText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(message.toStdString()), ExpectedErrorText(shown));
+        auto box = MakeErrorBox(nullptr, message.toStdString());
+        QCOMPARE(box->text(), ExpectedErrorText(shown));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+    }
+
+    void errorBoxButtons()
+    {
+        auto box = MakeErrorBox(nullptr, "Boom");
+        QCOMPARE(box->windowTitle(), QStringLiteral("honorledger"));
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Abort);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+
+        QVERIFY(ShowForInput(*box));
+        Click(*box, box->button(QMessageBox::Abort));
+        QVERIFY(AbortChosen(*box));
+
+        auto second = MakeErrorBox(nullptr, "Boom");
+        QVERIFY(ShowForInput(*second));
+        Click(*second, second->button(QMessageBox::Ok));
+        QVERIFY(!AbortChosen(*second));
+
+        // Escape never kills the program.
+        auto third = MakeErrorBox(nullptr, "Boom");
+        QVERIFY(ShowForInput(*third));
+        QTest::keyClick(third.get(), Qt::Key_Escape);
+        QVERIFY(!third->isVisible());
+        QVERIFY(!AbortChosen(*third));
+    }
+
+    // ---- orphan badge selector ----
+
+    void selectorDesign()
+    {
+        TOrphanBadgeSelector dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Character to recieve badges"));
+        QCOMPARE(dialog.size(), QSize(472, 294));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+
+        const struct {
+            QWidget* widget;
+            QRect rect;
+        } placed[] = {
+            {dialog.Label1, {7, 7, 48, 17}},     {dialog.ListBox1, {8, 32, 208, 222}},
+            {dialog.Shape1, {224, 88, 20, 48}},  {dialog.Label2, {256, 7, 70, 17}},
+            {dialog.ListBox2, {252, 32, 212, 222}}, {dialog.BitBtn1, {292, 258, 83, 30}},
+            {dialog.BitBtn2, {380, 258, 83, 30}},
+        };
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto& p : placed)
+            QCOMPARE(p.widget->geometry(), p.rect);
+
+        QCOMPARE(dialog.Label1->text(), QStringLiteral("Badges"));
+        QCOMPARE(dialog.Label2->text(), QStringLiteral("Characters"));
+        QCOMPARE(dialog.BitBtn1->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog.BitBtn2->text(), QStringLiteral("Cancel"));
+        QVERIFY(!dialog.BitBtn1->icon().isNull());
+        QVERIFY(dialog.BitBtn1->isDefault());
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+        QCOMPARE(dialog.Shape1->Fill(), QColor(Qt::red));
+        QCOMPARE(dialog.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(dialog.ListBox2->selectionMode(), QAbstractItemView::SingleSelection);
+
+        QCOMPARE(NextInFocusChain(dialog.ListBox1), dialog.ListBox2);
+        QCOMPARE(NextInFocusChain(dialog.ListBox2), dialog.BitBtn1);
+        QCOMPARE(NextInFocusChain(dialog.BitBtn1), dialog.BitBtn2);
+    }
+
+    void selectorCaptionFollowsSelection()
+    {
+        ws->Write("Out/Alice.txt", "");
+        ws->Write("Out/Bob.txt", "");
+        TOrphanBadgeSelector dialog;
+        dialog.LoadCharacters(ws->Path("Out/"));
+        QCOMPARE(dialog.ListBox2->count(), 2);
+        QVERIFY(ShowForInput(dialog));
+
+        // Enter before a choice does not close the dialog.
+        dialog.ListBox2->setFocus();
+        QTest::keyClick(dialog.ListBox2, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+
+        const int alice = Entries(*dialog.ListBox2).indexOf(QStringLiteral("Alice"));
+        const int bob = 1 - alice;
+        QVERIFY(alice >= 0);
+        QListWidgetItem* aliceItem = dialog.ListBox2->item(alice);
+        QTest::mouseClick(dialog.ListBox2->viewport(), Qt::LeftButton, {},
+                          dialog.ListBox2->visualItemRect(aliceItem).center());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Alice"));
+        QVERIFY(dialog.BitBtn1->isEnabled());
+
+        QTest::keyClick(dialog.ListBox2, bob > alice ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Bob"));
+
+        QTest::keyClick(dialog.ListBox2, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>("Bob"));
+        QCOMPARE(dialog.windowTitle().toStdString(), *dialog.SelectedCharacter());
+    }
+
+    void selectorCancelWays_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel button") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+
+    void selectorCancelWays()
+    {
+        QFETCH(QString, way);
+        ws->Write("Out/Alice.txt", "");
+        TOrphanBadgeSelector dialog;
+        dialog.LoadCharacters(ws->Path("Out"));
+        QVERIFY(ShowForInput(dialog));
+        dialog.ListBox2->setCurrentRow(0);
+        QVERIFY(dialog.BitBtn1->isEnabled());
+        if (way == QStringLiteral("button"))
+            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+        else if (way == QStringLiteral("escape"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void loadCharactersNames()
+    {
+        ws->Write("Out/Alice.TXT", "");
+        ws->Write("Out/a.b.txt", "");
+        ws->Write("Out/Alice.bak", "");
+        ws->Write("Out/sub/Alice.txt", "");
+        ws->Write("Out/sub/deeper/Zed.txt", "");
+        ws->MakeDirectory("Out/empty.txt");
+        TOrphanBadgeSelector dialog;
+        dialog.LoadCharacters(ws->Path("Out/"));
+        const QStringList entries = Entries(*dialog.ListBox2);
+
+        QStringList sorted = entries;
+        sorted.sort();
+        QCOMPARE(sorted, (QStringList{"Alice", "Alice", "Zed", "a.b"}));
+        // The files of the directory come before those of its subdirectories.
+        QCOMPARE(entries.mid(2), (QStringList{"Alice", "Zed"}));
+
+        // Loading again appends: the list is neither cleared nor made unique.
+        dialog.LoadCharacters(ws->Path("Out/sub/deeper/"));
+        QCOMPARE(dialog.ListBox2->count(), 5);
+        QCOMPARE(dialog.ListBox2->item(4)->text(), QStringLiteral("Zed"));
+    }
+
+    void loadCharactersFindsNothing_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("not set") << "";
+        QTest::newRow("missing") << "Missing/";
+        QTest::newRow("no list files") << "Other/";
+    }
+
+    void loadCharactersFindsNothing()
+    {
+        QFETCH(QString, directory);
+        ws->Write("Other/notes.bak", "");
+        TOrphanBadgeSelector dialog;
+        dialog.LoadCharacters(directory.isEmpty() ? std::string() : ws->Path(directory.toStdString()));
+        QCOMPARE(dialog.ListBox2->count(), 0);
+        QVERIFY(ShowForInput(dialog));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.BitBtn1->isEnabled());
+    }
+
+    void chooserReportsTheChoice()
+    {
+        ws->Write("Out/Alice.txt", "");
+        // A name whose bytes are no UTF-8 comes back byte for byte.
+        const std::string latin1Name = "Ren\xe9";
+        ws->Write("Out/" + latin1Name + ".txt", "");
+
+        QStringList offered;
+        QString caption;
+        ModalRunner runner = [&](QDialog& d) {
+            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            offered = Entries(*selector.ListBox1);
+            ShowForInput(selector);
+            const QStringList names = Entries(*selector.ListBox2);
+            const int row = names.indexOf(QStringLiteral("Alice")) == 0 ? 1 : 0;
+            selector.ListBox2->setCurrentRow(row);
+            caption = selector.windowTitle();
+            return Click(selector, selector.BitBtn1);
+        };
+        DialogOrphanChooser chooser(nullptr, runner);
+        const auto owner = chooser.ChooseOrphanOwner({"Alpha Medal", "Beta Medal"}, ws->Path("Out/"));
+        QCOMPARE(offered, (QStringList{"Alpha Medal", "Beta Medal"}));
+        QVERIFY(owner.has_value());
+        QCOMPARE(*owner, latin1Name);
+        QCOMPARE(caption, QString::fromUtf8("Ren\xef\xbf\xbd"));
+
+        ModalRunner cancel = [&](QDialog& d) {
+            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            ShowForInput(selector);
+            selector.ListBox2->setCurrentRow(0);
+            return Click(selector, selector.BitBtn2);
+        };
+        DialogOrphanChooser cancelling(nullptr, cancel);
+        QCOMPARE(cancelling.ChooseOrphanOwner({"Alpha Medal"}, ws->Path("Out/")), std::optional<std::string>());
+    }
+
+    // ---- Options dialog ----
+
+    void optionsDesign()
+    {
+        ToptionsForm dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("optionsForm"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
+        QVERIFY(!dialog.isVisible());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(547, 240));
+
+        const struct {
+            QWidget* widget;
+            QRect rect;
+            QRect grown;   // after widening by 100 and heightening by 40
+        } placed[] = {
+            {dialog.edChatlogDir, {136, 8, 312, 34}, {136, 8, 412, 34}},
+            {dialog.Button1, {456, 10, 75, 25}, {556, 10, 75, 25}},
+            {dialog.edOutputDir, {136, 57, 312, 34}, {136, 57, 412, 34}},
+            {dialog.Button2, {456, 59, 75, 25}, {556, 59, 75, 25}},
+            {dialog.Button3, {456, 200, 75, 25}, {556, 240, 75, 25}},
+            {dialog.Button4, {373, 200, 75, 25}, {473, 240, 75, 25}},
+            {dialog.Label1, {11, 16, 120, 17}, {11, 16, 120, 17}},
+            {dialog.Label2, {16, 64, 116, 17}, {16, 64, 116, 17}},
+        };
+        for (const auto& p : placed)
+            QCOMPARE(p.widget->geometry(), p.rect);
+        dialog.resize(647, 280);
+        QTRY_COMPARE(dialog.Button3->geometry(), QRect(556, 240, 75, 25));
+        for (const auto& p : placed)
+            QCOMPARE(p.widget->geometry(), p.grown);
+
+        QCOMPARE(dialog.Label1->text(), QStringLiteral("Chatlog directory :"));
+        QCOMPARE(dialog.Label2->text(), QStringLiteral("Output Directory :"));
+        QCOMPARE(dialog.Button1->text(), QStringLiteral("Select"));
+        QCOMPARE(dialog.Button2->text(), QStringLiteral("Select"));
+        QCOMPARE(dialog.Button3->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.Button4->text(), QStringLiteral("Cancel"));
+        QCOMPARE(dialog.SelectDirectoryDialog1->windowTitle(), QStringLiteral("Select Directory"));
+
+        QCOMPARE(NextInFocusChain(dialog.edChatlogDir), dialog.Button1);
+        QCOMPARE(NextInFocusChain(dialog.Button1), dialog.edOutputDir);
+        QCOMPARE(NextInFocusChain(dialog.edOutputDir), dialog.Button2);
+        QCOMPARE(NextInFocusChain(dialog.Button2), dialog.Button3);
+        QCOMPARE(NextInFocusChain(dialog.Button3), dialog.Button4);
+    }
+
+    void optionsKeys()
+    {
+        ToptionsForm dialog;
+        QVERIFY(ShowForInput(dialog));
+        // No default button: Enter in an edit box closes nothing.
+        dialog.edChatlogDir->setFocus();
+        QTest::keyClick(dialog.edChatlogDir, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        QVERIFY(ShowForInput(dialog));
+        QCOMPARE(Click(dialog, dialog.Button3), int(QDialog::Accepted));
+        QVERIFY(ShowForInput(dialog));
+        QCOMPARE(Click(dialog, dialog.Button4), int(QDialog::Rejected));
+    }
+
+    void optionsSelectButtons()
+    {
+        ToptionsForm dialog;
+        dialog.SetDirectoryTexts("chat", "out");
+        std::optional<QString> answer = QString::fromStdString(ws->Path("Logs"));
+        int shown = 0;
+        dialog.runDirectoryDialog = [&](QFileDialog&) {
+            ++shown;
+            return answer;
+        };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QCOMPARE(dialog.edChatlogDir->text(), QString::fromStdString(ws->Path("Logs")));
+        QCOMPARE(dialog.edOutputDir->text(), QStringLiteral("out"));
+
+        answer.reset();
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        QCOMPARE(dialog.edOutputDir->text(), QStringLiteral("out"));
+        QCOMPARE(shown, 2);
+
+        answer = QString::fromStdString(ws->Path("Lists"));
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        QCOMPARE(dialog.OutputDirText(), ws->Path("Lists"));
+    }
+
+    void optionsTextsComeBackUnchanged()
+    {
+        ToptionsForm dialog;
+        const std::string notUtf8 = "/home/ren\xe9/logs ";
+        dialog.SetDirectoryTexts(notUtf8, " spaced/ ");
+        QCOMPARE(dialog.ChatLogDirText(), notUtf8);
+        QCOMPARE(dialog.OutputDirText(), std::string(" spaced/ "));
+        dialog.edChatlogDir->setText(QStringLiteral("typed"));
+        QCOMPARE(dialog.ChatLogDirText(), std::string("typed"));
+    }
+
+    void anchorArithmetic_data()
+    {
+        QTest::addColumn<unsigned>("anchors");
+        QTest::addColumn<QRect>("expected");
+        // Designed at 10,20 size 30x40 in 100x100, arranged in 150x120.
+        QTest::newRow("top left stays") << unsigned(AnchorTopLeft) << QRect(10, 20, 30, 40);
+        QTest::newRow("right moves") << unsigned(AnchorTopRight) << QRect(60, 20, 30, 40);
+        QTest::newRow("left and right widen") << unsigned(AnchorTopLeft | AnchorRight) << QRect(10, 20, 80, 40);
+        QTest::newRow("all grow") << unsigned(AnchorAll) << QRect(10, 20, 80, 60);
+        QTest::newRow("bottom right moves") << unsigned(AnchorBottomRight) << QRect(60, 40, 30, 40);
+    }
+
+    void anchorArithmetic()
+    {
+        QFETCH(unsigned, anchors);
+        QFETCH(QRect, expected);
+        QCOMPARE(AnchorLayout::Arrange(QRect(10, 20, 30, 40), anchors, QSize(100, 100), QSize(150, 120)), expected);
+        // Shrinking below the design never gives a negative size.
+        const QRect tiny = AnchorLayout::Arrange(QRect(10, 20, 30, 40), anchors, QSize(100, 100), QSize(5, 5));
+        QVERIFY(tiny.width() >= 0 && tiny.height() >= 0);
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
