@@ -4,7 +4,9 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace hl {
 
@@ -25,7 +27,7 @@ FileLineReader::FileLineReader(const std::string& path) : path_(path)
     if (size < 0 || !in_)
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
-    buffer_.resize(InitialBufferSize);
+    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, InitialBufferSize)));
 }
 
 void FileLineReader::Refill()
@@ -37,8 +39,16 @@ void FileLineReader::Refill()
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
+    if (end_ == buffer_.size()) {
+        // No line is longer than what is left of the file, so the buffer
+        // never grows past the file's size.
+        const std::uint64_t wanted = std::min<std::uint64_t>(buffer_.size() * 2ull, end_ + left_);
+        try {
+            buffer_.resize(static_cast<size_t>(wanted));
+        } catch (const std::bad_alloc&) {
+            throw EngineError("Unable to open file \"" + path_ + "\": a line is too long to be held in memory");
+        }
+    }
     size_t want = buffer_.size() - end_;
     if (want > left_)
         want = static_cast<size_t>(left_);
