@@ -228,3 +228,22 @@ TEST_F(ChatImportTest, AnEmptyOutputDirectoryMeansTheCurrentDirectory)
     import.ParseChatFile(ws.Path("chat.txt"));
     EXPECT_EQ(ws.Read("Rex.txt"), "Beta Medal\r\n");
 }
+
+TEST_F(ChatImportTest, ListsComeBackSortedAndAnUnchangedListIsLeftInPlace)
+{
+    ws.Write("Out/Rex.txt", "zeta\nAlpha Medal\nALPHA MEDAL");
+    ws.Write("Out/Bob.txt", "Alpha Medal\r\nZeta\r\n");
+    const auto bobBefore = std::filesystem::last_write_time(ws.Path("Out/Bob.txt"));
+    ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"), ChatLine("Welcome to City of Heroes, Bob"),
+                               ChatLine("Congratulations! You earned the Alpha badge."),
+                               ChatLine("Welcome to City of Heroes, Rex"), ChatLine("Welcome to City of Heroes, Bob")}));
+    import.ParseChatFile(ws.Path("chat.txt"));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nzeta\r\n");
+    EXPECT_EQ(ws.Read("Out/Bob.txt"), "Alpha Medal\r\nZeta\r\n");
+    EXPECT_EQ(std::filesystem::last_write_time(ws.Path("Out/Bob.txt")), bobBefore);
+
+    // A list edited by hand between two imports is read afresh.
+    ws.Write("Out/Bob.txt", "Beta Medal\r\n");
+    import.ParseChatFile(ws.Path("chat.txt"));
+    EXPECT_EQ(ws.Read("Out/Bob.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+}

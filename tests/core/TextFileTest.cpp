@@ -3,6 +3,7 @@
 #include "host/EngineError.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
+#include "text/FileLineReader.h"
 #include "text/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,28 @@ TEST(FileSystem, ReadingAMissingFileOrADirectoryNamesThePath)
     EXPECT_FALSE(FileExists(ws.Path("dir")));
     EXPECT_TRUE(DirectoryExists(ws.Path("dir")));
     EXPECT_FALSE(DirectoryExists(""));
+}
+
+TEST(FileLineReader, GivesTheSameLinesAsSplittingTheWholeFile)
+{
+    test::TestWorkspace ws;
+    const size_t chunk = 512 * 1024;
+    // Line breaks straddling the reader's buffer edges, a line longer than
+    // the buffer, lone CRs and LFs, and a last line without a break.
+    std::string content(chunk - 1, 'a');
+    content += "\r\nb\rc\n";
+    content += std::string(chunk * 3 + 7, 'x');
+    content += "\r";
+    content += std::string(chunk - content.size() % chunk - 1, 'y');
+    content += "\r\n\r\n\n\rlast";
+    for (const std::string& text : {content, content + "\r\n", std::string(), std::string("\r")}) {
+        ws.Write("log.txt", text);
+        FileLineReader reader(ws.Path("log.txt"));
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.Next(line))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, SplitLines(text));
+    }
+    EXPECT_THROW(FileLineReader(ws.Path("none.txt")), EngineError);
 }

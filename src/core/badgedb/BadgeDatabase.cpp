@@ -33,6 +33,9 @@ void TData1::OpenDatabase()
         sqlite3_close(db);
         throw EngineError(std::string("Unable to open badge database \"") + BadgeDatabaseName + "\": " + message);
     }
+    // Every query reads through one transaction that lasts until the
+    // connection closes, so a run of lookups takes the file lock once.
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     db_ = db;
 }
 

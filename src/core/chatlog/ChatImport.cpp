@@ -6,7 +6,8 @@
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
 #include "text/BadgeList.h"
-#include "text/BadgeListFile.h"
+#include "chatlog/ImportedLists.h"
+#include "text/FileLineReader.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
@@ -41,20 +42,23 @@ public:
     {
         current_ = name;
         currentPath_ = BadgeListPath(outputDir_, name);
-        if (FileExists(currentPath_)) {
-            ReadBadgeListFile(currentPath_, badgeList_);
+        const bool found = FileExists(currentPath_);
+        badgeList_ = &lists_.Load(currentPath_, /*mustExist=*/false);
+        if (found)
             log_.push_back("Loading in file from lastcharacter " + currentPath_ + " : "
-                           + std::to_string(badgeList_.Size()));
-        }
+                           + std::to_string(badgeList_->Size()));
     }
 
-    void ImportLines(std::string_view content)
+    void ImportLines(const std::string& fileName)
     {
-        LineSplitter lines(content);
+        FileLineReader lines(fileName);
         std::string_view line;
         while (lines.Next(line)) {
             std::string_view text = ChatText(line);
-            if (text.empty())
+            // Most lines are chat: a login or badge line starts with 'W',
+            // 'N' or 'C', a title line ends with '.'.
+            if (text.empty() || (text.front() != 'W' && text.front() != 'N' && text.front() != 'C'
+                                 && text.back() != '.'))
                 continue;
             if (auto name = LoginName(text))
                 Login(*name);
@@ -69,7 +73,7 @@ public:
     {
         if (!current_)
             return;
-        WriteBadgeListFile(currentPath_, badgeList_);
+        lists_.Save(currentPath_, *badgeList_);
         if (carryOver_)
             log_.push_back("Saved badges to " + currentPath_);
     }
@@ -83,14 +87,12 @@ public:
         if (owner) {
             log_.push_back("Adding orphaned badges to " + *owner);
             const std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
-            badgeList_.Clear();
             // A receiver listed from a subdirectory, or whose name the file
             // name form changes, has no file here yet: it starts empty.
-            if (FileExists(target))
-                ReadBadgeListFile(target, badgeList_);
+            BadgeList& receiver = lists_.Load(target, /*mustExist=*/false);
             for (const auto& badge : orphans_.Entries())
-                badgeList_.Add(badge);
-            WriteBadgeListFile(target, badgeList_);
+                receiver.Add(badge);
+            lists_.Save(target, receiver);
         } else {
             log_.push_back("Canceled adding orphaned badges.");
         }
@@ -107,23 +109,21 @@ private:
         if (current_) {
             if (carryOver_)
                 log_.push_back("Saving badgelist " + currentPath_);
-            WriteBadgeListFile(currentPath_, badgeList_);
-            badgeList_.Clear();
+            lists_.Save(currentPath_, *badgeList_);
         }
         current_ = std::string(name);
         currentPath_ = BadgeListPath(outputDir_, name);
         log_.push_back("Starting badges for " + std::string(name));
-        if (FileExists(currentPath_)) {
-            ReadBadgeListFile(currentPath_, badgeList_);
-            if (carryOver_)
-                log_.push_back("Loading badge list " + currentPath_);
-        }
+        const bool found = FileExists(currentPath_);
+        badgeList_ = &lists_.Load(currentPath_, /*mustExist=*/false);
+        if (found && carryOver_)
+            log_.push_back("Loading badge list " + currentPath_);
     }
 
     void AddBadge(std::string_view key)
     {
         std::string displayName = data_.LookupDisplayName(key, pane_);
-        (current_ ? badgeList_ : orphans_).Add(displayName);
+        (current_ ? *badgeList_ : orphans_).Add(displayName);
         log_.emplace_back(key);
     }
 
@@ -135,7 +135,8 @@ private:
 
     std::optional<std::string> current_;
     std::string currentPath_;
-    BadgeList badgeList_;
+    ImportedLists lists_;
+    BadgeList* badgeList_ = nullptr;   // the current character's list, kept in lists_
     BadgeList orphans_;
     std::vector<std::string> log_;
 };
@@ -153,8 +154,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
     data_.OpenDatabase();
     ConnectionCloser closer(data_);
     ImportRun run(data_, pane_, chooser_, directories_, /*carryOver=*/false);
-    const std::string content = ReadWholeFile(fileName);
-    run.ImportLines(content);
+    run.ImportLines(fileName);
     run.EndOfFile();
     run.OfferOrphans();
     run.Publish();
@@ -169,8 +169,7 @@ std::string ChatImport::ParseChatLog(const std::string& fileName, const std::str
         return run.CurrentInFileNameForm();
     data_.OpenDatabase();
     ConnectionCloser closer(data_);
-    const std::string content = ReadWholeFile(fileName);
-    run.ImportLines(content);
+    run.ImportLines(fileName);
     run.EndOfFile();
     if (offerOrphans)
         run.OfferOrphans();

@@ -93,16 +93,16 @@ std::string ReadWholeFile(const std::string& path)
     if (size < 0)
         throw fail();
     in.seekg(0, std::ios::beg);
-    std::string content;
+    std::string data;
     try {
-        content.resize(static_cast<size_t>(size));
+        data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
         throw EngineError("Unable to open file \"" + path + "\": the file is too large to be read into memory");
     }
-    in.read(content.data(), size);
+    in.read(data.data(), size);
     if (in.gcount() != size)
         throw fail();
-    return content;
+    return data;
 }
 
 namespace {
@@ -115,7 +115,7 @@ std::string TemporaryNameBeside(const std::string& path)
 }
 
 #ifndef _WIN32
-bool WriteAllAndSync(const std::string& tempPath, std::string_view content)
+bool WriteWholeFile(const std::string& tempPath, std::string_view content)
 {
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -134,14 +134,12 @@ bool WriteAllAndSync(const std::string& tempPath, std::string_view content)
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
     if (::close(fd) != 0)
         ok = false;
     return ok;
 }
 #else
-bool WriteAllAndSync(const std::string& tempPath, std::string_view content)
+bool WriteWholeFile(const std::string& tempPath, std::string_view content)
 {
     std::ofstream out(ToFsPath(tempPath), std::ios::binary | std::ios::trunc);
     if (!out)
@@ -157,7 +155,7 @@ bool WriteAllAndSync(const std::string& tempPath, std::string_view content)
 void WriteFileAtomically(const std::string& path, std::string_view content)
 {
     const std::string tempPath = TemporaryNameBeside(path);
-    bool ok = WriteAllAndSync(tempPath, content);
+    bool ok = WriteWholeFile(tempPath, content);
     std::error_code ec;
     if (ok) {
         fs::rename(ToFsPath(tempPath), ToFsPath(path), ec);

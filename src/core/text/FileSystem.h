@@ -38,7 +38,8 @@ std::string CurrentDirectory();
 std::string ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` by `content`: writes a temporary file beside it,
-// flushes it to disk and renames it over the old one. Throws EngineError
+// checks that every byte reached the system and renames it over the old one,
+// so a reader (or a crash) meets either the old or the new file, never a part. Throws EngineError
 // "Unable to create file \"PATH\"" when that fails; the old file is then
 // left as it was and no temporary file remains.
 void WriteFileAtomically(const std::string& path, std::string_view content);

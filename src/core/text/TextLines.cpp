@@ -1,42 +1,53 @@
 #include "text/TextLines.h"
 
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace hl {
 
-namespace {
 
-size_t FindByte(std::string_view text, size_t from, char byte)
+const char* FindLineBreak(const char* p, const char* end)
 {
-    if (from >= text.size())
-        return std::string_view::npos;
-    const void* hit = std::memchr(text.data() + from, byte, text.size() - from);
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time: chat lines are short, so a call per byte
+    // kind (two memchr calls a line) would cost more than the scan itself.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 32) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        unsigned mask = static_cast<unsigned>(
+                            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))))
+                        | (static_cast<unsigned>(
+                               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))))
+                           << 16);
+        if (mask != 0)
+            return p + std::countr_zero(mask);
+        p += 32;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
 }
-
-} // namespace
 
 bool LineSplitter::Next(std::string_view& line)
 {
     if (pos_ >= text_.size())
         return false;
-    // The next CR and LF are each searched with memchr once and remembered
-    // until the walk passes them, so each byte is scanned about twice.
-    if (!scanned_ || (nextCr_ != std::string_view::npos && nextCr_ < pos_))
-        nextCr_ = FindByte(text_, pos_, '\r');
-    if (!scanned_ || (nextLf_ != std::string_view::npos && nextLf_ < pos_))
-        nextLf_ = FindByte(text_, pos_, '\n');
-    scanned_ = true;
-
-    size_t end = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
-    if (end == std::string_view::npos) {
-        line = text_.substr(pos_);
+    const char* begin = text_.data() + pos_;
+    const char* stop = text_.data() + text_.size();
+    const char* brk = FindLineBreak(begin, stop);
+    line = std::string_view(begin, static_cast<size_t>(brk - begin));
+    if (brk == stop) {
         pos_ = text_.size();
         return true;
     }
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+    pos_ = static_cast<size_t>(brk - text_.data()) + 1;
+    if (*brk == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
         ++pos_;
     return true;
 }

@@ -20,10 +20,10 @@ public:
 private:
     std::string_view text_;
     size_t pos_ = 0;
-    size_t nextCr_ = 0;   // position of the next CR at or after pos_, or npos
-    size_t nextLf_ = 0;   // position of the next LF at or after pos_, or npos
-    bool scanned_ = false;
 };
+
+// The first CR or LF in [begin, end), or `end` when there is none.
+const char* FindLineBreak(const char* begin, const char* end);
 
 std::vector<std::string> SplitLines(std::string_view text);
 
