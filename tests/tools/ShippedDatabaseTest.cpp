@@ -3,6 +3,7 @@
 // requirement names a known badge key, and a chat log that earns and selects
 // every badge it knows imports without a single "ERROR " line.
 #include "badgedb/BadgeDatabase.h"
+#include "badgedb/SettitleBinds.h"
 #include "chatlog/ChatImport.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace hl;
@@ -137,4 +139,30 @@ TEST_F(ShippedDatabaseTest, AChatLogOfEveryKeyImportsWithoutErrors)
     const V names = Column("select count(distinct DisplayName) as n from badges", "n");
     const V list = SplitLines(ReadWholeFile(ws.Path("Out/Collector.txt")));
     EXPECT_EQ(std::to_string(list.size()), names.at(0));
+}
+
+TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
+{
+    data.SQLQuery1.SetStatement("select distinct BundleKey, SetTitleIds from badges");
+    data.SQLQuery1.Open();
+    std::map<std::string, std::string> owner;
+    size_t badges = 0;
+    for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next(), ++badges) {
+        const std::string key = data.SQLQuery1.FieldText("BundleKey");
+        const std::string ids = data.SQLQuery1.FieldText("SetTitleIds");
+        EXPECT_FALSE(TrimBlanks(ids).empty()) << key;
+        size_t start = 0;
+        while (start < ids.size()) {
+            size_t end = ids.find(' ', start);
+            if (end == std::string::npos)
+                end = ids.size();
+            const auto [it, added] = owner.emplace(ids.substr(start, end - start), key);
+            EXPECT_TRUE(added || it->second == key) << "id " << it->first << " of " << key << " and " << it->second;
+            start = end + 1;
+        }
+    }
+    data.SQLQuery1.Close();
+    EXPECT_EQ(badges, static_cast<size_t>(std::stoi(Column("select count(distinct BundleKey) as n from badges", "n").at(0))));
+    // The bind file selects each of them once.
+    EXPECT_EQ(ReadSetTitleIds(data).size(), owner.size());
 }
