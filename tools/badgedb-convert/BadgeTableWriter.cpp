@@ -1,3 +1,4 @@
+// The badge table written into a fresh SQLite file, renamed into place when complete.
 #include "BadgeTableWriter.h"
 
 #include "host/EngineError.h"

@@ -1,3 +1,4 @@
+// Bundle badges to badge table rows: names, type words, descriptions, notes, places.
 #include "BundleConversion.h"
 
 #include "MarkdownText.h"

@@ -1,3 +1,4 @@
+// Plain one-line text from the bundle's markdown: links named, marks and bullets dropped.
 #include "MarkdownText.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Set-title ids from the badge database and the lines of the bind file that selects them.
 #include "badgedb/SettitleBinds.h"
 
 #include "badgedb/BadgeDatabase.h"
