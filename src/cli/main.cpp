@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 
     int status = ExitOk;
     AddParseCommand(app, session, status);
+    AddSettitleBindsCommand(app, session, status);
 
     try {
         app.parse(argc, argv);

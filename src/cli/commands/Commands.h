@@ -9,5 +9,6 @@ namespace hl::cli {
 struct CliSession;
 
 void AddParseCommand(CLI::App& app, CliSession& session, int& status);
+void AddSettitleBindsCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

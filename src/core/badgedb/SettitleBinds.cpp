@@ -1,0 +1,72 @@
+// Set-title ids from the badge database and the lines of the bind file that selects them.
+#include "badgedb/SettitleBinds.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "host/EngineError.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace hl {
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+long long ParseId(std::string_view token)
+{
+    long long id = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9' || id > 99'999'999)
+            throw EngineError("Invalid set-title id \"" + std::string(token) + "\" in the badge database");
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+} // namespace
+
+std::vector<long long> ReadSetTitleIds(TData1& data)
+{
+    std::set<long long> ids;
+    data.SQLQuery1.Close();
+    data.SQLQuery1.SetStatement("select distinct SetTitleIds from badges");
+    data.SQLQuery1.Open();
+    for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next()) {
+        const std::string value = data.SQLQuery1.FieldText("SetTitleIds");
+        size_t i = 0;
+        while (i < value.size()) {
+            if (IsBlank(value[i])) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < value.size() && !IsBlank(value[end]))
+                ++end;
+            const long long id = ParseId(std::string_view(value).substr(i, end - i));
+            if (id != 0)
+                ids.insert(id);
+            i = end;
+        }
+    }
+    data.SQLQuery1.Close();
+    if (ids.empty())
+        throw EngineError("The badge database holds no set-title ids");
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<std::string> SettitleBindLines(const std::vector<long long>& ids)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < ids.size(); start += SettitleCommandsPerLine - 1) {
+        std::string line = "settitle 0";
+        const size_t end = std::min(ids.size(), start + SettitleCommandsPerLine - 1);
+        for (size_t i = start; i < end; ++i)
+            line += "$$settitle " + std::to_string(ids[i]);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace hl

@@ -1,0 +1,168 @@
+// The badge database that ships with the program (data/default.sqlite): it
+// knows every type word, every row has a display name, every accolade
+// requirement names a known badge key, and a chat log that earns and selects
+// every badge it knows imports without a single "ERROR " line.
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/SettitleBinds.h"
+#include "chatlog/ChatImport.h"
+#include "host/Directories.h"
+#include "host/LinesPane.h"
+#include "host/OrphanOwnerChooser.h"
+#include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
+#include "text/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+using namespace hl;
+using hl::test::ChatLine;
+using V = std::vector<std::string>;
+
+namespace {
+
+class NoOrphansExpected : public OrphanOwnerChooser {
+public:
+    int calls = 0;
+    std::optional<std::string> ChooseOrphanOwner(const V&, const std::string&) override
+    {
+        ++calls;
+        return std::nullopt;
+    }
+};
+
+class ShippedDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(HONORLEDGER_SHIPPED_DATABASE, ws.Path("default.sqlite"));
+        data.OpenDatabase();
+    }
+
+    V Column(const std::string& sql, const std::string& column)
+    {
+        V values;
+        data.SQLQuery1.SetStatement(sql);
+        data.SQLQuery1.Open();
+        for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next())
+            values.push_back(data.SQLQuery1.FieldText(column));
+        data.SQLQuery1.Close();
+        return values;
+    }
+
+    test::TestWorkspace ws;
+    TData1 data;
+};
+
+} // namespace
+
+TEST_F(ShippedDatabaseTest, KnowsEveryTypeWord)
+{
+    for (const char* type : {"Accolade", "Accomplishment", "Achievement", "Architect", "Consignment", "Day Job",
+                             "Defeat", "Event", "Exploration", "Gladiator", "History", "Invention", "Ouroboros",
+                             "PVP", "Veteran"})
+        EXPECT_GT(data.CountBadgesOfType(type), 0) << type;
+    // No row carries a type word the program does not know.
+    EXPECT_EQ(Column("select count(*) as n from badges where Type not in ('Accolade', 'Accomplishment',"
+                     " 'Achievement', 'Architect', 'Consignment', 'Day Job', 'Defeat', 'Event', 'Exploration',"
+                     " 'Gladiator', 'History', 'Invention', 'Ouroboros', 'PVP', 'Veteran')",
+                     "n"),
+              V{"0"});
+}
+
+TEST_F(ShippedDatabaseTest, EveryRowHasKeyDisplayNameAndEveryExplorationBadgeAZone)
+{
+    EXPECT_EQ(Column("select count(*) as n from badges where DisplayName is null or DisplayName = ''"
+                     " or Badge is null or Badge = ''",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from badges where Type = 'Exploration'"
+                     " and (Description is null or Description = '')",
+                     "n"),
+              V{"0"});
+    // One display name belongs to one badge: its rows agree on type.
+    EXPECT_EQ(Column("select count(*) as n from (select DisplayName from badges group by DisplayName"
+                     " having count(distinct Type) > 1)",
+                     "n"),
+              V{"0"});
+}
+
+TEST_F(ShippedDatabaseTest, AccoladeRequirementsAreKnownBadgeKeys)
+{
+    const V keys = Column("select Badge from badges", "Badge");
+    const std::set<std::string> known(keys.begin(), keys.end());
+    size_t pieces = 0;
+    for (const auto& notes : Column("select distinct Notes from badges where Type = 'Accolade'", "Notes")) {
+        std::string_view rest = TrimBlanks(notes);
+        if (rest.empty())
+            continue;
+        size_t start = 0;
+        while (true) {
+            const size_t slash = rest.find('/', start);
+            const std::string piece(rest.substr(start, slash == std::string_view::npos ? rest.npos : slash - start));
+            EXPECT_TRUE(known.count(piece)) << "\"" << piece << "\" in " << notes;
+            ++pieces;
+            if (slash == std::string_view::npos)
+                break;
+            start = slash + 1;
+        }
+    }
+    EXPECT_GT(pieces, 100u);
+}
+
+TEST_F(ShippedDatabaseTest, AChatLogOfEveryKeyImportsWithoutErrors)
+{
+    const V keys = Column("select Badge from badges", "Badge");
+    ASSERT_GT(keys.size(), 1000u);
+    std::string log = ChatLine("Welcome to City of Heroes, Collector") + "\r\n";
+    for (const auto& key : keys) {
+        log += ChatLine("Congratulations! You earned the " + key + " badge.") + "\r\n";
+        log += ChatLine(key + " has been selected as new title.") + "\r\n";
+    }
+    ws.Write("chatlog 2024-01-02.txt", log);
+    ws.MakeDirectory("Out");
+
+    LinesPane pane;
+    NoOrphansExpected chooser;
+    Directories dirs{"", ws.Path("Out")};
+    ChatImport(data, pane, chooser, dirs).ParseChatFile("chatlog 2024-01-02.txt");
+
+    for (const auto& line : pane.Lines())
+        EXPECT_NE(line.rfind("ERROR ", 0), 0u) << line;
+    EXPECT_EQ(chooser.calls, 0);
+
+    // The character's list holds each badge once, under its display name.
+    data.OpenDatabase();
+    const V names = Column("select count(distinct DisplayName) as n from badges", "n");
+    const V list = SplitLines(ReadWholeFile(ws.Path("Out/Collector.txt")));
+    EXPECT_EQ(std::to_string(list.size()), names.at(0));
+}
+
+TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
+{
+    data.SQLQuery1.SetStatement("select distinct BundleKey, SetTitleIds from badges");
+    data.SQLQuery1.Open();
+    std::map<std::string, std::string> owner;
+    size_t badges = 0;
+    for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next(), ++badges) {
+        const std::string key = data.SQLQuery1.FieldText("BundleKey");
+        const std::string ids = data.SQLQuery1.FieldText("SetTitleIds");
+        EXPECT_FALSE(TrimBlanks(ids).empty()) << key;
+        size_t start = 0;
+        while (start < ids.size()) {
+            size_t end = ids.find(' ', start);
+            if (end == std::string::npos)
+                end = ids.size();
+            const auto [it, added] = owner.emplace(ids.substr(start, end - start), key);
+            EXPECT_TRUE(added || it->second == key) << "id " << it->first << " of " << key << " and " << it->second;
+            start = end + 1;
+        }
+    }
+    data.SQLQuery1.Close();
+    EXPECT_EQ(badges, static_cast<size_t>(std::stoi(Column("select count(distinct BundleKey) as n from badges", "n").at(0))));
+    // The bind file selects each of them once.
+    EXPECT_EQ(ReadSetTitleIds(data).size(), owner.size());
+}

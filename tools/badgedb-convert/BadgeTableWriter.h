@@ -1,0 +1,19 @@
+// Writes the badge table into a new SQLite file: table "badges" with the
+// columns the program reads (Badge, DisplayName, Type, Description, Notes, X,
+// Y, Z) and the bundle's extras (BundleKey, SetTitleIds, Alignment, Sex),
+// with indexes on Badge, DisplayName and Type. The file is built beside the
+// target and renamed over it at the end, so a failure never leaves half a
+// database where the program looks for one.
+#pragma once
+
+#include "BundleConversion.h"
+
+#include <string>
+#include <vector>
+
+namespace hl::convert {
+
+// Throws EngineError carrying SQLite's message when the file cannot be written.
+void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& rows);
+
+} // namespace hl::convert

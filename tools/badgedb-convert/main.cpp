@@ -1,0 +1,40 @@
+// honorledger-badgedb-convert BUNDLE.json OUT.sqlite: builds Honor Ledger's
+// badge database from a content bundle. Prints the counts (badges, rows,
+// badges per type word) on standard output, the bundle's oddities as
+// warnings on standard error; an error gives status 1, a usage error 2.
+#include "BadgeTableWriter.h"
+#include "BundleConversion.h"
+
+#include "host/EngineError.h"
+#include "text/FileSystem.h"
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    using namespace hl::convert;
+    const std::string usage = "usage: honorledger-badgedb-convert BUNDLE.json OUT.sqlite";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << usage << "\n";
+        return 0;
+    }
+    if (argc != 3) {
+        std::cerr << usage << std::endl;
+        return 2;
+    }
+    try {
+        const Conversion conversion = ConvertBundleText(hl::ReadWholeFile(argv[1]));
+        WriteBadgeTable(argv[2], conversion.rows);
+        for (const auto& warning : conversion.warnings)
+            std::cerr << "warning: " << warning << "\n";
+        std::cout << "badges: " << conversion.badgeCount << "\n";
+        std::cout << "rows: " << conversion.rows.size() << "\n";
+        for (const auto& [word, count] : conversion.badgesPerType)
+            std::cout << word << ": " << count << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
