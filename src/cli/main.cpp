@@ -29,6 +29,8 @@ int main(int argc, char** argv)
 
     int status = ExitOk;
     AddParseCommand(app, session, status);
+    AddReportCommand(app, session, status);
+    AddMissingCommand(app, session, status);
 
     try {
         app.parse(argc, argv);
