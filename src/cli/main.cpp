@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     int status = ExitOk;
     AddParseCommand(app, session, status);
     AddSettitleBindsCommand(app, session, status);
+    AddReportCommand(app, session, status);
+    AddMissingCommand(app, session, status);
 
     try {
         app.parse(argc, argv);
