@@ -29,6 +29,8 @@ int main(int argc, char** argv)
 
     int status = ExitOk;
     AddParseCommand(app, session, status);
+    AddScanCommand(app, session, status);
+    AddOptionsCommand(app, session, status);
 
     try {
         app.parse(argc, argv);

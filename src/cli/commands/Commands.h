@@ -9,5 +9,7 @@ namespace hl::cli {
 struct CliSession;
 
 void AddParseCommand(CLI::App& app, CliSession& session, int& status);
+void AddScanCommand(CLI::App& app, CliSession& session, int& status);
+void AddOptionsCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli
