@@ -29,6 +29,16 @@ std::string_view Piece(std::string_view path, std::ptrdiff_t first, std::ptrdiff
     return path.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
+// A piece converted as a whole decimal integer (an optional minus sign, then
+// digits, in the 32-bit signed range).
+int PieceToInt(std::string_view text)
+{
+    int value = 0;
+    if (!ParseWholeNumber(text, value))
+        throw EngineError("\"" + std::string(text) + "\" is an invalid integer");
+    return value;
+}
+
 } // namespace
 
 std::int32_t CalendarDay(const TLogDate& date)
@@ -56,21 +66,13 @@ bool operator<=(const TLogDate& left, const TLogDate& right)
     return l <= CalendarDay(right);
 }
 
-int StrToInt(std::string_view text)
-{
-    int value = 0;
-    if (!ParseWholeNumber(text, value))
-        throw EngineError("\"" + std::string(text) + "\" is an invalid integer");
-    return value;
-}
-
 TLogDate LogDateFromPath(std::string_view path)
 {
     const auto length = static_cast<std::ptrdiff_t>(path.size());
     TLogDate date;
-    date.Year = LowSixteenBits(StrToInt(Piece(path, length - 13, 4)));
-    date.Month = LowSixteenBits(StrToInt(Piece(path, length - 8, 2)));
-    date.Day = LowSixteenBits(StrToInt(Piece(path, length - 5, 2)));
+    date.Year = LowSixteenBits(PieceToInt(Piece(path, length - 13, 4)));
+    date.Month = LowSixteenBits(PieceToInt(Piece(path, length - 8, 2)));
+    date.Day = LowSixteenBits(PieceToInt(Piece(path, length - 5, 2)));
     return date;
 }
 

@@ -36,9 +36,4 @@ bool operator<=(const TLogDate& left, const TLogDate& right);
 // A piece that is no integer throws EngineError "\"PIECE\" is an invalid integer".
 TLogDate LogDateFromPath(std::string_view path);
 
-// A text converted as a whole decimal integer (an optional minus sign, then
-// digits, in the 32-bit signed range); otherwise throws EngineError
-// "\"TEXT\" is an invalid integer".
-int StrToInt(std::string_view text);
-
 } // namespace hl
