@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     AddSettitleBindsCommand(app, session, status);
     AddReportCommand(app, session, status);
     AddMissingCommand(app, session, status);
+    AddScanCommand(app, session, status);
+    AddOptionsCommand(app, session, status);
 
     try {
         app.parse(argc, argv);
