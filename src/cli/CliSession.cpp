@@ -15,6 +15,16 @@ void CliSession::ApplyDirectoryOptions()
         directories.OutputDir = *outputDirOption;
 }
 
+void CliSession::LoadDirectories()
+{
+    settings.LoadStoredValues();
+    if (const StoredValue* item = settings.FindStoredValue("ChatLogDirectory"))
+        directories.ChatLogDir = item->Value;
+    if (const StoredValue* item = settings.FindStoredValue("OutputDirectory"))
+        directories.OutputDir = item->Value;
+    ApplyDirectoryOptions();
+}
+
 namespace {
 
 void PrintPane(const LinesPane& pane)
@@ -35,6 +45,7 @@ int CliSession::Run(const std::function<void()>& action)
     int status = ExitOk;
     std::string error;
     try {
+        LoadDirectories();
         action();
     } catch (const EngineError& e) {
         status = ExitError;

@@ -1,6 +1,6 @@
-// What one run of honorledger-cli works with: the directories in force, the
-// output pane (printed to standard output when the command ends), the badge
-// database and the orphan owner choice.
+// What one run of honorledger-cli works with: the settings store, the
+// directories in force, the output pane (printed to standard output when the
+// command ends), the badge database and the orphan owner choice.
 #pragma once
 
 #include "TerminalOrphanChooser.h"
@@ -8,6 +8,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
+#include "settings/SettingsStore.h"
 
 #include <functional>
 #include <optional>
@@ -26,16 +27,23 @@ struct CliSession {
     std::optional<std::string> chatLogDirOption;
     std::optional<std::string> outputDirOption;
 
+    SettingsStore settings;
     Directories directories;
     LinesPane pane;
     TData1 data;
     TerminalOrphanChooser chooser;
 
-    // Puts the directory options in force.
+    // Puts the directory options in force (over what `directories` holds).
     void ApplyDirectoryOptions();
 
-    // Runs an action: afterwards standard output holds the pane; an engine
-    // error goes to standard error and gives status 1.
+    // Loads the stored values from the settings file, as the main window does
+    // when it is first shown, makes them the directories, then puts the
+    // directory options in force. The options are never written.
+    void LoadDirectories();
+
+    // Runs a command: loads the directories (LoadDirectories), then runs the
+    // action; afterwards standard output holds the pane; an engine error goes
+    // to standard error and gives status 1.
     int Run(const std::function<void()>& action);
 };
 

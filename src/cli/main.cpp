@@ -30,6 +30,10 @@ int main(int argc, char** argv)
     int status = ExitOk;
     AddParseCommand(app, session, status);
     AddSettitleBindsCommand(app, session, status);
+    AddReportCommand(app, session, status);
+    AddMissingCommand(app, session, status);
+    AddScanCommand(app, session, status);
+    AddOptionsCommand(app, session, status);
 
     try {
         app.parse(argc, argv);

@@ -1,9 +1,11 @@
 #include "support/CliRunner.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,56 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
     unlink(outName);
     unlink(errName);
     unlink(inName);
+    return result;
+}
+
+CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args)
+{
+    char outName[] = "/tmp/hlcli-out-XXXXXX";
+    int outFd = mkstemp(outName);
+    int inFd = open("/dev/null", O_RDONLY);
+    int master = -1, slave = -1;
+    if (outFd < 0 || inFd < 0 || openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("cannot set up a terminal");
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        dup2(inFd, 0);
+        dup2(outFd, 1);
+        dup2(slave, 2);
+        std::vector<char*> argv;
+        std::string program = HONORLEDGER_CLI;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (auto& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(slave);
+    // Read the terminal until the program has ended and closed it.
+    CliResult result;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            result.err.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;   // EIO once the last writer has gone
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    close(outFd);
+    close(inFd);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = Slurp(outName);
+    unlink(outName);
     return result;
 }
 

@@ -16,4 +16,8 @@ struct CliResult {
 // Standard input is empty and is no terminal.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
+// As RunCli, but standard error is a terminal (a pseudo-terminal whose output
+// lands in `err`); standard input is empty and no terminal.
+CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args);
+
 } // namespace hl::test

@@ -10,5 +10,9 @@ struct CliSession;
 
 void AddParseCommand(CLI::App& app, CliSession& session, int& status);
 void AddSettitleBindsCommand(CLI::App& app, CliSession& session, int& status);
+void AddReportCommand(CLI::App& app, CliSession& session, int& status);
+void AddMissingCommand(CLI::App& app, CliSession& session, int& status);
+void AddScanCommand(CLI::App& app, CliSession& session, int& status);
+void AddOptionsCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

@@ -17,7 +17,6 @@ void AddParseCommand(CLI::App& app, CliSession& session, int& status)
         "--orphans-to", [&session](const std::string& name) { session.chooser.presetOwner = name; },
         "Give badges met before the first login line to this character (a name the orphan selector lists)");
     cmd->callback([&session, &status, file] {
-        session.ApplyDirectoryOptions();
         status = session.Run([&] {
             ChatImport import(session.data, session.pane, session.chooser, session.directories);
             import.ParseChatFile(*file);

@@ -33,17 +33,54 @@ public:
     virtual void EnableBadgeTypes() = 0;
 };
 
-// The pieces of accolade notes split at "/", last piece first.
+// A counted badge type: its word in the database's Type column and the label
+// that follows its count in the summary.
+struct SummaryType {
+    const char* word;
+    const char* label;
+};
+
+// The counted types in the order of their summary lines (lines 2 to 15).
+// Other type words, "Veteran" among them, count in the total only.
+inline constexpr std::array<SummaryType, 14> SummaryTypes = {{
+    {"Exploration", " Exploration badges"},
+    {"Accolade", " Accolades "},
+    {"Accomplishment", " Accomplishments "},
+    {"Achievement", " Achievements "},
+    {"Architect", " Architect badges "},
+    {"Consignment", " Consignment badges "},
+    {"Day Job", " Day Jobs "},
+    {"Defeat", " Defeat badges "},
+    {"Event", " Event badges "},
+    {"Gladiator", " Gladiators "},
+    {"History", " History badges "},
+    {"Invention", " Invention badges "},
+    {"Ouroboros", " Ouroboros badges "},
+    {"PVP", " PVP "},
+}};
+
+// The pieces of accolade notes split at "/", last piece first. Pieces are not
+// trimmed; empty pieces count; an empty text gives none.
 void SplitRequirements(std::string_view text, std::vector<std::string>& target);
+
+// The character name a report file gives the window caption: the part of the
+// path after its last backslash, "/" or ":", without the text from its last
+// "." on. The same on every platform.
+std::string ReportCaption(std::string_view path);
 
 class CharacterReport {
 public:
     CharacterReport(TData1& data, OutputPane& pane, ReportHost& host);
 
     // Everything after the report file was chosen (counters zeroed first).
+    // Leaves the database connected for the listings.
     void LoadReport(const std::string& fileName);
+    // The fifteen summary lines for the counters, the caption and the database.
     void ShowSummary();
-    // The badge type list's change handler, by selected index.
+    // The badge type list's change handler, by selected index: nothing while
+    // the database is not connected; otherwise the pane is cleared and index 0
+    // (or below) shows the summary again, 1 the Accolades, 8 the Exploration
+    // badges by zone, the others the missing badges of their type word.
     void ComboBox1Change(int index);
     void ListMissingOfType(const std::string& type);
     void ListMissingExploration();
@@ -51,14 +88,19 @@ public:
 
     const BadgeList& ReportList() const { return reportList_; }
     int BadgeTotal() const { return badgeTotal_; }
+    // One count per entry of SummaryTypes, in the same order.
+    const std::array<int, 14>& TypeCounters() const { return typeCounters_; }
 
 private:
+    // Whether the loaded character lacks the badge of that display name.
+    bool Missing(const std::string& displayName) const { return !reportList_.Contains(displayName); }
+
     TData1& data_;
     OutputPane& pane_;
     ReportHost& host_;
     BadgeList reportList_;
     int badgeTotal_ = 0;
-    std::array<int, 14> typeCounters_{};   // Exploration, Accolade, ..., PVP in summary order
+    std::array<int, SummaryTypes.size()> typeCounters_{};
 };
 
 } // namespace hl

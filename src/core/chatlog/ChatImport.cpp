@@ -31,9 +31,10 @@ private:
 // The state of one import, from its start to its end.
 class ImportRun {
 public:
-    ImportRun(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories,
-              bool carryOver)
-        : data_(data), pane_(pane), chooser_(chooser), outputDir_(directories.OutputDir), carryOver_(carryOver)
+    ImportRun(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
+              const Directories& directories, bool carryOver)
+        : data_(data), pane_(pane), chooser_(chooser), lists_(lists), outputDir_(directories.OutputDir),
+          carryOver_(carryOver)
     {
     }
 
@@ -130,12 +131,12 @@ private:
     TData1& data_;
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
+    ImportedLists& lists_;
     const std::string outputDir_;
     const bool carryOver_;
 
     std::optional<std::string> current_;
     std::string currentPath_;
-    ImportedLists lists_;
     BadgeList* badgeList_ = nullptr;   // the current character's list, kept in lists_
     BadgeList orphans_;
     std::vector<std::string> log_;
@@ -153,7 +154,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
     pane_.ClearOutput();
     data_.OpenDatabase();
     ConnectionCloser closer(data_);
-    ImportRun run(data_, pane_, chooser_, directories_, /*carryOver=*/false);
+    ImportRun run(data_, pane_, chooser_, lists_, directories_, /*carryOver=*/false);
     run.ImportLines(fileName);
     run.EndOfFile();
     run.OfferOrphans();
@@ -162,7 +163,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
 
 std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans)
 {
-    ImportRun run(data_, pane_, chooser_, directories_, /*carryOver=*/true);
+    ImportRun run(data_, pane_, chooser_, lists_, directories_, /*carryOver=*/true);
     if (!hero.empty())
         run.StartWith(hero);
     if (!FileExists(fileName))

@@ -8,6 +8,8 @@
 // handed on from the file before and reports in more detail).
 #pragma once
 
+#include "chatlog/ImportedLists.h"
+
 #include <string>
 
 namespace hl {
@@ -35,6 +37,7 @@ private:
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
     const Directories& directories_;
+    ImportedLists lists_;
 };
 
 } // namespace hl

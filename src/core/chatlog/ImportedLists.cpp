@@ -14,7 +14,10 @@ BadgeList& ImportedLists::Load(const std::string& path, bool mustExist)
         return known.list;
     }
     std::string bytes = ReadWholeFile(path);
-    if (!known.bytes || *known.bytes != bytes) {
+    // The list kept is used again only while it is still exactly what the
+    // file holds (an import that ended with an error may have left badges
+    // in it that were never saved).
+    if (!known.bytes || *known.bytes != bytes || JoinWithCrLf(known.list.Entries()) != bytes) {
         known.list.Assign(SplitLines(bytes));
         known.bytes = std::move(bytes);
     }

@@ -1,9 +1,9 @@
-// The badge list files that one import reads and writes. A character who
-// logs in several times in one chat log would otherwise have the same file
-// re-read and re-sorted, and rewritten unchanged, at every login: this keeps
-// each file's last known bytes with its sorted list, reuses the list while
-// the file still holds those bytes, and skips a write that would put back
-// the very bytes the file already holds.
+// The badge list files that the imports read and write. A character who
+// logs in many times in a chat log, or in the many chat logs of a scan, would
+// otherwise have the same file re-read and re-sorted, and rewritten
+// unchanged, at every login: this keeps each file's last known bytes with its
+// sorted list, reuses the list while the file still holds exactly those bytes,
+// and skips a write that would put back the very bytes the file holds.
 #pragma once
 
 #include "text/BadgeList.h"

@@ -7,12 +7,18 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hl {
 
 inline constexpr const char* SettingsFileName = "honorledger.ini";
 inline constexpr const char* SettingsSection = "TApplication.Form1";
+
+// The key strings of the two stored values. Files written by one build must
+// be readable by every other: never change them.
+inline constexpr const char* ChatLogDirectoryKeyString = "lighthouse";
+inline constexpr const char* OutputDirectoryKeyString = "blueprint";
 
 struct StoredValue {
     std::string Name;
@@ -41,6 +47,11 @@ public:
     void WriteIntegerSetting(std::string_view key, int value);
     std::string ReadStringSetting(std::string_view key, std::string_view defaultValue) const;
     void WriteStringSetting(std::string_view key, std::string_view value);
+
+    // Sets several direct settings in one rewrite of the file, in the given
+    // order (keys first written here are appended in that order). Used where
+    // the keys belong together, so that no crash can leave half of them new.
+    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
 private:
     std::vector<StoredValue> storedValues_;

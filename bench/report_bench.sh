@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Benchmark of the character report and the missing badge listings:
+# honorledger-cli report / missing on a badge database of 1,700 badges and a
+# character holding 1,000 of them, side by side with sqlite3 running the same
+# statements, first on a database with indexes on Badge and DisplayName, then
+# on the same database without them (every lookup a table scan).
+#   bench/report_bench.sh            (RUNS=15 by default, BUILD_DIR=build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${RUNS:-15}
+build=${BUILD_DIR:-build}
+command -v sqlite3 >/dev/null && command -v python3 >/dev/null || bash scripts/install-deps.sh
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUILD_GUI=OFF
+fi
+cmake --build "$build" --target honorledger-cli >/dev/null
+cli="$build/src/cli/honorledger-cli"
+
+out=bench/out/report
+python3 bench/make_report_data.py "$out/indexed"
+python3 bench/make_report_data.py --no-index "$out/unindexed"
+
+echo "== badge database with indexes on Badge and DisplayName"
+python3 bench/report_bench.py --cli "$cli" --dir "$out/indexed" --runs "$runs"
+echo
+echo "== the same database without indexes"
+python3 bench/report_bench.py --cli "$cli" --dir "$out/unindexed" --runs "$(( (runs + 2) / 3 ))" \
+  --choices "Select Badge Type,Accolade,Exploration,History"

@@ -1,0 +1,166 @@
+// The missing badge listings behind the badge type list: the badges of one
+// type that the loaded character lacks, the Exploration badges by zone, and
+// the Accolades with the required badges still to earn. Each listing builds
+// its lines in memory and hands them to the output pane in one block.
+#include "badgedb/CharacterReport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "host/EngineError.h"
+#include "host/OutputPane.h"
+#include "text/TextLines.h"
+
+namespace hl {
+
+namespace {
+
+constexpr const char* ShortRule = "-----------";           // eleven hyphens
+constexpr const char* LongRule = "------------------";     // eighteen hyphens
+constexpr const char* NameIndent = "  ";
+constexpr const char* DescriptionIndent = "     (";
+
+} // namespace
+
+void SplitRequirements(std::string_view text, std::vector<std::string>& target)
+{
+    if (text.empty())
+        return;
+    size_t end = text.size();
+    for (size_t i = text.size(); i-- > 0;) {
+        if (text[i] == '/') {
+            target.emplace_back(text.substr(i + 1, end - i - 1));
+            end = i;
+        }
+    }
+    target.emplace_back(text.substr(0, end));
+}
+
+void CharacterReport::ComboBox1Change(int index)
+{
+    if (!data_.Connected())
+        return;
+    if (index >= static_cast<int>(BadgeTypeChoices.size()))
+        throw EngineError("No badge type at index " + std::to_string(index));
+    pane_.ClearOutput();
+    if (index < 1)
+        ShowSummary();
+    else if (index == 8)
+        ListMissingExploration();
+    else if (index == 1)
+        ListMissingAccolades();
+    else
+        ListMissingOfType(BadgeTypeChoices[static_cast<size_t>(index)]);
+}
+
+void CharacterReport::ListMissingOfType(const std::string& type)
+{
+    std::vector<std::string> lines{ShortRule, type, ShortRule};
+
+    Query& query = data_.SQLQuery1;
+    query.SetStatement("select distinct DisplayName,Description,Notes from badges where Type = ?", {type});
+    query.Open();
+    query.First();
+    while (!query.Eof()) {
+        std::string name = query.FieldText("DisplayName");
+        if (Missing(name)) {
+            lines.push_back(NameIndent + name);
+            lines.push_back(DescriptionIndent + query.FieldText("Description") + ")");
+        }
+        query.Next();
+    }
+    query.Close();
+
+    lines.emplace_back();
+    pane_.AppendOutputLines(lines);
+}
+
+void CharacterReport::ListMissingExploration()
+{
+    std::vector<std::string> listing{LongRule, "Exploration Badges", LongRule};
+    std::vector<std::string> zoneLines;
+
+    // Zones keeps its rows while the connection lasts; each listing walks
+    // them again from the first.
+    Query& zones = data_.Zones;
+    Query& query = data_.SQLQuery1;
+    zones.Open();
+    zones.First();
+    while (!zones.Eof()) {
+        const std::string zone = zones.FieldText("Description");
+        query.Close();
+        query.SetStatement(
+            "select distinct DisplayName,Description,Notes,X,Y,Z from badges where Type = 'Exploration' and "
+            "Description =?",
+            {zone});
+        query.Open();
+
+        zoneLines.clear();
+        query.First();
+        while (!query.Eof()) {
+            std::string name = query.FieldText("DisplayName");
+            if (Missing(name))
+                zoneLines.push_back(NameIndent + name + "\t\t" + query.FieldText("Notes"));
+            query.Next();
+        }
+        if (!zoneLines.empty()) {
+            listing.emplace_back();
+            listing.push_back(" " + zone);
+            listing.insert(listing.end(), zoneLines.begin(), zoneLines.end());
+        }
+        query.Close();
+        zones.Next();
+    }
+
+    pane_.ReplaceOutputLines(listing);
+}
+
+void CharacterReport::ListMissingAccolades()
+{
+    std::vector<std::string> listing{ShortRule, "Accolades", ShortRule};
+    std::vector<std::string> required;
+    std::vector<std::string> pieces;
+
+    Query& accolades = data_.SQLQuery1;
+    Query& requirement = data_.SQLQuery2;
+    accolades.SetStatement("select distinct DisplayName,Description,Notes from badges where Type = 'Accolade'");
+    accolades.Open();
+    accolades.First();
+    while (!accolades.Eof()) {
+        std::string name = accolades.FieldText("DisplayName");
+        if (!Missing(name)) {
+            accolades.Next();
+            continue;
+        }
+        listing.push_back(NameIndent + name);
+        const std::string notes(TrimBlanks(accolades.FieldText("Notes")));
+        listing.push_back(DescriptionIndent + accolades.FieldText("Description") + ")");
+
+        pieces.clear();
+        SplitRequirements(notes, pieces);
+        required.clear();
+        // One lookup per piece; the statement text stays the same, so it is
+        // prepared once and only its value changes.
+        for (const std::string& piece : pieces) {
+            requirement.Close();
+            requirement.SetStatement("select DisplayName,Type,Description from badges where Badge = ?", {piece});
+            requirement.Open();
+            requirement.First();
+            const std::string requiredName = requirement.RowCount() == 0 ? piece : requirement.FieldText("DisplayName");
+            if (Missing(requiredName))
+                required.push_back("     " + requiredName + "," + requirement.FieldText("Type") + ","
+                                   + requirement.FieldText("Description"));
+            requirement.Close();
+        }
+        if (!required.empty()) {
+            listing.push_back("   Require :");
+            listing.insert(listing.end(), required.begin(), required.end());
+        }
+        listing.emplace_back();
+        accolades.Next();
+    }
+    accolades.Close();
+    listing.emplace_back();
+
+    pane_.AppendOutputLines(listing);
+}
+
+} // namespace hl

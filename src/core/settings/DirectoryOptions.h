@@ -1,0 +1,20 @@
+// The Options dialog's OK rule: the two directory texts become the host's
+// directories and the stored values, a text that names no existing directory
+// being replaced by the current working directory.
+#pragma once
+
+#include <string>
+
+namespace hl {
+
+class SettingsStore;
+struct Directories;
+
+// Sets ChatLogDir, then the stored value "ChatLogDirectory", then OutputDir
+// and the stored value "OutputDirectory". The texts are taken unchanged (not
+// trimmed); an empty text never names a directory. The settings file is not
+// touched: the values reach it with SaveStoredValues.
+void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& outputText, Directories& dirs,
+                           SettingsStore& store);
+
+} // namespace hl

@@ -1,0 +1,143 @@
+#include "settings/SettingsStore.h"
+
+#include "settings/IniImage.h"
+#include "text/FileSystem.h"
+#include "text/WholeNumber.h"
+
+
+namespace hl {
+
+namespace {
+
+// Reads the settings file into an image; a missing file gives an empty one.
+// Reading never creates the file.
+IniImage OpenSettingsFile()
+{
+    if (!FileExists(SettingsFileName))
+        return IniImage();
+    return IniImage::Parse(ReadWholeFile(SettingsFileName));
+}
+
+// Replaces the whole settings file by the image.
+void RewriteSettingsFile(const IniImage& image)
+{
+    WriteFileAtomically(SettingsFileName, image.Render());
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string ScrambleValue(std::string_view text, std::string_view keyString)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string result;
+    result.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (!keyString.empty())
+            b ^= static_cast<unsigned char>(keyString[i % keyString.size()]);
+        result += Digits[b >> 4];
+        result += Digits[b & 0x0F];
+    }
+    return result;
+}
+
+std::string UnscrambleValue(std::string_view fileText, std::string_view keyString)
+{
+    std::string result;
+    const size_t pairs = fileText.size() / 2;
+    result.reserve(pairs);
+    for (size_t j = 0; j < pairs; ++j) {
+        int high = HexDigitValue(fileText[2 * j]);
+        int low = HexDigitValue(fileText[2 * j + 1]);
+        unsigned char b = (high < 0 || low < 0) ? 32 : static_cast<unsigned char>(high * 16 + low);
+        if (!keyString.empty())
+            b ^= static_cast<unsigned char>(keyString[j % keyString.size()]);
+        result += static_cast<char>(b);
+    }
+    return result;
+}
+
+SettingsStore::SettingsStore()
+    : storedValues_{{"ChatLogDirectory", "", ChatLogDirectoryKeyString},
+                    {"OutputDirectory", "", OutputDirectoryKeyString}}
+{
+}
+
+void SettingsStore::LoadStoredValues()
+{
+    const IniImage image = OpenSettingsFile();
+    for (auto& item : storedValues_) {
+        const std::string* fileText = image.Find(SettingsSection, item.Name);
+        // A missing key leaves the value as it is.
+        const std::string text = fileText ? *fileText : ScrambleValue(item.Value, item.KeyString);
+        item.Value = UnscrambleValue(text, item.KeyString);
+    }
+}
+
+void SettingsStore::SaveStoredValues()
+{
+    IniImage image = OpenSettingsFile();
+    for (const auto& item : storedValues_) {
+        image.Set(SettingsSection, item.Name, ScrambleValue(item.Value, item.KeyString));
+        RewriteSettingsFile(image);
+    }
+}
+
+StoredValue* SettingsStore::FindStoredValue(std::string_view name)
+{
+    for (auto& item : storedValues_) {
+        if (EqualsIgnoringAsciiCase(item.Name, name))
+            return &item;
+    }
+    return nullptr;
+}
+
+int SettingsStore::ReadIntegerSetting(std::string_view key, int defaultValue) const
+{
+    const IniImage image = OpenSettingsFile();
+    const std::string* text = image.Find(SettingsSection, key);
+    int value = defaultValue;
+    if (text && ParseWholeNumber(*text, value))
+        return value;
+    return defaultValue;
+}
+
+void SettingsStore::WriteIntegerSetting(std::string_view key, int value)
+{
+    WriteStringSetting(key, std::to_string(value));
+}
+
+std::string SettingsStore::ReadStringSetting(std::string_view key, std::string_view defaultValue) const
+{
+    const IniImage image = OpenSettingsFile();
+    const std::string* text = image.Find(SettingsSection, key);
+    return text ? *text : std::string(defaultValue);
+}
+
+void SettingsStore::WriteStringSetting(std::string_view key, std::string_view value)
+{
+    IniImage image = OpenSettingsFile();
+    image.Set(SettingsSection, key, value);
+    RewriteSettingsFile(image);
+}
+
+void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keysAndValues)
+{
+    IniImage image = OpenSettingsFile();
+    for (const auto& [key, value] : keysAndValues)
+        image.Set(SettingsSection, key, value);
+    RewriteSettingsFile(image);
+}
+
+} // namespace hl

@@ -1,0 +1,252 @@
+// The new chat log scan: which files are listed and imported, the carried
+// character, the four keys written only when the scan completes, and the
+// errors that end it.
+#include "badgedb/BadgeDatabase.h"
+#include "chatlog/ChatImport.h"
+#include "chatlog/ChatLogScan.h"
+#include "host/Directories.h"
+#include "host/EngineError.h"
+#include "host/LinesPane.h"
+#include "host/OrphanOwnerChooser.h"
+#include "settings/SettingsStore.h"
+#include "support/TestWorkspace.h"
+
+#include <gtest/gtest.h>
+
+using namespace hl;
+using hl::test::ChatLine;
+using hl::test::CrLf;
+using V = std::vector<std::string>;
+
+namespace {
+
+// The scan never offers orphans.
+class NoChooser : public OrphanOwnerChooser {
+public:
+    std::optional<std::string> ChooseOrphanOwner(const V&, const std::string&) override
+    {
+        ADD_FAILURE() << "orphans offered during a scan";
+        return std::nullopt;
+    }
+};
+
+class ChatLogScanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ws.WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""},
+                               {"Beta", "Beta Medal", "History", "", ""},
+                               {"Gamma", "Gamma Medal", "History", "", ""}});
+        ws.MakeDirectory("logs");
+        ws.MakeDirectory("Out");
+        dirs.ChatLogDir = ws.Path("logs");
+        dirs.OutputDir = ws.Path("Out");
+    }
+
+    std::string Log(const std::string& name) const { return ws.Path("logs") + "/" + name; }
+    std::string Out(const std::string& name) const { return ws.Path("Out") + "/" + name; }
+
+    static std::string Keys(const std::string& y, const std::string& m, const std::string& d, const std::string& hero)
+    {
+        return "[TApplication.Form1]\r\nlastyear=" + y + "\r\nlastmonth=" + m + "\r\nlastday=" + d
+               + "\r\nlasthero=" + hero + "\r\n";
+    }
+
+    // The three logs of 14, 15 and 16 June 2019.
+    void WriteJuneLogs()
+    {
+        ws.Write("logs/chatlog 2019-06-14.txt", CrLf({ChatLine("Welcome to City of Heroes, Old"),
+                                                      ChatLine("Congratulations! You earned the Alpha badge.")}));
+        ws.Write("logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge."),
+                                                      ChatLine("Welcome to City of Heroes, Rex"),
+                                                      ChatLine("Congratulations! You earned the Alpha badge.")}));
+        ws.Write("logs/chatlog 2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Gamma badge."),
+                                                      ChatLine("Now entering the Rogue Isles, Dr. Who"),
+                                                      ChatLine("Alpha has been selected as new title.")}));
+    }
+
+    std::string ErrorOfScan()
+    {
+        try {
+            scan.BitBtn1Click();
+        } catch (const EngineError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    hl::test::TestWorkspace ws;
+    Directories dirs;
+    LinesPane pane;
+    TData1 data;
+    NoChooser chooser;
+    SettingsStore settings;
+    ChatImport import{data, pane, chooser, dirs};
+    ChatLogScan scan{import, pane, settings, dirs};
+};
+
+} // namespace
+
+TEST_F(ChatLogScanTest, AMissingOrUnsetDirectoryOnlyClearsThePane)
+{
+    for (const std::string dir : {"", "missing", "default.sqlite"}) {
+        dirs.ChatLogDir = dir;
+        pane.AppendOutputLine("old line");
+        scan.BitBtn1Click();
+        EXPECT_TRUE(pane.Lines().empty()) << dir;
+    }
+    EXPECT_FALSE(ws.Exists("honorledger.ini"));
+}
+
+TEST_F(ChatLogScanTest, AFirstScanOfAnEmptyDirectoryCreatesTheKeys)
+{
+    ws.Write("logs/notes.txt", "");
+    scan.BitBtn1Click();
+    EXPECT_TRUE(pane.Lines().empty());
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2000", "1", "1", ""));
+}
+
+TEST_F(ChatLogScanTest, TheFileOfTheStoredDateStartsAfreshAndTheNextOneCarriesItsCharacter)
+{
+    WriteJuneLogs();
+    ws.Write("honorledger.ini", Keys("2019", "6", "15", "X"));
+    std::vector<ScanProgress> reports;
+    scan.BitBtn1Click([&](const ScanProgress& p) { reports.push_back(p); });
+
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-14.txt"),
+                               Log("chatlog 2019-06-15.txt"),
+                               "Beta",
+                               "Starting badges for Rex",
+                               "Alpha",
+                               "Saved badges to " + Out("Rex.txt"),
+                               Log("chatlog 2019-06-16.txt"),
+                               "Loading in file from lastcharacter " + Out("Rex.txt") + " : 1",
+                               "Gamma",
+                               "Saving badgelist " + Out("Rex.txt"),
+                               "Starting badges for Dr. Who",
+                               "Alpha",
+                               "Saved badges to " + Out("Dr Who.txt")}));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
+    EXPECT_EQ(ws.Read("Out/Dr Who.txt"), "Alpha Medal\r\n");
+    EXPECT_FALSE(ws.Exists("Out/Old.txt"));   // the 14 June file was only listed
+    EXPECT_FALSE(ws.Exists("Out/X.txt"));     // X was not carried into the 15 June file
+
+    const std::uint64_t total = ws.Read("logs/chatlog 2019-06-14.txt").size()
+                                + ws.Read("logs/chatlog 2019-06-15.txt").size()
+                                + ws.Read("logs/chatlog 2019-06-16.txt").size();
+    ASSERT_EQ(reports.size(), 4u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].filesDone, i);
+        EXPECT_EQ(reports[i].filesTotal, 3u);
+        EXPECT_EQ(reports[i].bytesTotal, total);
+    }
+    EXPECT_EQ(reports[0].bytesDone, 0u);
+    EXPECT_EQ(reports[1].bytesDone, ws.Read("logs/chatlog 2019-06-14.txt").size());
+    EXPECT_EQ(reports[3].bytesDone, total);
+}
+
+TEST_F(ChatLogScanTest, AnEarlierStoredDateImportsEveryFileTheFirstWithTheStoredCharacter)
+{
+    WriteJuneLogs();
+    ws.Write("Out/X.txt", "Zeta\r\n");
+    ws.Write("honorledger.ini", Keys("2019", "6", "10", "X"));
+    scan.BitBtn1Click();
+    EXPECT_EQ(pane.Lines()[1], "Loading in file from lastcharacter " + Out("X.txt") + " : 1");
+    EXPECT_EQ(pane.Lines()[2], "Saving badgelist " + Out("X.txt"));
+    EXPECT_EQ(ws.Read("Out/X.txt"), "Zeta\r\n");
+    // Old is carried into the 15 June file and receives its first badge.
+    EXPECT_EQ(ws.Read("Out/Old.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
+}
+
+TEST_F(ChatLogScanTest, FilesOlderThanTheStoredDateAreOnlyListedYetTheirDateIsStored)
+{
+    WriteJuneLogs();
+    ws.Write("honorledger.ini", Keys("2019", "7", "1", "X"));
+    scan.BitBtn1Click();
+    EXPECT_EQ(pane.Lines(),
+              (V{Log("chatlog 2019-06-14.txt"), Log("chatlog 2019-06-15.txt"), Log("chatlog 2019-06-16.txt")}));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "X"));
+    EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
+}
+
+TEST_F(ChatLogScanTest, ListingIgnoresCaseSkipsSubdirectoriesAndKeepsOneSeparator)
+{
+    ws.Write("logs/Chatlog 2019-06-16.txt", "");
+    ws.Write("logs/chatlog 2019-06-15.txt", "");
+    ws.Write("logs/CHATLOG 2019-06-17.TXT", "");
+    ws.Write("logs/mychatlog 2019-06-18.txt", "");
+    ws.Write("logs/chatlog 2019-06-19.log", "");
+    ws.Write("logs/sub/chatlog 2019-06-20.txt", "");
+    ws.MakeDirectory("logs/chatlog 2019-06-21.txt");
+    dirs.ChatLogDir = ws.Path("logs") + "/";
+    scan.BitBtn1Click();
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-15.txt"), Log("Chatlog 2019-06-16.txt"),
+                               Log("CHATLOG 2019-06-17.TXT")}));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", ""));
+}
+
+TEST_F(ChatLogScanTest, APieceThatIsNoIntegerEndsTheScanWithTheKeysUntouched)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"chatlog-old.txt", "\"hatl\" is an invalid integer"},
+        {"chatlog.txt", "\"gs/c\" is an invalid integer"},
+    };
+    for (const auto& [name, message] : cases) {
+        ws.Write("logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
+        ws.Write("logs/" + name, "");
+        ws.Write("honorledger.ini", Keys("2019", "6", "1", "X"));
+        std::filesystem::remove(ws.Root() / "Out" / "Rex.txt");
+
+        EXPECT_EQ(ErrorOfScan(), message) << name;
+        EXPECT_EQ(pane.Lines().back(), Log(name));
+        EXPECT_EQ(pane.Lines().front(), Log("chatlog 2019-06-15.txt"));
+        EXPECT_TRUE(ws.Exists("Out/Rex.txt")) << "the earlier file stays imported";
+        EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "1", "X"));
+        std::filesystem::remove(ws.Root() / "logs" / name);
+    }
+}
+
+TEST_F(ChatLogScanTest, AnImpossibleDateEndsTheScanWithTheKeysUntouched)
+{
+    ws.Write("logs/chatlog 2019-02-30.txt", "");
+    ws.Write("honorledger.ini", Keys("2019", "1", "1", "X"));
+    EXPECT_EQ(ErrorOfScan(), "2019-2-30 is not a valid date specification");
+    EXPECT_EQ(pane.Lines(), V{Log("chatlog 2019-02-30.txt")});
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "1", "X"));
+}
+
+TEST_F(ChatLogScanTest, AnInvalidStoredDateFailsAtTheFirstFileOnly)
+{
+    ws.Write("honorledger.ini", Keys("2019", "13", "15", "X"));
+    scan.BitBtn1Click();   // no matching file: written back unchanged
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X"));
+
+    WriteJuneLogs();
+    EXPECT_EQ(ErrorOfScan(), "2019-13-15 is not a valid date specification");
+    EXPECT_EQ(pane.Lines(), V{Log("chatlog 2019-06-14.txt")});
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X"));
+}
+
+TEST_F(ChatLogScanTest, AStoredMonthThatIsNoNumberReadsAsJanuary)
+{
+    ws.Write("logs/chatlog 2019-01-20.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
+    ws.Write("honorledger.ini", Keys("2019", "June", "20", ""));
+    scan.BitBtn1Click();
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-01-20.txt"), "Starting badges for Rex",
+                               "Saved badges to " + Out("Rex.txt")}));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "20", "Rex"));
+}
+
+TEST_F(ChatLogScanTest, AnErrorInsideAnImportEndsTheScanWithTheKeysUntouched)
+{
+    WriteJuneLogs();
+    ws.Write("honorledger.ini", Keys("2019", "6", "15", "X"));
+    dirs.OutputDir = ws.Path("missing");
+    EXPECT_EQ(ErrorOfScan(), "Unable to create file \"" + ws.Path("missing") + "/Rex.txt\"");
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-14.txt"), Log("chatlog 2019-06-15.txt")}));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "15", "X"));
+    EXPECT_FALSE(data.Connected());
+}
