@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
+#include "ScanProgressView.h"
 #include "Shape.h"
 
 #include "support/TestWorkspace.h"
@@ -16,8 +17,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -385,6 +388,52 @@ private slots:
         QCOMPARE(dialog.OutputDirText(), std::string(" spaced/ "));
         dialog.edChatlogDir->setText(QStringLiteral("typed"));
         QCOMPARE(dialog.ChatLogDirText(), std::string("typed"));
+    }
+
+    // ---- scan progress ----
+
+    void progressStep_data()
+    {
+        QTest::addColumn<qulonglong>("filesDone");
+        QTest::addColumn<qulonglong>("filesTotal");
+        QTest::addColumn<qulonglong>("bytesDone");
+        QTest::addColumn<qulonglong>("bytesTotal");
+        QTest::addColumn<int>("step");
+        QTest::newRow("by bytes") << 1ull << 4ull << 750ull << 1000ull << 750;
+        QTest::newRow("sizes unknown: by files") << 1ull << 4ull << 0ull << 0ull << 250;
+        QTest::newRow("nothing to read") << 0ull << 0ull << 0ull << 0ull << 0;
+        QTest::newRow("done") << 4ull << 4ull << 1000ull << 1000ull << 1000;
+        QTest::newRow("file grew while read") << 4ull << 4ull << 1200ull << 1000ull << 1000;
+        QTest::newRow("beyond 32 bits") << 1ull << 2ull << 6000000000ull << 12000000000ull << 500;
+    }
+
+    void progressStep()
+    {
+        QFETCH(qulonglong, filesDone);
+        QFETCH(qulonglong, filesTotal);
+        QFETCH(qulonglong, bytesDone);
+        QFETCH(qulonglong, bytesTotal);
+        QFETCH(int, step);
+        hl::ScanProgress progress{filesDone, filesTotal, bytesDone, bytesTotal};
+        QCOMPARE(ProgressStep(progress, 1000), step);
+    }
+
+    void progressViewShowsAndRepaints()
+    {
+        QWidget owner;
+        ScanProgressView view(&owner);
+        QCOMPARE(view.Dialog().maximum(), ScanProgressView::Steps);
+        // The view lets pending events through, so the window repaints
+        // while the scan goes on.
+        bool ranDuringUpdate = false;
+        QTimer::singleShot(0, &owner, [&] { ranDuringUpdate = true; });
+        view.Callback()(hl::ScanProgress{1, 3, 200, 800});
+        QVERIFY(ranDuringUpdate);
+        QCOMPARE(view.Dialog().value(), 250);
+        QCOMPARE(view.Dialog().labelText(), QStringLiteral("Reading chat log file 2 of 3"));
+        view.Update(hl::ScanProgress{3, 3, 800, 800});
+        QCOMPARE(view.Dialog().value(), 1000);
+        QCOMPARE(view.Dialog().labelText(), QStringLiteral("Read 3 chat log files"));
     }
 
     void anchorArithmetic_data()
