@@ -352,6 +352,11 @@ private slots:
         QCOMPARE(Click(dialog, dialog.Button3), int(QDialog::Accepted));
         QVERIFY(ShowForInput(dialog));
         QCOMPARE(Click(dialog, dialog.Button4), int(QDialog::Rejected));
+        // The close box cancels too.
+        QVERIFY(ShowForInput(dialog));
+        dialog.setResult(QDialog::Accepted);
+        dialog.close();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     void optionsSelectButtons()
