@@ -5,9 +5,12 @@
 #include "GuiText.h"
 #include "IconArt.h"
 #include "OptionsDialog.h"
+#include "ScanProgressView.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLogScan.h"
+#include "settings/DirectoryOptions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +53,11 @@ QFileDialog* NewOpenDialog(const QString& title, const QString& name, QWidget* p
     dialog->setSizeGripEnabled(true);
     return dialog;
 }
+
+// The folder a file dialog opens in: `directory` as the engine holds it,
+// resolved against the working directory (an empty text means the working
+// directory itself).
+QString DialogFolder(const std::string& directory) { return QDir(ToQString(directory)).absolutePath(); }
 
 } // namespace
 
@@ -104,12 +112,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), chooser_(this, hooks_.runModa
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::UseDataModule(TData1& data) { data_ = &data; }
+void TForm1::UseDataModule(TData1& data)
+{
+    data_ = &data;
+    report_ = std::make_unique<CharacterReport>(data, *pane_, *this);
+}
 
 void TForm1::UseOptionsForm(ToptionsForm& optionsForm) { optionsForm_ = &optionsForm; }
 
@@ -151,7 +167,7 @@ void TForm1::ShowError(const std::string& message)
 void TForm1::Button1Click()
 {
     RunHandler([this] {
-        OpenChatDialog->setDirectory(ToQString(directories_.ChatLogDir));
+        OpenChatDialog->setDirectory(DialogFolder(directories_.ChatLogDir));
         const std::optional<QString> file = hooks_.runFileDialog(*OpenChatDialog);
         if (!file)
             return;
@@ -160,18 +176,75 @@ void TForm1::Button1Click()
     });
 }
 
+void TForm1::BitBtn1Click()
+{
+    RunHandler([this] {
+        ScanProgressView progress(this);
+        ChatImport import(*data_, *pane_, chooser_, directories_);
+        ChatLogScan scan(import, *pane_, IniPropStorage1, directories_);
+        scan.BitBtn1Click(progress.Callback());
+    });
+}
+
+void TForm1::Button2Click()
+{
+    RunHandler([this] {
+        OpenReportDialog->setDirectory(DialogFolder(directories_.OutputDir));
+        const std::optional<QString> file = hooks_.runFileDialog(*OpenReportDialog);
+        if (!file)
+            return;
+        report_->LoadReport(ToBytes(QDir::toNativeSeparators(*file)));
+    });
+}
+
+void TForm1::Button3Click()
+{
+    RunHandler([this] {
+        optionsForm_->SetDirectoryTexts(directories_.ChatLogDir, directories_.OutputDir);
+        if (hooks_.runModal(*optionsForm_) != QDialog::Accepted)
+            return;
+        ApplyDirectoryOptions(optionsForm_->ChatLogDirText(), optionsForm_->OutputDirText(), directories_,
+                              IniPropStorage1);
+    });
+}
+
+void TForm1::ComboBox1Change(int index)
+{
+    RunHandler([this, index] { report_->ComboBox1Change(index); });
+}
+
+void TForm1::FormShow()
+{
+    RunHandler([this] {
+        IniPropStorage1.LoadStoredValues();
+        if (const StoredValue* chatLog = IniPropStorage1.FindStoredValue("ChatLogDirectory"))
+            directories_.ChatLogDir = chatLog->Value;
+        if (const StoredValue* output = IniPropStorage1.FindStoredValue("OutputDirectory"))
+            directories_.OutputDir = output->Value;
+    });
+}
+
+void TForm1::FormClose()
+{
+    RunHandler([this] { IniPropStorage1.SaveStoredValues(); });
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
+    FormShow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!closed_)
+    // The window cannot refuse to close; it saves once.
+    if (!closed_) {
         closed_ = true;
+        FormClose();
+    }
     event->accept();
 }
 

@@ -10,6 +10,7 @@
 
 #include "badgedb/CharacterReport.h"
 #include "host/Directories.h"
+#include "settings/SettingsStore.h"
 
 #include <QWidget>
 
@@ -51,6 +52,10 @@ public:
     QFileDialog* OpenReportDialog;
 
     const Directories& Dirs() const { return directories_; }
+    // The settings store (the stored directories and the scan's keys).
+    SettingsStore& Settings() { return IniPropStorage1; }
+    // The report of the character loaded last (empty before the first one).
+    const CharacterReport& Report() const { return *report_; }
     MemoPane& Pane() { return *pane_; }
     // How this window shows its dialogs and ends the program on Abort.
     DialogHooks& Hooks() { return hooks_; }
@@ -66,7 +71,20 @@ public:
     void RunHandler(const std::function<void()>& action);
 
 public slots:
+    // The scan button: reads in every new chat log file.
+    void BitBtn1Click();
+    // "Parse Chatfile".
     void Button1Click();
+    // "Load Report".
+    void Button2Click();
+    // "Options".
+    void Button3Click();
+    // A badge type chosen in the drop-down list.
+    void ComboBox1Change(int index);
+    // When the window is first shown: restores the stored directories.
+    void FormShow();
+    // When the window closes: saves the stored directories.
+    void FormClose();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,11 +93,13 @@ protected:
 private:
     void ShowError(const std::string& message);
 
+    SettingsStore IniPropStorage1;
     Directories directories_;
     std::unique_ptr<MemoPane> pane_;
     DialogHooks hooks_;
     DialogOrphanChooser chooser_;
     TData1* data_ = nullptr;
+    std::unique_ptr<CharacterReport> report_;
     ToptionsForm* optionsForm_ = nullptr;
     std::string caption_;
     bool shown_ = false;

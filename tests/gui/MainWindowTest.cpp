@@ -12,18 +12,22 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
+#include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 using namespace hl::gui;
@@ -96,7 +100,49 @@ class MainWindowTest : public QObject {
         };
     }
 
+    // A step for the Options dialog: types the two texts and presses OK, or
+    // Cancel when `ok` is false. Remembers the texts the dialog opened with.
+    static ModalScript::Step AnswerOptions(QString chatLog, QString output, bool ok = true,
+                                           QStringList* openedWith = nullptr)
+    {
+        return [=](QDialog& d) {
+            auto& options = dynamic_cast<ToptionsForm&>(d);
+            if (openedWith)
+                *openedWith = {options.edChatlogDir->text(), options.edOutputDir->text()};
+            ShowForInput(options);
+            options.edChatlogDir->setText(chatLog);
+            options.edOutputDir->setText(output);
+            return Click(options, ok ? options.Button3 : options.Button4);
+        };
+    }
+
+    // Sets both directories through the Options dialog.
+    void SetDirectories(const std::string& chatLog, const std::string& output)
+    {
+        script.Then(AnswerOptions(QString::fromStdString(chatLog), QString::fromStdString(output)));
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(form->Dirs().ChatLogDir, chatLog);
+        QCOMPARE(form->Dirs().OutputDir, output);
+    }
+
+    static void StoreDirectories(const std::string& chatLog, const std::string& output)
+    {
+        hl::SettingsStore store;
+        store.FindStoredValue("ChatLogDirectory")->Value = chatLog;
+        store.FindStoredValue("OutputDirectory")->Value = output;
+        store.SaveStoredValues();
+    }
+
+    static std::pair<std::string, std::string> StoredDirectories()
+    {
+        hl::SettingsStore store;
+        store.LoadStoredValues();
+        return {store.FindStoredValue("ChatLogDirectory")->Value, store.FindStoredValue("OutputDirectory")->Value};
+    }
+
 private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
     void init()
     {
         ws = std::make_unique<hl::test::TestWorkspace>();
@@ -230,6 +276,238 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(fileChoice.calls, 1);
         QCOMPARE(PaneLines(), QStringList{"kept"});
+    }
+
+    void orphansGoToTheChosenCharacter()
+    {
+        ws->MakeDirectory("Logs");
+        ws->Write("Out/Alice.txt", "Zeta\r\n");
+        ws->Write("Out/sub/Bob.txt", "");
+        ws->Write("chat.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge."),
+                                   ChatLine("Alpha has been selected as new title.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
+        QStringList offered;
+        script.Then([&](QDialog& d) {
+            offered.clear();
+            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            for (int i = 0; i < selector.ListBox1->count(); ++i)
+                offered << selector.ListBox1->item(i)->text();
+            return ChooseCharacter(QStringLiteral("Alice"))(d);
+        });
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QCOMPARE(script.Seen(), (QStringList{"Options", "Select Character to recieve badges"}));
+        QCOMPARE(offered, (QStringList{"Alpha Medal", "Beta Medal"}));
+        QCOMPARE(PaneLines(), (QStringList{"Beta", "Alpha", "Adding orphaned badges to Alice"}));
+        QCOMPARE(ws->Read("Out/Alice.txt"), std::string("Alpha Medal\r\nBeta Medal\r\nZeta\r\n"));
+        QCOMPARE(ws->Read("Out/sub/Bob.txt"), std::string());
+    }
+
+    void formShowRestoresAndFormCloseSaves()
+    {
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        ws->MakeDirectory("Other");
+        StoreDirectories(ws->Path("Logs"), ws->Path("Out"));
+        const std::string before = ws->Read("honorledger.ini");
+        Start();
+        QCOMPARE(form->Dirs().ChatLogDir, ws->Path("Logs"));
+        QCOMPARE(form->Dirs().OutputDir, ws->Path("Out"));
+
+        // The chat log dialog starts in the restored directory.
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Logs")));
+
+        SetDirectories(ws->Path("Logs"), ws->Path("Other"));
+        // Nothing reaches the file before the window closes.
+        QCOMPARE(ws->Read("honorledger.ini"), before);
+        form->close();
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Other")));
+    }
+
+    void firstStartWithoutSettings()
+    {
+        Start();
+        QVERIFY(form->Dirs().ChatLogDir.empty());
+        QVERIFY(form->Dirs().OutputDir.empty());
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open existing file"));
+        QCOMPARE(fileChoice.seenDirectory, QDir::currentPath());
+        QVERIFY(!ws->Exists("honorledger.ini"));
+    }
+
+    void optionsOkRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");   // "<cwd>" for the working directory
+        QTest::newRow("empty") << "" << "<cwd>";
+        QTest::newRow("missing directory") << "<ws>/Nowhere" << "<cwd>";
+        QTest::newRow("a file, not a directory") << "<ws>/file.txt" << "<cwd>";
+        QTest::newRow("trailing separator kept") << "<ws>/Logs/" << "<ws>/Logs/";
+        QTest::newRow("relative stays relative") << "Logs" << "Logs";
+        QTest::newRow("blanks around a directory are not trimmed") << " <ws>/Logs" << "<cwd>";
+    }
+
+    void optionsOkRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ws->MakeDirectory("Logs");
+        ws->Write("file.txt", "");
+        Start();
+        const QString root = QString::fromStdString(ws->Root().string());
+        const QString cwd = QString::fromStdString(std::filesystem::current_path().string());
+        typed.replace(QStringLiteral("<ws>"), root);
+        kept.replace(QStringLiteral("<ws>"), root).replace(QStringLiteral("<cwd>"), cwd);
+        script.Then(AnswerOptions(typed, typed));
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(form->Dirs().ChatLogDir), kept);
+        QCOMPARE(QString::fromStdString(form->Dirs().OutputDir), kept);
+        QCOMPARE(QString::fromStdString(form->Settings().FindStoredValue("ChatLogDirectory")->Value), kept);
+        QCOMPARE(QString::fromStdString(form->Settings().FindStoredValue("OutputDirectory")->Value), kept);
+        // The file dialogs open there, a relative directory taken from the
+        // working directory.
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(fileChoice.seenDirectory, QDir(kept).absolutePath());
+    }
+
+    void optionsCancelChangesNothing()
+    {
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Picked");
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+
+        // A directory chosen with "Select", then Cancel.
+        app->optionsForm->runDirectoryDialog = [&](QFileDialog&) {
+            return std::optional<QString>(QString::fromStdString(ws->Path("Picked")));
+        };
+        QString selected;
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<ToptionsForm&>(d);
+            ShowForInput(options);
+            QTest::mouseClick(options.Button1, Qt::LeftButton);
+            selected = options.edChatlogDir->text();
+            options.edOutputDir->setText(QStringLiteral("typed and cancelled"));
+            QTest::keyClick(&options, Qt::Key_Escape);
+            return options.result();
+        });
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(selected, QString::fromStdString(ws->Path("Picked")));
+        QCOMPARE(form->Dirs().ChatLogDir, ws->Path("Logs"));
+        QCOMPARE(form->Settings().FindStoredValue("OutputDirectory")->Value, ws->Path("Logs"));
+
+        // The next opening shows the directories in force.
+        QStringList openedWith;
+        script.Then(AnswerOptions(QString(), QString(), false, &openedWith));
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QCOMPARE(openedWith, (QStringList{QString::fromStdString(ws->Path("Logs")),
+                                         QString::fromStdString(ws->Path("Logs"))}));
+        QCOMPARE(form->Dirs().OutputDir, ws->Path("Logs"));
+    }
+
+    void loadReportThenBadgeTypes()
+    {
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "Read the plaque", ""},
+                                {"Beta", "Beta Medal", "History", "Read the other plaque", ""},
+                                {"Scout", "Scout", "Exploration", "Atlas Park", "On the roof"},
+                                {"Vet", "Veteran 1", "Veteran", "Play a year", ""}});
+        ws->Write("Out/Bob.Smith.txt", "Alpha Medal\r\nUnknown Thing\r\n");
+        Start();
+        SetDirectories(ws->Path("Out"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Bob.Smith.txt"));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+
+        QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open existing file"));
+        QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Out")));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Bob.Smith"));
+        const QStringList report = PaneLines();
+        QCOMPARE(report.size(), 16);
+        QCOMPARE(report[0], QStringLiteral("ERROR: Badge Unknown Thing is not in database"));
+        QCOMPARE(report[1], QStringLiteral("Loaded 1 badges for Bob.Smith"));
+        QCOMPARE(report[2], QStringLiteral(" 0 Exploration badges, 1 left to collect"));
+        QVERIFY(report.contains(QStringLiteral(" 1 History badges ")));
+        QVERIFY(form->ComboBox1->isEnabled());
+        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Select Badge Type"));
+        QVERIFY(app->Data1->Connected());
+
+        // The user picks "History": the missing History badge is listed.
+        form->ComboBox1->setFocus();
+        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("History")));
+        QCOMPARE(PaneLines(), (QStringList{"-----------", "History", "-----------", "  Beta Medal",
+                                           "     (Read the other plaque)", ""}));
+        // Arrow keys change the choice too: "Invention" lacks nothing.
+        QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Invention"));
+        QCOMPARE(PaneLines(), (QStringList{"-----------", "Invention", "-----------", ""}));
+        // Back to the first entry: the summary again.
+        form->ComboBox1->setCurrentIndex(0);
+        QCOMPARE(PaneLines(), report.mid(1));
+    }
+
+    void cancelledReportChangesNothing()
+    {
+        ws->Write("Out/Bob.txt", "Alpha Medal\r\n");
+        Start();
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Bob.txt"));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        const QStringList report = PaneLines();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Bob"));
+
+        fileChoice.answer.reset();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(PaneLines(), report);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Bob"));
+        QVERIFY(form->ComboBox1->isEnabled());
+    }
+
+    void scanShowsItsProgress()
+    {
+        ws->MakeDirectory("Out");
+        ws->Write("Logs/chatlog 2019-06-14.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                                                       ChatLine("Congratulations! You earned the Alpha badge.")}));
+        ws->Write("Logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+
+        // Runs inside the scan: the progress window is up and the scan lets
+        // events through between files.
+        int progressMaximum = -1;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")))
+                progressMaximum = progress->maximum();
+        });
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QCOMPARE(progressMaximum, 1000);
+        QVERIFY(form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")) == nullptr);
+
+        const QStringList lines = PaneLines();
+        QCOMPARE(lines.first(), QString::fromStdString(ws->Path("Logs") + "/chatlog 2019-06-14.txt"));
+        QVERIFY(lines.contains(QString::fromStdString(ws->Path("Logs") + "/chatlog 2019-06-15.txt")));
+        QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
+        QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 15);
+        QCOMPARE(form->Settings().ReadStringSetting("lasthero", ""), std::string("Rex"));
+    }
+
+    void abortSkipsFormClose()
+    {
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        StoreDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        const std::string before = ws->Read("honorledger.ini");
+        std::filesystem::remove(ws->Path("default.sqlite"));
+        ws->Write("Logs/Bob.txt", "Alpha Medal\r\n");
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Logs/Bob.txt"));
+        QString shown;
+        script.Then(AnswerError(&shown, QMessageBox::Abort));
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(aborts, 1);
+        QVERIFY(shown.startsWith(QStringLiteral("Unable to open badge database")));
+        QCOMPARE(ws->Read("honorledger.ini"), before);
     }
 
     void cancelledOrphansAreStoredNowhere()
