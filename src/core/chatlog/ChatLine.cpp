@@ -41,6 +41,25 @@ bool NameFilter(std::string_view name)
     return !name.empty() && name != "." && !name.starts_with("Reject ");
 }
 
+bool MayBeRecognisedLine(std::string_view head, std::string_view tail)
+{
+    const std::string_view text = ChatText(head);
+    if (LoginName(text) || BadgeKey(text))
+        return true;
+    if (!tail.ends_with(TitleMarker))
+        return false;
+    // A title line: the filter rejects its key only when the key begins with
+    // "Reject " (or, when the head holds nothing but blanks, may be "." or
+    // empty: that cannot be told from the head).
+    size_t first = 0;
+    while (first < text.size() && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    const std::string_view key = text.substr(first);
+    if (key.size() < 7)
+        return true;
+    return !key.starts_with("Reject ");
+}
+
 namespace {
 
 bool IsFileNameCharacter(unsigned char c)
