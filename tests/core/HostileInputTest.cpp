@@ -208,3 +208,19 @@ TEST(HostileSettingsFile, AByteOrderMarkJunkAndHugeLinesKeepOtherSectionsAndGive
         }
     }
 }
+
+TEST(HostileSettingsFile, AByteOrderMarkAfterBlanksStaysPartOfTheFirstLineWhenRewritten)
+{
+    // Not at the very start, the mark's bytes are no mark: the first line is
+    // no section, so the values below it are in no section. A rewrite must not
+    // turn that line into the settings section and hide the values written.
+    TestWorkspace ws;
+    ws.Write("honorledger.ini", std::string("\0\0\xEF\xBB\xBF[TApplication.Form1]\r\nlastyear=1999\r\n", 42));
+    SettingsStore store;
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2000);
+    store.WriteIntegerSetting("lastyear", 2024);
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2024);
+    store.WriteIntegerSetting("lastday", 6);
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2024);
+    EXPECT_EQ(store.ReadIntegerSetting("lastday", 1), 6);
+}
