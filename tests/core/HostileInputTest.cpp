@@ -101,6 +101,7 @@ TEST(HostileChatLog, LinesOfMegabytesArePassedOverOrRefused)
         {"chat", ChatLine("[Local] Rex: " + std::string(size, 'a')), false},
         {"a rejected title", ChatLine("Reject " + std::string(size, 'a') + " has been selected as new title."), false},
         {"a title of blanks", ChatLine(std::string(size, ' ') + " has been selected as new title."), true},
+        {"the title Reject", ChatLine("Reject" + std::string(size, ' ') + " has been selected as new title."), true},
         {"a login", ChatLine("Welcome to City of Heroes, " + std::string(size, 'a')), true},
         {"a badge", ChatLine("Congratulations! You earned the " + std::string(size, 'a') + " badge."), true},
         {"a title", ChatLine(std::string(size, 'a') + " has been selected as new title."), true},

@@ -3,6 +3,8 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
+#include <algorithm>
+
 namespace hl {
 
 std::string_view ChatText(std::string_view line)
@@ -48,16 +50,19 @@ bool MayBeRecognisedLine(std::string_view head, std::string_view tail)
         return true;
     if (!tail.ends_with(TitleMarker))
         return false;
-    // A title line: the filter rejects its key only when the key begins with
-    // "Reject " (or, when the head holds nothing but blanks, may be "." or
-    // empty: that cannot be told from the head).
+    // A title line: the filter rejects its key surely only when the head
+    // shows the key beginning with "Reject " and going on after it (blanks
+    // alone after "Reject " would be trimmed off: the key "Reject" passes).
+    // A head of blanks tells nothing: the key may be ".", empty or any.
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     size_t first = 0;
-    while (first < text.size() && static_cast<unsigned char>(text[first]) <= 32)
+    while (first < text.size() && blank(text[first]))
         ++first;
     const std::string_view key = text.substr(first);
-    if (key.size() < 7)
+    if (!key.starts_with("Reject "))
         return true;
-    return !key.starts_with("Reject ");
+    const std::string_view after = key.substr(7);
+    return std::all_of(after.begin(), after.end(), blank);
 }
 
 namespace {
