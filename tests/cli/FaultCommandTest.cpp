@@ -43,6 +43,7 @@ ChildResult Cli(const std::string& directory, const V& args, bool dropRoot = fal
 {
     ChildOptions options;
     options.directory = directory;
+    options.timeoutSeconds = 30;   // a hang fails the test well before that
     if (dropRoot)
         options.beforeExec = DropRootInChild;
     return RunChild(HONORLEDGER_CLI, args, options);
@@ -247,6 +248,7 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         // Commands that must fail with `error`; the others succeed.
         std::vector<V> failing;
         std::string error;
+        bool pipe = false;   // a named pipe instead of a file
     };
     const V parse{"--output-dir", "Out", "parse", "chat.txt"};
     const V report{"report", "Out/Rex.txt"};
@@ -264,6 +266,9 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         {"no X column", "", "Badge, DisplayName, Type, Description, Notes, Y, Z", {exploration}, "no such column: X"},
         {"no Notes column", "", "Badge, DisplayName, Type, Description, X, Y, Z", {exploration, accolades},
          "no such column: Notes"},
+        // SQLite would wait for a writer for ever.
+        {"a pipe", "", "", {parse, report, exploration, accolades},
+         "Unable to open badge database \"./default.sqlite\": not a file", true},
     };
     // An Exploration badge and an Accolade that requires it, in the columns
     // the table has.
@@ -274,7 +279,9 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         {"Y", {"2", "2"}},                         {"Z", {"3", "3"}}};
     for (const Case& c : cases) {
         TestWorkspace ws;
-        if (c.columns.empty()) {
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(ws.Path("default.sqlite").c_str(), 0644), 0);
+        } else if (c.columns.empty()) {
             ws.Write("default.sqlite", c.file);
         } else {
             std::string first, second;
@@ -294,11 +301,12 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         }
         ws.Write("Out/Rex.txt", "Old Medal\r\n");
         ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"), BadgeLine("Alpha")}));
-        const std::string database = ws.Read("default.sqlite");
+        const std::string database = c.pipe ? "" : ws.Read("default.sqlite");
 
         for (const V& args : {parse, report, exploration, accolades}) {
             const bool fails = std::find(c.failing.begin(), c.failing.end(), args) != c.failing.end();
             ChildResult r = Cli(ws.Root().string(), args);
+            EXPECT_EQ(r.signal, 0) << c.what << ": " << args.back();
             EXPECT_EQ(r.status, fails ? 1 : 0) << c.what << ": " << args[args.size() - 2] << " " << args.back();
             EXPECT_EQ(r.err, fails ? c.error + "\n" : "") << c.what << ": " << args.back();
         }
@@ -306,7 +314,9 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         // the database is only ever read.
         const bool parseFails = std::find(c.failing.begin(), c.failing.end(), parse) != c.failing.end();
         EXPECT_EQ(ws.Read("Out/Rex.txt"), parseFails ? "Old Medal\r\n" : "Alpha Medal\r\nOld Medal\r\n") << c.what;
-        EXPECT_EQ(ws.Read("default.sqlite"), database) << c.what;
+        if (!c.pipe) {
+            EXPECT_EQ(ws.Read("default.sqlite"), database) << c.what;
+        }
     }
 }
 
