@@ -64,7 +64,10 @@ std::string BadgeLine(const std::string& key) { return ChatLine("Congratulations
 
 enum class WriteFault { FullDisk, ReadOnly };
 
-void PrintTo(WriteFault fault, std::ostream* out) { *out << (fault == WriteFault::FullDisk ? "full disk" : "read-only"); }
+void PrintTo(WriteFault fault, std::ostream* out)
+{
+    *out << (fault == WriteFault::FullDisk ? "full disk" : "read-only");
+}
 
 class WriteFaultTest : public ::testing::TestWithParam<WriteFault> {
 protected:
@@ -259,8 +262,8 @@ TEST(BrokenBadgeDatabase, EveryCommandThatNeedsWhatIsMissingStopsWithSQLitesMess
         {"text, not a database", std::string("This is no database.\0\x01\xff", 23), "",
          {parse, report, exploration, accolades}, "file is not a database"},
         {"an empty file", "", "", {parse, report, exploration, accolades}, "no such table: badges"},
-        {"no DisplayName column", "", "Badge, Type, Description, Notes, X, Y, Z", {parse, report, exploration, accolades},
-         "no such column: DisplayName"},
+        {"no DisplayName column", "", "Badge, Type, Description, Notes, X, Y, Z",
+         {parse, report, exploration, accolades}, "no such column: DisplayName"},
         {"no Type column", "", "Badge, DisplayName, Description, Notes, X, Y, Z", {report, exploration, accolades},
          "no such column: Type"},
         {"no X column", "", "Badge, DisplayName, Type, Description, Notes, Y, Z", {exploration}, "no such column: X"},

@@ -219,7 +219,9 @@ TEST(KilledWriter, LeavesEitherTheOldOrTheNewFileWhole)
         {"badge list", "Rex.txt",
          [&](bool a) { WriteBadgeListFile("Rex.txt", a ? longList : shortList); }},
         {"settings file", "honorledger.ini",
-         [](bool a) { SettingsStore().WriteStringSetting("lasthero", a ? std::string(100000, 'A') : std::string(90000, 'B')); }},
+         [](bool a) {
+             SettingsStore().WriteStringSetting("lasthero", a ? std::string(100000, 'A') : std::string(90000, 'B'));
+         }},
     };
     std::mt19937 random(20240601);
     for (const Case& c : cases) {

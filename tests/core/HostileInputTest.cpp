@@ -164,8 +164,8 @@ TEST(HostileBadgeList, AListOfJunkAndHugeLinesLosesNoEntryWhenRewritten)
 
 TEST(HostileSettingsFile, AByteOrderMarkJunkAndHugeLinesKeepOtherSectionsAndGiveTheValues)
 {
-    const std::string section = "[TApplication.Form1]\r\nlastyear=2019\r\nChatLogDirectory=" + ScrambleValue("C:\\Logs",
-                                                                                                         ChatLogDirectoryKeyString) + "\r\n";
+    const std::string section = "[TApplication.Form1]\r\nlastyear=2019\r\nChatLogDirectory="
+                                + ScrambleValue("C:\\Logs", ChatLogDirectoryKeyString) + "\r\n";
     const std::string other = "[Other]\r\n; a comment\r\nkey=" + std::string(10 << 20, 'v') + "\r\n";
     struct Case {
         const char* what;

@@ -154,8 +154,9 @@ enum class NewFile { Written, NameTaken, NotCreated, Failed };
 // Creates the file `tempPath`, which must not exist, and writes `content`.
 NewFile WriteNewFile(const std::string& tempPath, std::string_view content)
 {
-    int fd = StepAllowed(FileCall::Open, tempPath) ? ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
-                                         : -1;
+    int fd = -1;
+    if (StepAllowed(FileCall::Open, tempPath))
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? NewFile::NameTaken : NewFile::NotCreated;
     const char* data = content.data();
