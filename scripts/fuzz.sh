@@ -26,6 +26,7 @@ scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 export HONORLEDGER_FUZZ_SCRATCH="$scratch"
 trap 'rm -rf "$work" "$scratch"' EXIT
 status=0
+passed=0
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target" "build-fuzz/crashes/$target"
   cp tests/fuzz/corpus/"$target"/* "$work/$target/"
@@ -37,6 +38,7 @@ for target in "${targets[@]}"; do
   log="$work/$target.log"
   if build-fuzz/tests/fuzz/fuzz_"$target" "${options[@]}" "$work/$target" >"$log" 2>&1; then
     result="no fault found"
+    passed=$((passed + 1))
   else
     result="FAULT FOUND, input kept in build-fuzz/crashes/$target/"
     status=1
@@ -46,4 +48,5 @@ for target in "${targets[@]}"; do
   inputs="$(find "$work/$target" -type f | wc -l)"
   echo "fuzz $target: $runs executions in ${seconds}s, corpus of $inputs inputs, $result"
 done
+echo "fuzz: $passed passed, $((${#targets[@]} - passed)) failed"
 exit "$status"
