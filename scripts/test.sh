@@ -7,3 +7,11 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUILD_GUI=ON
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j 2
+
+# Each fuzz target for 12 seconds on its seed corpus, then the engine and its
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer (without
+# the desktop program).
+bash scripts/fuzz.sh 12
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUILD_GUI=OFF -DHONORLEDGER_SANITIZE=ON
+cmake --build build-asan -j 2
+ctest --test-dir build-asan --output-on-failure -j 2

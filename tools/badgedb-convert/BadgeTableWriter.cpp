@@ -30,8 +30,14 @@ class Database {
 public:
     explicit Database(const std::string& path)
     {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            Fail("Unable to create \"" + path + "\"");
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            // No destructor runs for a constructor that throws: the handle
+            // that SQLite gives even for a failed open is closed here.
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw EngineError("Unable to create \"" + path + "\": " + message);
+        }
     }
     ~Database()
     {

@@ -2,6 +2,7 @@
 
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
+#include "text/FileSystem.h"
 
 #include <sqlite3.h>
 
@@ -26,6 +27,9 @@ void TData1::OpenDatabase()
 {
     if (db_)
         return;
+    // SQLite would wait for ever on a pipe, and read a device as a database.
+    if (FileExists(BadgeDatabaseName) && !RegularFileExists(BadgeDatabaseName))
+        throw EngineError(std::string("Unable to open badge database \"") + BadgeDatabaseName + "\": not a file");
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(BadgeDatabaseName, &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {

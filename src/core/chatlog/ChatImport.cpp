@@ -3,6 +3,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatLine.h"
 #include "host/Directories.h"
+#include "host/EngineError.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
 #include "text/BadgeList.h"
@@ -11,6 +12,7 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,7 +56,19 @@ public:
     {
         FileLineReader lines(fileName);
         std::string_view line;
+        std::uint64_t number = 0;
         while (lines.Next(line)) {
+            ++number;
+            if (lines.LongLine()) {
+                // Far longer than any line the game writes: passed over
+                // unless it may be a line that counts, which is refused
+                // rather than held in memory.
+                if (MayBeRecognisedLine(lines.LongLineHead(), lines.LongLineTail()))
+                    throw EngineError("Unable to open file \"" + fileName + "\": line " + std::to_string(number)
+                                      + " is longer than " + std::to_string(FileLineReader::DefaultLongLine)
+                                      + " bytes");
+                continue;
+            }
             std::string_view text = ChatText(line);
             // Most lines are chat: a login or badge line starts with 'W',
             // 'N' or 'C', a title line ends with '.'.

@@ -3,6 +3,8 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
+#include <algorithm>
+
 namespace hl {
 
 std::string_view ChatText(std::string_view line)
@@ -39,6 +41,28 @@ std::optional<std::string_view> TitleKey(std::string_view text)
 bool NameFilter(std::string_view name)
 {
     return !name.empty() && name != "." && !name.starts_with("Reject ");
+}
+
+bool MayBeRecognisedLine(std::string_view head, std::string_view tail)
+{
+    const std::string_view text = ChatText(head);
+    if (LoginName(text) || BadgeKey(text))
+        return true;
+    if (!tail.ends_with(TitleMarker))
+        return false;
+    // A title line: the filter rejects its key surely only when the head
+    // shows the key beginning with "Reject " and going on after it (blanks
+    // alone after "Reject " would be trimmed off: the key "Reject" passes).
+    // A head of blanks tells nothing: the key may be ".", empty or any.
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    const std::string_view key = text.substr(first);
+    if (!key.starts_with("Reject "))
+        return true;
+    const std::string_view after = key.substr(7);
+    return std::all_of(after.begin(), after.end(), blank);
 }
 
 namespace {

@@ -34,6 +34,13 @@ std::optional<std::string_view> TitleKey(std::string_view text);
 // False for an empty name, for "." and for names beginning with "Reject ".
 bool NameFilter(std::string_view name);
 
+// Whether a line known only by its first bytes `head` (at least the time
+// stamp column and the longest marker) and its last bytes `tail` (at least
+// the title marker; the two do not overlap) may be a login line, a badge
+// line or a title line whose key the name filter accepts. False means the
+// line is surely none of them.
+bool MayBeRecognisedLine(std::string_view head, std::string_view tail);
+
 // The name without the 21 characters !"#$%&'()*,./:;@[]^_|
 std::string FileNameForm(std::string_view name);
 

@@ -66,6 +66,14 @@ std::string IniImage::Render() const
     std::string out;
     if (byteOrderMark_)
         out += ByteOrderMark;
+    // A first line that begins with the mark's bytes without being a mark
+    // (it stood after blanks) keeps a blank before them: at the very start
+    // of the file they would be read as the mark, and the rest of the line
+    // could read as a section.
+    const bool firstLineLooksLikeMark = !byteOrderMark_ && !leadingLines_.empty()
+                                        && std::string_view(leadingLines_.front()).starts_with(ByteOrderMark);
+    if (firstLineLooksLikeMark)
+        out += ' ';
     auto line = [&out](std::string_view text) {
         out += text;
         out += "\r\n";

@@ -44,6 +44,8 @@ public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
     const std::vector<IniSection>& Sections() const { return sections_; }
+    const std::vector<std::string>& LeadingLines() const { return leadingLines_; }
+    bool HasByteOrderMark() const { return byteOrderMark_; }
 
 private:
     IniSection* FindSection(std::string_view name);

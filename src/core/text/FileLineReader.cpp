@@ -1,3 +1,4 @@
+// The chat log reader: lines through a reused buffer, long lines passed over.
 #include "text/FileLineReader.h"
 
 #include "host/EngineError.h"
@@ -14,9 +15,10 @@ namespace {
 constexpr size_t InitialBufferSize = 512 * 1024;
 }
 
-FileLineReader::FileLineReader(const std::string& path) : path_(path)
+FileLineReader::FileLineReader(const std::string& path, size_t longLine)
+    : path_(path), longLine_(std::max<size_t>(longLine, 2 * LongLineEdge))
 {
-    if (DirectoryExists(path))
+    if (!RegularFileExists(path))
         throw EngineError("Unable to open file \"" + path + "\"");
     in_.open(ToFsPath(path), std::ios::binary);
     if (!in_)
@@ -33,7 +35,8 @@ FileLineReader::FileLineReader(const std::string& path) : path_(path)
 void FileLineReader::Refill()
 {
     // Keep the unfinished line at the front; a line longer than the buffer
-    // makes the buffer grow.
+    // makes the buffer grow, up to room for a line of the long line limit
+    // and its CR LF.
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -42,7 +45,8 @@ void FileLineReader::Refill()
     if (end_ == buffer_.size()) {
         // No line is longer than what is left of the file, so the buffer
         // never grows past the file's size.
-        const std::uint64_t wanted = std::min<std::uint64_t>(buffer_.size() * 2ull, end_ + left_);
+        const std::uint64_t wanted =
+            std::min<std::uint64_t>({buffer_.size() * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
         try {
             buffer_.resize(static_cast<size_t>(wanted));
         } catch (const std::bad_alloc&) {
@@ -64,8 +68,49 @@ void FileLineReader::Refill()
     end_ += got;
 }
 
+void FileLineReader::KeepTail(std::string_view piece)
+{
+    if (piece.size() >= LongLineEdge) {
+        tail_.assign(piece.substr(piece.size() - LongLineEdge));
+        return;
+    }
+    tail_.append(piece);
+    if (tail_.size() > LongLineEdge)
+        tail_.erase(0, tail_.size() - LongLineEdge);
+}
+
+void FileLineReader::SkipLongLine()
+{
+    long_ = true;
+    longLength_ = 0;
+    head_.assign(buffer_.data() + begin_, std::min(LongLineEdge, end_ - begin_));
+    tail_.clear();
+    while (true) {
+        const char* data = buffer_.data();
+        const char* brk = FindLineBreak(data + begin_, data + end_);
+        const bool more = left_ > 0;
+        const std::string_view piece(data + begin_, static_cast<size_t>(brk - (data + begin_)));
+        longLength_ += piece.size();
+        KeepTail(piece);
+        begin_ = static_cast<size_t>(brk - data);
+        if (brk < data + end_ && !(*brk == '\r' && brk + 1 == data + end_ && more)) {
+            // The line ends here; step over its CR LF, LF or CR.
+            ++begin_;
+            if (*brk == '\r' && begin_ < end_ && data[begin_] == '\n')
+                ++begin_;
+            return;
+        }
+        if (!more)
+            return;   // the last line of the file, without a line break
+        // What is in the buffer belongs to the line (a final CR waits for
+        // the next byte): drop it and read on.
+        Refill();
+    }
+}
+
 bool FileLineReader::Next(std::string_view& line)
 {
+    long_ = false;
     while (true) {
         const char* data = buffer_.data();
         const char* brk = FindLineBreak(data + begin_, data + end_);
@@ -75,17 +120,38 @@ bool FileLineReader::Next(std::string_view& line)
             begin_ = static_cast<size_t>(brk - data) + 1;
             if (*brk == '\r' && begin_ < end_ && data[begin_] == '\n')
                 ++begin_;
-            return true;
+            return Deliver(line);
         }
         if (!more) {
             if (begin_ == end_)
                 return false;
             line = std::string_view(data + begin_, end_ - begin_);
             begin_ = end_;
+            return Deliver(line);
+        }
+        // The line so far: everything unread, but for a CR at the very end
+        // that may begin a CR LF.
+        if (static_cast<size_t>(brk - (data + begin_)) > longLine_) {
+            SkipLongLine();
+            line = std::string_view();
             return true;
         }
         Refill();
     }
+}
+
+bool FileLineReader::Deliver(std::string_view& line)
+{
+    // A long line that happens to lie whole in the buffer is a long line all
+    // the same.
+    if (line.size() > longLine_) {
+        long_ = true;
+        longLength_ = line.size();
+        head_.assign(line.substr(0, LongLineEdge));
+        tail_.assign(line.substr(line.size() - LongLineEdge));
+        line = std::string_view();
+    }
+    return true;
 }
 
 } // namespace hl

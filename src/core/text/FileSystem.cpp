@@ -1,6 +1,7 @@
 #include "text/FileSystem.h"
 
 #include "host/EngineError.h"
+#include "text/FileFaultHook.h"
 
 #include <atomic>
 #include <cerrno>
@@ -80,10 +81,18 @@ std::string CurrentDirectory()
     return FromFsPath(fs::current_path(ec));
 }
 
+bool RegularFileExists(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(ToFsPath(path), ec);
+}
+
 std::string ReadWholeFile(const std::string& path)
 {
     auto fail = [&]() -> EngineError { return EngineError("Unable to open file \"" + path + "\""); };
-    if (DirectoryExists(path))
+    if (!RegularFileExists(path))
         throw fail();
     std::ifstream in(ToFsPath(path), std::ios::binary);
     if (!in)
@@ -107,24 +116,54 @@ std::string ReadWholeFile(const std::string& path)
 
 namespace {
 
+FileFaultHook& FaultHook()
+{
+    static FileFaultHook hook;
+    return hook;
+}
+
+// Whether the step may run; otherwise errno holds the error it fails with.
+bool StepAllowed(FileCall call, const std::string& tempPath)
+{
+    if (!FaultHook())
+        return true;
+    if (int error = FaultHook()(call, tempPath)) {
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// A name beside `path` for the new file. The process's id and a counter make
+// it this process's own; a name that is taken all the same (left by a
+// process that was killed) is passed over.
 std::string TemporaryNameBeside(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    return path + ".tmp-" + std::to_string(seed % 100000) + "-" + std::to_string(++counter);
+#ifdef _WIN32
+    static const unsigned tag = std::random_device{}() % 100000;
+#else
+    const unsigned tag = static_cast<unsigned>(::getpid());
+#endif
+    return path + ".tmp-" + std::to_string(tag) + "-" + std::to_string(++counter);
 }
 
+enum class NewFile { Written, NameTaken, NotCreated, Failed };
+
 #ifndef _WIN32
-bool WriteWholeFile(const std::string& tempPath, std::string_view content)
+// Creates the file `tempPath`, which must not exist, and writes `content`.
+NewFile WriteNewFile(const std::string& tempPath, std::string_view content)
 {
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = -1;
+    if (StepAllowed(FileCall::Open, tempPath))
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return errno == EEXIST ? NewFile::NameTaken : NewFile::NotCreated;
     const char* data = content.data();
     size_t left = content.size();
     bool ok = true;
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = StepAllowed(FileCall::Write, tempPath) ? ::write(fd, data, left) : -1;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -134,35 +173,57 @@ bool WriteWholeFile(const std::string& tempPath, std::string_view content)
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (::close(fd) != 0)
+    if (!StepAllowed(FileCall::Close, tempPath)) {
+        ::close(fd);   // the descriptor goes all the same, as after a failing close
         ok = false;
-    return ok;
+    } else if (::close(fd) != 0) {
+        ok = false;
+    }
+    return ok ? NewFile::Written : NewFile::Failed;
 }
 #else
-bool WriteWholeFile(const std::string& tempPath, std::string_view content)
+NewFile WriteNewFile(const std::string& tempPath, std::string_view content)
 {
+    if (FileExists(tempPath))
+        return NewFile::NameTaken;
+    if (!StepAllowed(FileCall::Open, tempPath))
+        return NewFile::NotCreated;
     std::ofstream out(ToFsPath(tempPath), std::ios::binary | std::ios::trunc);
     if (!out)
-        return false;
+        return NewFile::NotCreated;
+    if (!StepAllowed(FileCall::Write, tempPath))
+        return NewFile::Failed;
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
-    return static_cast<bool>(out);
+    if (!StepAllowed(FileCall::Close, tempPath))
+        return NewFile::Failed;
+    out.close();
+    return out ? NewFile::Written : NewFile::Failed;
 }
 #endif
 
 } // namespace
 
+void SetFileFaultHook(FileFaultHook hook) { FaultHook() = std::move(hook); }
+
 void WriteFileAtomically(const std::string& path, std::string_view content)
 {
-    const std::string tempPath = TemporaryNameBeside(path);
-    bool ok = WriteWholeFile(tempPath, content);
+    std::string tempPath;
+    NewFile written = NewFile::NameTaken;
+    for (int attempt = 0; attempt < 100 && written == NewFile::NameTaken; ++attempt) {
+        tempPath = TemporaryNameBeside(path);
+        written = WriteNewFile(tempPath, content);
+    }
+    bool ok = false;
     std::error_code ec;
-    if (ok) {
+    if (written == NewFile::Written && StepAllowed(FileCall::Rename, tempPath)) {
         fs::rename(ToFsPath(tempPath), ToFsPath(path), ec);
         ok = !ec;
     }
     if (!ok) {
-        fs::remove(ToFsPath(tempPath), ec);
+        // Only a file made here is removed, never one of another process.
+        if (written == NewFile::Written || written == NewFile::Failed)
+            fs::remove(ToFsPath(tempPath), ec);
         throw EngineError("Unable to create file \"" + path + "\"");
     }
 }

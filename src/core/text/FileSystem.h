@@ -32,9 +32,14 @@ bool FileExists(const std::string& path);
 // Whether `path` names an existing directory. An empty text never does.
 bool DirectoryExists(const std::string& path);
 std::string CurrentDirectory();
+// Whether `path` names an existing regular file (a symbolic link is
+// followed). Only such files are read: a pipe or a device could block the
+// program, or never end.
+bool RegularFileExists(const std::string& path);
 
 // Reads the whole file as bytes. Throws EngineError
-// "Unable to open file \"PATH\"" when it cannot be read.
+// "Unable to open file \"PATH\"" when it cannot be read (or is no regular
+// file).
 std::string ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` by `content`: writes a temporary file beside it,

@@ -1,0 +1,35 @@
+// Runs a program in a child process for the fault tests, with what it printed,
+// how it ended and the most memory it held (its peak resident set). The child
+// is killed by an alarm when it runs too long, so a hang fails the test
+// instead of blocking it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hl::test {
+
+struct ChildResult {
+    int status = -1;          // exit status, -1 when it ended by a signal
+    int signal = 0;           // the signal that ended it, or 0
+    std::string out;
+    std::string err;
+    long peakKilobytes = 0;   // the child's peak resident set size
+};
+
+struct ChildOptions {
+    std::string directory;                 // working directory; empty: the current one
+    unsigned timeoutSeconds = 60;
+    std::function<void()> beforeExec;      // runs in the child just before the program starts
+};
+
+// Starts `program` with `args`; standard input is empty.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     const ChildOptions& options = {});
+
+// Makes the child run as the user "nobody" when it would run as root, so
+// that file permissions hold for it. For ChildOptions::beforeExec.
+void DropRootInChild();
+
+} // namespace hl::test
