@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include "text/FileSystem.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -7,23 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace hl::test {
-
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 void DropRootInChild()
 {
@@ -34,15 +22,32 @@ void DropRootInChild()
         _exit(126);
 }
 
+void ExecInChild(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> copies = args;
+    std::string path = program;
+    std::vector<char*> argv{path.data()};
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options)
 {
     char outName[] = "/tmp/hlchild-out-XXXXXX";
     char errName[] = "/tmp/hlchild-err-XXXXXX";
     int outFd = mkstemp(outName);
     int errFd = mkstemp(errName);
-    int inFd = open("/dev/null", O_RDONLY);
+    char inName[] = "/tmp/hlchild-in-XXXXXX";
+    int inFd = mkstemp(inName);
     if (outFd < 0 || errFd < 0 || inFd < 0)
         throw std::runtime_error("cannot set up the child's files");
+    unlink(inName);
+    if (write(inFd, options.input.data(), options.input.size()) != static_cast<ssize_t>(options.input.size())
+        || lseek(inFd, 0, SEEK_SET) != 0)
+        throw std::runtime_error("cannot write the child's input");
 
     pid_t pid = fork();
     if (pid < 0)
@@ -56,15 +61,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         if (options.beforeExec)
             options.beforeExec();
         alarm(options.timeoutSeconds);
-        std::vector<char*> argv;
-        std::string path = program;
-        argv.push_back(path.data());
-        std::vector<std::string> copies = args;
-        for (auto& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(program, args);
     }
     int status = 0;
     rusage usage{};
@@ -81,8 +78,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     result.peakKilobytes = usage.ru_maxrss;
-    result.out = Slurp(outName);
-    result.err = Slurp(errName);
+    result.out = ReadWholeFile(outName);
+    result.err = ReadWholeFile(errName);
     unlink(outName);
     unlink(errName);
     return result;

@@ -19,14 +19,19 @@ struct ChildResult {
 };
 
 struct ChildOptions {
+    std::string input;                     // what the child reads on standard input
     std::string directory;                 // working directory; empty: the current one
     unsigned timeoutSeconds = 60;
     std::function<void()> beforeExec;      // runs in the child just before the program starts
 };
 
-// Starts `program` with `args`; standard input is empty.
+// Starts `program` with `args`; standard input holds `options.input` and is no terminal.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const ChildOptions& options = {});
+
+// In a forked child: replaces it by `program` with `args` (exit status 127
+// when that fails).
+[[noreturn]] void ExecInChild(const std::string& program, const std::vector<std::string>& args);
 
 // Makes the child run as the user "nobody" when it would run as root, so
 // that file permissions hold for it. For ChildOptions::beforeExec.

@@ -1,5 +1,8 @@
 #include "support/CliRunner.h"
 
+#include "support/ChildProcess.h"
+#include "text/FileSystem.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -7,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace hl::test {
@@ -29,60 +30,12 @@ std::vector<std::string> CliResult::outLines() const
     return lines;
 }
 
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
 {
-    char outName[] = "/tmp/hlcli-out-XXXXXX";
-    char errName[] = "/tmp/hlcli-err-XXXXXX";
-    char inName[] = "/tmp/hlcli-in-XXXXXX";
-    int outFd = mkstemp(outName);
-    int errFd = mkstemp(errName);
-    int inFd = mkstemp(inName);
-    if (outFd < 0 || errFd < 0 || inFd < 0)
-        throw std::runtime_error("mkstemp failed");
-    if (!input.empty() && write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        throw std::runtime_error("write failed");
-    lseek(inFd, 0, SEEK_SET);
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(inFd, 0);
-        dup2(outFd, 1);
-        dup2(errFd, 2);
-        std::vector<char*> argv;
-        std::string program = HONORLEDGER_CLI;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (auto& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(outFd);
-    close(errFd);
-    close(inFd);
-    CliResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Slurp(outName);
-    result.err = Slurp(errName);
-    unlink(outName);
-    unlink(errName);
-    unlink(inName);
-    return result;
+    ChildOptions options;
+    options.input = input;
+    ChildResult child = RunChild(HONORLEDGER_CLI, args, options);
+    return {child.status, std::move(child.out), std::move(child.err)};
 }
 
 CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args)
@@ -100,15 +53,7 @@ CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args)
         dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(slave, 2);
-        std::vector<char*> argv;
-        std::string program = HONORLEDGER_CLI;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (auto& a : copies)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(HONORLEDGER_CLI, args);
     }
     close(slave);
     // Read the terminal until the program has ended and closed it.
@@ -130,7 +75,7 @@ CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args)
     close(outFd);
     close(inFd);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Slurp(outName);
+    result.out = ReadWholeFile(outName);
     unlink(outName);
     return result;
 }
