@@ -247,3 +247,21 @@ TEST_F(ChatImportTest, ListsComeBackSortedAndAnUnchangedListIsLeftInPlace)
     import.ParseChatFile(ws.Path("chat.txt"));
     EXPECT_EQ(ws.Read("Out/Bob.txt"), "Alpha Medal\r\nBeta Medal\r\n");
 }
+
+TEST_F(ChatImportTest, AListThatCannotBeLookedAtIsNeverTakenForMissing)
+{
+    // A link loop makes the check fail the way an I/O error or a folder
+    // without access would: the import stops instead of starting an empty
+    // list and writing it over whatever the path holds.
+    std::filesystem::create_symlink("Rex.txt", ws.Path("Out/Rex.txt"));
+    ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                               ChatLine("Congratulations! You earned the Alpha badge.")}));
+    try {
+        import.ParseChatFile(ws.Path("chat.txt"));
+        FAIL() << "no error";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + Out("Rex.txt") + "\"");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(ws.Path("Out/Rex.txt")));
+    EXPECT_EQ(std::filesystem::read_symlink(ws.Path("Out/Rex.txt")), "Rex.txt");
+}

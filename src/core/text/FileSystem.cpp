@@ -64,7 +64,19 @@ bool FileExists(const std::string& path)
         return false;
     std::error_code ec;
     auto st = fs::status(ToFsPath(path), ec);
-    return !ec && fs::exists(st) && !fs::is_directory(st);
+    if (st.type() == fs::file_type::not_found)
+        return false;
+    if (ec) {
+        // A name the file system cannot hold names no file. Any other failure
+        // (no access, an I/O error, a link loop) says nothing about whether
+        // the file is there: taking it for missing would let a badge list be
+        // started empty and written over the real one.
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory
+            || ec == std::errc::filename_too_long || ec == std::errc::invalid_argument)
+            return false;
+        throw EngineError("Unable to open file \"" + path + "\"");
+    }
+    return !fs::is_directory(st);
 }
 
 bool DirectoryExists(const std::string& path)

@@ -27,7 +27,9 @@ std::string WithTrailingSeparator(const std::string& directory);
 std::filesystem::path ToFsPath(const std::string& path);
 std::string FromFsPath(const std::filesystem::path& path);
 
-// Whether an existing file (not a directory) is found at `path`.
+// Whether an existing file (not a directory) is found at `path`. Throws
+// EngineError "Unable to open file \"PATH\"" when that cannot be told (no
+// access, an I/O error), rather than answer that there is none.
 bool FileExists(const std::string& path);
 // Whether `path` names an existing directory. An empty text never does.
 bool DirectoryExists(const std::string& path);
