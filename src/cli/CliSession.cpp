@@ -1,13 +1,14 @@
 #include "CliSession.h"
 
 #include "host/EngineError.h"
+#include "settings/DirectoryOptions.h"
 
 #include <cstdio>
 #include <iostream>
 
 namespace hl::cli {
 
-void CliSession::ApplyDirectoryOptions()
+void CliSession::ApplyDirectoryOverrides()
 {
     if (chatLogDirOption)
         directories.ChatLogDir = *chatLogDirOption;
@@ -17,12 +18,8 @@ void CliSession::ApplyDirectoryOptions()
 
 void CliSession::LoadDirectories()
 {
-    settings.LoadStoredValues();
-    if (const StoredValue* item = settings.FindStoredValue("ChatLogDirectory"))
-        directories.ChatLogDir = item->Value;
-    if (const StoredValue* item = settings.FindStoredValue("OutputDirectory"))
-        directories.OutputDir = item->Value;
-    ApplyDirectoryOptions();
+    LoadStoredDirectories(settings, directories);
+    ApplyDirectoryOverrides();
 }
 
 namespace {

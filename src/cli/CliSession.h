@@ -34,7 +34,7 @@ struct CliSession {
     TerminalOrphanChooser chooser;
 
     // Puts the directory options in force (over what `directories` holds).
-    void ApplyDirectoryOptions();
+    void ApplyDirectoryOverrides();
 
     // Loads the stored values from the settings file, as the main window does
     // when it is first shown, makes them the directories, then puts the

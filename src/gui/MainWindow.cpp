@@ -215,13 +215,7 @@ void TForm1::ComboBox1Change(int index)
 
 void TForm1::FormShow()
 {
-    RunHandler([this] {
-        IniPropStorage1.LoadStoredValues();
-        if (const StoredValue* chatLog = IniPropStorage1.FindStoredValue("ChatLogDirectory"))
-            directories_.ChatLogDir = chatLog->Value;
-        if (const StoredValue* output = IniPropStorage1.FindStoredValue("OutputDirectory"))
-            directories_.OutputDir = output->Value;
-    });
+    RunHandler([this] { LoadStoredDirectories(IniPropStorage1, directories_); });
 }
 
 void TForm1::FormClose()

@@ -24,7 +24,6 @@ void AddMissingCommand(CLI::App& app, CliSession& session, int& status)
         ->required()
         ->check(CLI::IsMember(choices));
     cmd->callback([&session, &status, file, type] {
-        session.ApplyDirectoryOptions();
         const auto at = std::find(BadgeTypeChoices.begin(), BadgeTypeChoices.end(), *type);
         const int index = static_cast<int>(at - BadgeTypeChoices.begin());
         status = session.Run([&] {

@@ -16,7 +16,6 @@ void AddReportCommand(CLI::App& app, CliSession& session, int& status)
     auto file = std::make_shared<std::string>();
     cmd->add_option("FILE", *file, "The character's badge list file")->required();
     cmd->callback([&session, &status, file] {
-        session.ApplyDirectoryOptions();
         status = session.Run([&] {
             CliReportHost host;
             CharacterReport report(session.data, session.pane, host);

@@ -21,6 +21,15 @@ void SetStoredValue(SettingsStore& store, const char* name, const std::string& v
 
 } // namespace
 
+void LoadStoredDirectories(SettingsStore& store, Directories& dirs)
+{
+    store.LoadStoredValues();
+    if (const StoredValue* item = store.FindStoredValue("ChatLogDirectory"))
+        dirs.ChatLogDir = item->Value;
+    if (const StoredValue* item = store.FindStoredValue("OutputDirectory"))
+        dirs.OutputDir = item->Value;
+}
+
 void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& outputText, Directories& dirs,
                            SettingsStore& store)
 {

@@ -1,6 +1,7 @@
-// The Options dialog's OK rule: the two directory texts become the host's
-// directories and the stored values, a text that names no existing directory
-// being replaced by the current working directory.
+// The host's two directories and the stored values: restoring them when the
+// program starts, and the Options dialog's OK rule, by which the two directory
+// texts become the host's directories and the stored values, a text that
+// names no existing directory being replaced by the current working directory.
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@ namespace hl {
 
 class SettingsStore;
 struct Directories;
+
+// LoadStoredValues, then ChatLogDir and OutputDir from the stored values
+// "ChatLogDirectory" and "OutputDirectory".
+void LoadStoredDirectories(SettingsStore& store, Directories& dirs);
 
 // Sets ChatLogDir, then the stored value "ChatLogDirectory", then OutputDir
 // and the stored value "OutputDirectory". The texts are taken unchanged (not
