@@ -25,20 +25,6 @@ using V = std::vector<std::string>;
 
 namespace {
 
-// Every file below `dir` with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), dir).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
 ChildResult Cli(const std::string& directory, const V& args, bool dropRoot = false)
 {
     ChildOptions options;
@@ -101,7 +87,7 @@ protected:
             fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
             fs::permissions(work / "Out", fs::perms::owner_write, fs::perm_options::remove);
         }
-        before = Snapshot(work);
+        before = SnapshotFiles(work);
     }
 
     // Writes a page of filler; false when the disk is full.
@@ -161,14 +147,14 @@ TEST_P(WriteFaultTest, GivesUnableToCreateFileAndKeepsEveryFile)
         // The list's write stopped half-way at the one free page; the small
         // settings file needs that page too.
         ASSERT_TRUE(AddFiller());
-        before = Snapshot(work);
+        before = SnapshotFiles(work);
     }
     r = Cli(work.string(), {"options", "--chatlog-dir", "Out"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Unable to create file \"honorledger.ini\"\n");
 
     // Every list and the settings file as they were; no temporary file left.
-    EXPECT_EQ(Snapshot(work), before);
+    EXPECT_EQ(SnapshotFiles(work), before);
 
     // Without the fault the same commands write both files.
     LiftFault();
@@ -234,7 +220,7 @@ TEST(UnreadableFiles, AChatLogOrBadgeListThatCannotBeReadIsAnErrorAndNothingIsWr
         EXPECT_EQ(r.out, "") << c.what;
         chmod(ws.Path("Out/Rex.txt").c_str(), 0644);
         EXPECT_EQ(ws.Read("Out/Rex.txt"), "Old Medal\r\n") << c.what;
-        EXPECT_EQ(Snapshot(ws.Root() / "Out").size(), 1u) << c.what;
+        EXPECT_EQ(SnapshotFiles(ws.Root() / "Out").size(), 1u) << c.what;
     }
 }
 

@@ -30,23 +30,11 @@
 using namespace hl;
 using hl::test::ChatLine;
 using hl::test::CrLf;
+using hl::test::SnapshotFiles;
 using hl::test::TestWorkspace;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, std::string> Snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), dir).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
 
 class FixedChooser : public OrphanOwnerChooser {
 public:
@@ -137,7 +125,7 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
         for (int error : {ENOSPC, EIO}) {
             TestWorkspace ws;
             r.prepare(ws);
-            const auto before = Snapshot(ws.Root());
+            const auto before = SnapshotFiles(ws.Root());
             // The settings file goes by its bare name, a list by its path.
             const std::string expected =
                 "Unable to create file \"" + (r.file == "honorledger.ini" ? r.file : ws.Path(r.file)) + "\"";
@@ -153,7 +141,7 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
                 } catch (const EngineError& e) {
                     ASSERT_LT(failAt, static_cast<int>(calls.size())) << r.what << ": an error without a fault";
                     EXPECT_EQ(e.what(), expected) << r.what << ", step " << failAt;
-                    EXPECT_EQ(Snapshot(ws.Root()), before) << r.what << ", step " << failAt;
+                    EXPECT_EQ(SnapshotFiles(ws.Root()), before) << r.what << ", step " << failAt;
                     continue;
                 }
                 // Every step ran: the file is replaced, and each step had
@@ -162,7 +150,7 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
                 EXPECT_EQ(calls, (std::vector<FileCall>{FileCall::Open, FileCall::Write, FileCall::Close,
                                                        FileCall::Rename}))
                     << r.what;
-                auto after = Snapshot(ws.Root());
+                auto after = SnapshotFiles(ws.Root());
                 EXPECT_NE(after.at(r.file), before.at(r.file)) << r.what;
                 after.erase(r.file);
                 auto others = before;
@@ -197,7 +185,7 @@ TEST(FailingWrites, ATemporaryFileLeftByAKilledProcessIsPassedOverAndKept)
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "left behind");
     }
-    EXPECT_EQ(Snapshot(ws.Root()).size(), 3u);
+    EXPECT_EQ(SnapshotFiles(ws.Root()).size(), 3u);
 }
 
 TEST(KilledWriter, LeavesEitherTheOldOrTheNewFileWhole)

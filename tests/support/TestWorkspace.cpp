@@ -93,6 +93,19 @@ void TestWorkspace::WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const
     sqlite3_close(db);
 }
 
+std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), dir).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
 std::string ChatLine(const std::string& text) { return "2019-06-15 20:01:02 " + text; }
 
 std::string CrLf(const std::vector<std::string>& lines)

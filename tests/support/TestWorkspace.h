@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ private:
     std::filesystem::path root_;
     std::filesystem::path previous_;
 };
+
+// Every regular file below `dir` (relative path) with its bytes.
+std::map<std::string, std::string> SnapshotFiles(const std::filesystem::path& dir);
 
 // A chat log line: the 20-byte time stamp column, then `text`.
 std::string ChatLine(const std::string& text);
