@@ -28,6 +28,7 @@
 using namespace hl::gui;
 using hl::gui::test::Click;
 using hl::gui::test::ExpectedErrorText;
+using hl::gui::test::NextInFocusChain;
 using hl::gui::test::ShowForInput;
 
 namespace {
@@ -38,14 +39,6 @@ QStringList Entries(const QListWidget& list)
     for (int i = 0; i < list.count(); ++i)
         entries << list.item(i)->text();
     return entries;
-}
-
-QWidget* NextInFocusChain(QWidget* w)
-{
-    QWidget* next = w->nextInFocusChain();
-    while (next->focusPolicy() == Qt::NoFocus)
-        next = next->nextInFocusChain();
-    return next;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTest>
+#include <QWidget>
 
 namespace hl::gui::test {
 
@@ -49,6 +50,14 @@ FileDialogRunner FileChoice::Runner()
 QString ExpectedErrorText(const QString& message)
 {
     return message + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+}
+
+QWidget* NextInFocusChain(QWidget* w)
+{
+    QWidget* next = w->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    return next;
 }
 
 } // namespace hl::gui::test

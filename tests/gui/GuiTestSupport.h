@@ -59,4 +59,7 @@ struct FileChoice {
 // The text of the error box shown for `message`, as a test expects it.
 QString ExpectedErrorText(const QString& message);
 
+// The next widget after `w` that takes focus by Tab.
+QWidget* NextInFocusChain(QWidget* w);
+
 } // namespace hl::gui::test

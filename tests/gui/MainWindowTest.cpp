@@ -35,21 +35,10 @@ using hl::gui::test::Click;
 using hl::gui::test::ExpectedErrorText;
 using hl::gui::test::FileChoice;
 using hl::gui::test::ModalScript;
+using hl::gui::test::NextInFocusChain;
 using hl::gui::test::ShowForInput;
 using hl::test::ChatLine;
 using hl::test::CrLf;
-
-namespace {
-
-QWidget* NextInFocusChain(QWidget* w)
-{
-    QWidget* next = w->nextInFocusChain();
-    while (next->focusPolicy() == Qt::NoFocus)
-        next = next->nextInFocusChain();
-    return next;
-}
-
-} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
