@@ -30,7 +30,7 @@ struct CliSession {
     SettingsStore settings;
     Directories directories;
     LinesPane pane;
-    TData1 data;
+    BadgeDatabase data;
     TerminalOrphanChooser chooser;
 
     // Puts the directory options in force (over what `directories` holds).

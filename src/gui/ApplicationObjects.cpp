@@ -9,20 +9,20 @@ namespace hl::gui {
 
 ApplicationObjects::ApplicationObjects()
 {
-    Form1 = std::make_unique<TForm1>();
-    Data1 = std::make_unique<TData1>();
+    mainWindow = std::make_unique<MainWindow>();
+    badgeDatabase = std::make_unique<BadgeDatabase>();
     // Centred over the main window whenever it is shown.
-    optionsForm = std::make_unique<ToptionsForm>(Form1.get());
-    optionsForm->hide();
-    Form1->UseDataModule(*Data1);
-    Form1->UseOptionsForm(*optionsForm);
+    optionsDialog = std::make_unique<OptionsDialog>(mainWindow.get());
+    optionsDialog->hide();
+    mainWindow->UseBadgeDatabase(*badgeDatabase);
+    mainWindow->UseOptionsDialog(*optionsDialog);
 }
 
 ApplicationObjects::~ApplicationObjects()
 {
-    optionsForm.reset();
-    Data1.reset();
-    Form1.reset();
+    optionsDialog.reset();
+    badgeDatabase.reset();
+    mainWindow.reset();
 }
 
 } // namespace hl::gui

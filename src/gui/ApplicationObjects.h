@@ -1,18 +1,18 @@
 // The program's long-lived objects, created in the start-up order: the main
-// window, then the data module with its connection closed, then the hidden
+// window, then the badge database with its connection closed, then the hidden
 // options dialog. They are destroyed in the opposite order.
 #pragma once
 
 #include <memory>
 
 namespace hl {
-class TData1;
+class BadgeDatabase;
 }
 
 namespace hl::gui {
 
-class TForm1;
-class ToptionsForm;
+class MainWindow;
+class OptionsDialog;
 
 class ApplicationObjects {
 public:
@@ -21,9 +21,9 @@ public:
     ApplicationObjects(const ApplicationObjects&) = delete;
     ApplicationObjects& operator=(const ApplicationObjects&) = delete;
 
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TData1> Data1;
-    std::unique_ptr<ToptionsForm> optionsForm;
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<BadgeDatabase> badgeDatabase;
+    std::unique_ptr<OptionsDialog> optionsDialog;
 };
 
 } // namespace hl::gui

@@ -61,7 +61,7 @@ QString DialogFolder(const std::string& directory) { return QDir(ToQString(direc
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), chooser_(this, hooks_.runModal)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_.runModal)
 {
     setObjectName(QStringLiteral("Form1"));
     caption_ = MainWindowCaption;
@@ -69,83 +69,83 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), chooser_(this, hooks_.runModa
 
     auto* layout = new AnchorLayout(this, DesignClientSize);
 
-    Button1 = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
+    parseButton = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
                         QStringLiteral("Load in and parse chatlog file"), this);
-    layout->Place(Button1, QRect(50, 8, 110, 40), AnchorTopLeft);
+    layout->Place(parseButton, QRect(50, 8, 110, 40), AnchorTopLeft);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    layout->Place(Memo1, QRect(2, 54, 837, 490), AnchorAll);
-    pane_ = std::make_unique<MemoPane>(*Memo1);
+    outputText = new QPlainTextEdit(this);
+    outputText->setObjectName(QStringLiteral("Memo1"));
+    layout->Place(outputText, QRect(2, 54, 837, 490), AnchorAll);
+    pane_ = std::make_unique<MemoPane>(*outputText);
 
-    Button2 = NewButton(QStringLiteral("Load Report"), QStringLiteral("Button2"),
+    reportButton = NewButton(QStringLiteral("Load Report"), QStringLiteral("Button2"),
                         QStringLiteral("Load list of badges for character and list badges needed"), this);
-    layout->Place(Button2, QRect(168, 8, 110, 41), AnchorTopLeft);
+    layout->Place(reportButton, QRect(168, 8, 110, 41), AnchorTopLeft);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(false);
+    badgeTypeList = new QComboBox(this);
+    badgeTypeList->setObjectName(QStringLiteral("ComboBox1"));
+    badgeTypeList->setEditable(false);
     for (const char* choice : BadgeTypeChoices)
-        ComboBox1->addItem(QString::fromLatin1(choice));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEnabled(false);
-    layout->Place(ComboBox1, QRect(288, 8, 225, 28), AnchorTopLeft);
+        badgeTypeList->addItem(QString::fromLatin1(choice));
+    badgeTypeList->setCurrentIndex(-1);
+    badgeTypeList->setEnabled(false);
+    layout->Place(badgeTypeList, QRect(288, 8, 225, 28), AnchorTopLeft);
 
-    Button3 = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
-    layout->Place(Button3, QRect(745, 8, 94, 39), AnchorTopRight);
+    optionsButton = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
+    layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
-    BitBtn1 = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
-    BitBtn1->setIcon(QIcon(ScanPicture()));
-    BitBtn1->setIconSize(QSize(16, 16));
-    layout->Place(BitBtn1, QRect(0, 8, 48, 38), AnchorTopLeft);
+    scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
+    scanButton->setIcon(QIcon(ScanPicture()));
+    scanButton->setIconSize(QSize(16, 16));
+    layout->Place(scanButton, QRect(0, 8, 48, 38), AnchorTopLeft);
 
-    setTabOrder(Button1, Memo1);
-    setTabOrder(Memo1, Button2);
-    setTabOrder(Button2, ComboBox1);
-    setTabOrder(ComboBox1, Button3);
-    setTabOrder(Button3, BitBtn1);
+    setTabOrder(parseButton, outputText);
+    setTabOrder(outputText, reportButton);
+    setTabOrder(reportButton, badgeTypeList);
+    setTabOrder(badgeTypeList, optionsButton);
+    setTabOrder(optionsButton, scanButton);
 
-    OpenChatDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
-    OpenReportDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
+    chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
+    reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
     resize(DesignClientSize);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
+    connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);
+    connect(parseButton, &QPushButton::clicked, this, &MainWindow::ParseChatFile);
+    connect(reportButton, &QPushButton::clicked, this, &MainWindow::LoadReport);
+    connect(optionsButton, &QPushButton::clicked, this, &MainWindow::ShowOptions);
+    connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::UseDataModule(TData1& data)
+void MainWindow::UseBadgeDatabase(BadgeDatabase& data)
 {
     data_ = &data;
     report_ = std::make_unique<CharacterReport>(data, *pane_, *this);
 }
 
-void TForm1::UseOptionsForm(ToptionsForm& optionsForm) { optionsForm_ = &optionsForm; }
+void MainWindow::UseOptionsDialog(OptionsDialog& optionsDialog) { optionsDialog_ = &optionsDialog; }
 
-std::string TForm1::Caption() const { return caption_; }
+std::string MainWindow::Caption() const { return caption_; }
 
-void TForm1::SetCaption(const std::string& caption)
+void MainWindow::SetCaption(const std::string& caption)
 {
     caption_ = caption;
     setWindowTitle(ToQString(caption));
 }
 
-void TForm1::SelectBadgeType(int index)
+void MainWindow::SelectBadgeType(int index)
 {
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->setCurrentIndex(index);
+    const QSignalBlocker quiet(badgeTypeList);
+    badgeTypeList->setCurrentIndex(index);
 }
 
-void TForm1::EnableBadgeTypes() { ComboBox1->setEnabled(true); }
+void MainWindow::EnableBadgeTypes() { badgeTypeList->setEnabled(true); }
 
-void TForm1::RunHandler(const std::function<void()>& action)
+void MainWindow::RunHandler(const std::function<void()>& action)
 {
     try {
         action();
@@ -156,7 +156,7 @@ void TForm1::RunHandler(const std::function<void()>& action)
     }
 }
 
-void TForm1::ShowError(const std::string& message)
+void MainWindow::ShowError(const std::string& message)
 {
     std::unique_ptr<QMessageBox> box = MakeErrorBox(this, message);
     hooks_.runModal(*box);
@@ -164,11 +164,11 @@ void TForm1::ShowError(const std::string& message)
         hooks_.abortProgram();
 }
 
-void TForm1::Button1Click()
+void MainWindow::ParseChatFile()
 {
     RunHandler([this] {
-        OpenChatDialog->setDirectory(DialogFolder(directories_.ChatLogDir));
-        const std::optional<QString> file = hooks_.runFileDialog(*OpenChatDialog);
+        chatFileDialog->setDirectory(DialogFolder(directories_.ChatLogDir));
+        const std::optional<QString> file = hooks_.runFileDialog(*chatFileDialog);
         if (!file)
             return;
         ChatImport import(*data_, *pane_, chooser_, directories_);
@@ -176,68 +176,68 @@ void TForm1::Button1Click()
     });
 }
 
-void TForm1::BitBtn1Click()
+void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
-        ChatLogScan scan(import, *pane_, IniPropStorage1, directories_);
-        scan.BitBtn1Click(progress.Callback());
+        ChatLogScan scan(import, *pane_, settings_, directories_);
+        scan.ScanNewChatLogs(progress.Callback());
     });
 }
 
-void TForm1::Button2Click()
+void MainWindow::LoadReport()
 {
     RunHandler([this] {
-        OpenReportDialog->setDirectory(DialogFolder(directories_.OutputDir));
-        const std::optional<QString> file = hooks_.runFileDialog(*OpenReportDialog);
+        reportFileDialog->setDirectory(DialogFolder(directories_.OutputDir));
+        const std::optional<QString> file = hooks_.runFileDialog(*reportFileDialog);
         if (!file)
             return;
         report_->LoadReport(ToBytes(QDir::toNativeSeparators(*file)));
     });
 }
 
-void TForm1::Button3Click()
+void MainWindow::ShowOptions()
 {
     RunHandler([this] {
-        optionsForm_->SetDirectoryTexts(directories_.ChatLogDir, directories_.OutputDir);
-        if (hooks_.runModal(*optionsForm_) != QDialog::Accepted)
+        optionsDialog_->SetDirectoryTexts(directories_.ChatLogDir, directories_.OutputDir);
+        if (hooks_.runModal(*optionsDialog_) != QDialog::Accepted)
             return;
-        ApplyDirectoryOptions(optionsForm_->ChatLogDirText(), optionsForm_->OutputDirText(), directories_,
-                              IniPropStorage1);
+        ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
+                              settings_);
     });
 }
 
-void TForm1::ComboBox1Change(int index)
+void MainWindow::ShowBadgeType(int index)
 {
-    RunHandler([this, index] { report_->ComboBox1Change(index); });
+    RunHandler([this, index] { report_->ShowBadgeType(index); });
 }
 
-void TForm1::FormShow()
+void MainWindow::RestoreDirectories()
 {
-    RunHandler([this] { LoadStoredDirectories(IniPropStorage1, directories_); });
+    RunHandler([this] { LoadStoredDirectories(settings_, directories_); });
 }
 
-void TForm1::FormClose()
+void MainWindow::SaveDirectories()
 {
-    RunHandler([this] { IniPropStorage1.SaveStoredValues(); });
+    RunHandler([this] { settings_.SaveStoredValues(); });
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
-    FormShow();
+    RestoreDirectories();
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The window cannot refuse to close; it saves once.
     if (!closed_) {
         closed_ = true;
-        FormClose();
+        SaveDirectories();
     }
     event->accept();
 }

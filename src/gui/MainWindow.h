@@ -24,36 +24,36 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace hl {
-class TData1;
+class BadgeDatabase;
 }
 
 namespace hl::gui {
 
-class ToptionsForm;
+class OptionsDialog;
 
-class TForm1 : public QWidget, public ReportHost {
+class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // The data module and the options dialog, created after this window.
-    void UseDataModule(TData1& data);
-    void UseOptionsForm(ToptionsForm& optionsForm);
+    // The badge database and the options dialog, created after this window.
+    void UseBadgeDatabase(BadgeDatabase& data);
+    void UseOptionsDialog(OptionsDialog& optionsDialog);
 
     // Components, in declaration order.
-    QPushButton* BitBtn1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QComboBox* ComboBox1;
-    QPlainTextEdit* Memo1;
-    QFileDialog* OpenChatDialog;
-    QFileDialog* OpenReportDialog;
+    QPushButton* scanButton;
+    QPushButton* parseButton;
+    QPushButton* reportButton;
+    QPushButton* optionsButton;
+    QComboBox* badgeTypeList;
+    QPlainTextEdit* outputText;
+    QFileDialog* chatFileDialog;
+    QFileDialog* reportFileDialog;
 
     const Directories& Dirs() const { return directories_; }
     // The settings store (the stored directories and the scan's keys).
-    SettingsStore& Settings() { return IniPropStorage1; }
+    SettingsStore& Settings() { return settings_; }
     // The report of the character loaded last (empty before the first one).
     const CharacterReport& Report() const { return *report_; }
     MemoPane& Pane() { return *pane_; }
@@ -72,19 +72,19 @@ public:
 
 public slots:
     // The scan button: reads in every new chat log file.
-    void BitBtn1Click();
+    void ScanNewChatLogs();
     // "Parse Chatfile".
-    void Button1Click();
+    void ParseChatFile();
     // "Load Report".
-    void Button2Click();
+    void LoadReport();
     // "Options".
-    void Button3Click();
+    void ShowOptions();
     // A badge type chosen in the drop-down list.
-    void ComboBox1Change(int index);
+    void ShowBadgeType(int index);
     // When the window is first shown: restores the stored directories.
-    void FormShow();
+    void RestoreDirectories();
     // When the window closes: saves the stored directories.
-    void FormClose();
+    void SaveDirectories();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,14 +93,14 @@ protected:
 private:
     void ShowError(const std::string& message);
 
-    SettingsStore IniPropStorage1;
+    SettingsStore settings_;
     Directories directories_;
     std::unique_ptr<MemoPane> pane_;
     DialogHooks hooks_;
     DialogOrphanChooser chooser_;
-    TData1* data_ = nullptr;
+    BadgeDatabase* data_ = nullptr;
     std::unique_ptr<CharacterReport> report_;
-    ToptionsForm* optionsForm_ = nullptr;
+    OptionsDialog* optionsDialog_ = nullptr;
     std::string caption_;
     bool shown_ = false;
     bool closed_ = false;

@@ -18,10 +18,10 @@ class QPushButton;
 
 namespace hl::gui {
 
-class ToptionsForm : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ToptionsForm(QWidget* parent = nullptr);
+    explicit OptionsDialog(QWidget* parent = nullptr);
 
     // Fills both edit boxes.
     void SetDirectoryTexts(const std::string& chatLogDir, const std::string& outputDir);
@@ -30,24 +30,24 @@ public:
     std::string ChatLogDirText() const;
     std::string OutputDirText() const;
 
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QLineEdit* edChatlogDir;
-    QLineEdit* edOutputDir;
-    QLabel* Label1;
-    QLabel* Label2;
-    QFileDialog* SelectDirectoryDialog1;
+    QPushButton* chatLogBrowseButton;
+    QPushButton* outputBrowseButton;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QLineEdit* chatLogDirEdit;
+    QLineEdit* outputDirEdit;
+    QLabel* chatLogDirLabel;
+    QLabel* outputDirLabel;
+    QFileDialog* directoryDialog;
 
-    // How SelectDirectoryDialog1 is shown.
+    // How directoryDialog is shown.
     FileDialogRunner runDirectoryDialog = RunFileDialog;
 
 public slots:
     // "Select" beside the chat log directory.
-    void Button1Click();
+    void BrowseChatLogDir();
     // "Select" beside the output directory.
-    void Button2Click();
+    void BrowseOutputDir();
 
 private:
     void SelectInto(QLineEdit& edit);

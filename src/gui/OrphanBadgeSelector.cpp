@@ -27,7 +27,7 @@ QListWidgetItem* NewEntry(const std::string& text)
 
 } // namespace
 
-TOrphanBadgeSelector::TOrphanBadgeSelector(QWidget* parent) : QDialog(parent)
+OrphanBadgeSelector::OrphanBadgeSelector(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OrphanBadgeSelector"));
     setWindowTitle(QStringLiteral("Select Character to recieve badges"));
@@ -36,81 +36,81 @@ TOrphanBadgeSelector::TOrphanBadgeSelector(QWidget* parent) : QDialog(parent)
 
     auto* layout = new AnchorLayout(this, QSize(472, 294));
 
-    Label1 = new QLabel(QStringLiteral("Badges"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    layout->Place(Label1, QRect(7, 7, 48, 17), AnchorTopLeft);
+    badgesLabel = new QLabel(QStringLiteral("Badges"), this);
+    badgesLabel->setObjectName(QStringLiteral("Label1"));
+    layout->Place(badgesLabel, QRect(7, 7, 48, 17), AnchorTopLeft);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->Place(ListBox1, QRect(8, 32, 208, 222), AnchorTopLeft | AnchorBottom);
+    orphanBadgeList = new QListWidget(this);
+    orphanBadgeList->setObjectName(QStringLiteral("ListBox1"));
+    orphanBadgeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->Place(orphanBadgeList, QRect(8, 32, 208, 222), AnchorTopLeft | AnchorBottom);
 
-    Shape1 = new TShape(this, Qt::red);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    layout->Place(Shape1, QRect(224, 88, 20, 48), AnchorTopLeft | AnchorRight);
+    marker = new Shape(this, Qt::red);
+    marker->setObjectName(QStringLiteral("Shape1"));
+    layout->Place(marker, QRect(224, 88, 20, 48), AnchorTopLeft | AnchorRight);
 
-    Label2 = new QLabel(QStringLiteral("Characters"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    layout->Place(Label2, QRect(256, 7, 70, 17), AnchorTopLeft);
+    charactersLabel = new QLabel(QStringLiteral("Characters"), this);
+    charactersLabel->setObjectName(QStringLiteral("Label2"));
+    layout->Place(charactersLabel, QRect(256, 7, 70, 17), AnchorTopLeft);
 
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->Place(ListBox2, QRect(252, 32, 212, 222), AnchorTopRight | AnchorBottom);
+    characterList = new QListWidget(this);
+    characterList->setObjectName(QStringLiteral("ListBox2"));
+    characterList->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->Place(characterList, QRect(252, 32, 212, 222), AnchorTopRight | AnchorBottom);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn1->setEnabled(false);
-    layout->Place(BitBtn1, QRect(292, 258, 83, 30), AnchorBottomRight);
+    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("BitBtn1"));
+    okButton->setDefault(true);
+    okButton->setEnabled(false);
+    layout->Place(okButton, QRect(292, 258, 83, 30), AnchorBottomRight);
 
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    layout->Place(BitBtn2, QRect(380, 258, 83, 30), AnchorBottomRight);
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtn2"));
+    cancelButton->setAutoDefault(false);
+    layout->Place(cancelButton, QRect(380, 258, 83, 30), AnchorBottomRight);
 
     setFixedSize(472, 294);
 
     // The shape and the labels take no focus.
-    setTabOrder(ListBox1, ListBox2);
-    setTabOrder(ListBox2, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(orphanBadgeList, characterList);
+    setTabOrder(characterList, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TOrphanBadgeSelector::ListBox2Click);
-    connect(ListBox2, &QListWidget::itemClicked, this, &TOrphanBadgeSelector::ListBox2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(characterList, &QListWidget::itemSelectionChanged, this, &OrphanBadgeSelector::ShowSelectedCharacter);
+    connect(characterList, &QListWidget::itemClicked, this, &OrphanBadgeSelector::ShowSelectedCharacter);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOrphanBadgeSelector::SetOrphanBadges(const std::vector<std::string>& badges)
+void OrphanBadgeSelector::SetOrphanBadges(const std::vector<std::string>& badges)
 {
-    ListBox1->clear();
+    orphanBadgeList->clear();
     for (const auto& badge : badges)
-        ListBox1->addItem(NewEntry(badge));
+        orphanBadgeList->addItem(NewEntry(badge));
 }
 
-void TOrphanBadgeSelector::LoadCharacters(const std::string& directory)
+void OrphanBadgeSelector::LoadCharacters(const std::string& directory)
 {
     for (const auto& name : ListCharacterNames(directory))
-        ListBox2->addItem(NewEntry(name));
+        characterList->addItem(NewEntry(name));
 }
 
-std::optional<std::string> TOrphanBadgeSelector::SelectedCharacter() const
+std::optional<std::string> OrphanBadgeSelector::SelectedCharacter() const
 {
-    const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
+    const QList<QListWidgetItem*> selected = characterList->selectedItems();
     if (selected.isEmpty())
         return std::nullopt;
     const QByteArray name = selected.first()->data(NameRole).toByteArray();
     return std::string(name.constData(), static_cast<size_t>(name.size()));
 }
 
-void TOrphanBadgeSelector::ListBox2Click()
+void OrphanBadgeSelector::ShowSelectedCharacter()
 {
-    const QList<QListWidgetItem*> selected = ListBox2->selectedItems();
+    const QList<QListWidgetItem*> selected = characterList->selectedItems();
     if (selected.isEmpty())
         return;
     setWindowTitle(selected.first()->text());
-    BitBtn1->setEnabled(true);
+    okButton->setEnabled(true);
 }
 
 DialogOrphanChooser::DialogOrphanChooser(QWidget* parent, const ModalRunner& runModal)
@@ -121,7 +121,7 @@ DialogOrphanChooser::DialogOrphanChooser(QWidget* parent, const ModalRunner& run
 std::optional<std::string> DialogOrphanChooser::ChooseOrphanOwner(const std::vector<std::string>& orphanBadges,
                                                                    const std::string& directory)
 {
-    TOrphanBadgeSelector selector(parent_);
+    OrphanBadgeSelector selector(parent_);
     selector.SetOrphanBadges(orphanBadges);
     selector.LoadCharacters(directory);
     if (runModal_(selector) != QDialog::Accepted)

@@ -21,34 +21,34 @@ class QPushButton;
 
 namespace hl::gui {
 
-class TShape;
+class Shape;
 
-class TOrphanBadgeSelector : public QDialog {
+class OrphanBadgeSelector : public QDialog {
     Q_OBJECT
 public:
-    explicit TOrphanBadgeSelector(QWidget* parent = nullptr);
+    explicit OrphanBadgeSelector(QWidget* parent = nullptr);
 
-    // Replaces the entries of ListBox1 by `badges`, in their order.
+    // Replaces the entries of orphanBadgeList by `badges`, in their order.
     void SetOrphanBadges(const std::vector<std::string>& badges);
-    // Appends to ListBox2 one entry per "*.txt" file in `directory` and below
+    // Appends to characterList one entry per "*.txt" file in `directory` and below
     // it, in the order of the file search; not cleared, sorted or made unique.
     void LoadCharacters(const std::string& directory);
-    // The name of ListBox2's selected entry as the file search found it, or
+    // The name of characterList's selected entry as the file search found it, or
     // nothing when no entry is selected.
     std::optional<std::string> SelectedCharacter() const;
 
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QListWidget* ListBox1;
-    QListWidget* ListBox2;
-    TShape* Shape1;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QLabel* badgesLabel;
+    QLabel* charactersLabel;
+    QListWidget* orphanBadgeList;
+    QListWidget* characterList;
+    Shape* marker;
 
 public slots:
-    // A change of ListBox2's selection: with an entry selected, its name
+    // A change of characterList's selection: with an entry selected, its name
     // becomes the caption and OK is enabled (and stays so).
-    void ListBox2Click();
+    void ShowSelectedCharacter();
 };
 
 // The orphan owner choice of the desktop program: one selector dialog for

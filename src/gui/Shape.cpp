@@ -5,9 +5,9 @@
 
 namespace hl::gui {
 
-TShape::TShape(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill) {}
+Shape::Shape(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill) {}
 
-void TShape::paintEvent(QPaintEvent*)
+void Shape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -7,10 +7,10 @@
 
 namespace hl::gui {
 
-class TShape : public QWidget {
+class Shape : public QWidget {
     Q_OBJECT
 public:
-    explicit TShape(QWidget* parent = nullptr, QColor fill = Qt::red);
+    explicit Shape(QWidget* parent = nullptr, QColor fill = Qt::red);
 
     QColor Fill() const { return fill_; }
 

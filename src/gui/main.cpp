@@ -1,5 +1,5 @@
 // honorledger: the desktop program. Sets the application title, starts the
-// user interface toolkit, creates the main window, the data module and the
+// user interface toolkit, creates the main window, the badge database and the
 // options dialog in this order, and runs until the main window closes.
 #include "ApplicationObjects.h"
 #include "GuiText.h"
@@ -16,6 +16,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(hl::gui::ApplicationIcon());
 
     hl::gui::ApplicationObjects objects;
-    objects.Form1->show();
+    objects.mainWindow->show();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// The data module: read-only connection, exact lookups with quotes in keys,
+// The badge database: read-only connection, exact lookups with quotes in keys,
 // NULL display names, distinct counts, and errors that name their cause.
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
@@ -19,7 +19,7 @@ TEST(BadgeDatabase, LooksUpExactKeysAndReportsUnknownOnes)
         {"Hero's Hero", "Heroic", "Accolade", "", ""},
         {"Nameless", std::nullopt, "Event", "", ""},
     });
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     data.OpenDatabase();
     data.OpenDatabase();
@@ -47,7 +47,7 @@ TEST(BadgeDatabase, CountsDistinctDisplayNamesOfAType)
         {"D", std::nullopt, "Exploration", "Zone", ""},
         {"E", "Medal", "exploration", "Zone", ""},
     });
-    TData1 data;
+    BadgeDatabase data;
     data.OpenDatabase();
     EXPECT_EQ(data.CountBadgesOfType("Exploration"), 2);
     EXPECT_EQ(data.CountBadgesOfType("Day Job"), 0);
@@ -56,7 +56,7 @@ TEST(BadgeDatabase, CountsDistinctDisplayNamesOfAType)
 TEST(BadgeDatabase, MissingDatabaseIsAnErrorNamingThePathAndIsNotCreated)
 {
     test::TestWorkspace ws;
-    TData1 data;
+    BadgeDatabase data;
     try {
         data.OpenDatabase();
         FAIL() << "no error";
@@ -71,7 +71,7 @@ TEST(BadgeDatabase, DamagedDatabasesFailWithSqlitesMessage)
 {
     test::TestWorkspace ws;
     ws.Write("default.sqlite", "this is not a database, just text that is long enough to look like a header");
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     data.OpenDatabase();
     try {
@@ -84,6 +84,6 @@ TEST(BadgeDatabase, DamagedDatabasesFailWithSqlitesMessage)
 
     ws.WriteBadgeDatabase({});
     data.OpenDatabase();
-    data.SQLQuery1.SetStatement("select Nothing from badges");
-    EXPECT_THROW(data.SQLQuery1.Open(), EngineError);
+    data.badgeRows.SetStatement("select Nothing from badges");
+    EXPECT_THROW(data.badgeRows.Open(), EngineError);
 }

@@ -54,7 +54,7 @@ protected:
     }
 
     test::TestWorkspace ws;
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     test::RecordingReportHost host;
     CharacterReport report{data, pane, host};
@@ -158,9 +158,9 @@ TEST_F(CharacterReportTest, EveryChosenFileStartsTheCountersAgain)
     // The badge type list's first entry shows the loaded report's summary
     // again, as often as it is chosen.
     pane.AppendOutputLine("stale");
-    report.ComboBox1Change(0);
+    report.ShowBadgeType(0);
     EXPECT_EQ(pane.Lines(), summary);
-    report.ComboBox1Change(-1);
+    report.ShowBadgeType(-1);
     EXPECT_EQ(pane.Lines(), summary);
 }
 
@@ -183,7 +183,7 @@ TEST(CharacterReportFailure, MissingTableIsAnErrorNamingItAndEnablesNothing)
     test::TestWorkspace ws;
     ws.Write("default.sqlite", "");   // an empty database: no badges table
     ws.Write("Kim.txt", "Peak\r\n");
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     test::RecordingReportHost host;
     CharacterReport report(data, pane, host);

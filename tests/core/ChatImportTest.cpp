@@ -62,7 +62,7 @@ protected:
 
     test::TestWorkspace ws;
     Directories dirs;
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     ScriptedChooser chooser;
     ChatImport import{data, pane, chooser, dirs};

@@ -68,7 +68,7 @@ protected:
     std::string ErrorOfScan()
     {
         try {
-            scan.BitBtn1Click();
+            scan.ScanNewChatLogs();
         } catch (const EngineError& e) {
             return e.what();
         }
@@ -78,7 +78,7 @@ protected:
     hl::test::TestWorkspace ws;
     Directories dirs;
     LinesPane pane;
-    TData1 data;
+    BadgeDatabase data;
     NoChooser chooser;
     SettingsStore settings;
     ChatImport import{data, pane, chooser, dirs};
@@ -92,7 +92,7 @@ TEST_F(ChatLogScanTest, AMissingOrUnsetDirectoryOnlyClearsThePane)
     for (const std::string dir : {"", "missing", "default.sqlite"}) {
         dirs.ChatLogDir = dir;
         pane.AppendOutputLine("old line");
-        scan.BitBtn1Click();
+        scan.ScanNewChatLogs();
         EXPECT_TRUE(pane.Lines().empty()) << dir;
     }
     EXPECT_FALSE(ws.Exists("honorledger.ini"));
@@ -101,7 +101,7 @@ TEST_F(ChatLogScanTest, AMissingOrUnsetDirectoryOnlyClearsThePane)
 TEST_F(ChatLogScanTest, AFirstScanOfAnEmptyDirectoryCreatesTheKeys)
 {
     ws.Write("logs/notes.txt", "");
-    scan.BitBtn1Click();
+    scan.ScanNewChatLogs();
     EXPECT_TRUE(pane.Lines().empty());
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2000", "1", "1", ""));
 }
@@ -111,7 +111,7 @@ TEST_F(ChatLogScanTest, TheFileOfTheStoredDateStartsAfreshAndTheNextOneCarriesIt
     WriteJuneLogs();
     ws.Write("honorledger.ini", Keys("2019", "6", "15", "X"));
     std::vector<ScanProgress> reports;
-    scan.BitBtn1Click([&](const ScanProgress& p) { reports.push_back(p); });
+    scan.ScanNewChatLogs([&](const ScanProgress& p) { reports.push_back(p); });
 
     EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-14.txt"),
                                Log("chatlog 2019-06-15.txt"),
@@ -151,7 +151,7 @@ TEST_F(ChatLogScanTest, AnEarlierStoredDateImportsEveryFileTheFirstWithTheStored
     WriteJuneLogs();
     ws.Write("Out/X.txt", "Zeta\r\n");
     ws.Write("honorledger.ini", Keys("2019", "6", "10", "X"));
-    scan.BitBtn1Click();
+    scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines()[1], "Loading in file from lastcharacter " + Out("X.txt") + " : 1");
     EXPECT_EQ(pane.Lines()[2], "Saving badgelist " + Out("X.txt"));
     EXPECT_EQ(ws.Read("Out/X.txt"), "Zeta\r\n");
@@ -165,7 +165,7 @@ TEST_F(ChatLogScanTest, FilesOlderThanTheStoredDateAreOnlyListedYetTheirDateIsSt
 {
     WriteJuneLogs();
     ws.Write("honorledger.ini", Keys("2019", "7", "1", "X"));
-    scan.BitBtn1Click();
+    scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(),
               (V{Log("chatlog 2019-06-14.txt"), Log("chatlog 2019-06-15.txt"), Log("chatlog 2019-06-16.txt")}));
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "X"));
@@ -182,7 +182,7 @@ TEST_F(ChatLogScanTest, ListingIgnoresCaseSkipsSubdirectoriesAndKeepsOneSeparato
     ws.Write("logs/sub/chatlog 2019-06-20.txt", "");
     ws.MakeDirectory("logs/chatlog 2019-06-21.txt");
     dirs.ChatLogDir = ws.Path("logs") + "/";
-    scan.BitBtn1Click();
+    scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-15.txt"), Log("Chatlog 2019-06-16.txt"),
                                Log("CHATLOG 2019-06-17.TXT")}));
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", ""));
@@ -221,7 +221,7 @@ TEST_F(ChatLogScanTest, AnImpossibleDateEndsTheScanWithTheKeysUntouched)
 TEST_F(ChatLogScanTest, AnInvalidStoredDateFailsAtTheFirstFileOnly)
 {
     ws.Write("honorledger.ini", Keys("2019", "13", "15", "X"));
-    scan.BitBtn1Click();   // no matching file: written back unchanged
+    scan.ScanNewChatLogs();   // no matching file: written back unchanged
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X"));
 
     WriteJuneLogs();
@@ -234,7 +234,7 @@ TEST_F(ChatLogScanTest, AStoredMonthThatIsNoNumberReadsAsJanuary)
 {
     ws.Write("logs/chatlog 2019-01-20.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
     ws.Write("honorledger.ini", Keys("2019", "June", "20", ""));
-    scan.BitBtn1Click();
+    scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-01-20.txt"), "Starting badges for Rex",
                                "Saved badges to " + Out("Rex.txt")}));
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "20", "Rex"));

@@ -60,7 +60,7 @@ struct Replacement {
 
 void Import(TestWorkspace& ws, bool carryOver)
 {
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     FixedChooser chooser;
     Directories dirs{"", ws.Path("Out")};

@@ -113,7 +113,7 @@ TEST(HostileChatLog, LinesOfMegabytesArePassedOverOrRefused)
         ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
                                    ChatLine("Congratulations! You earned the Alpha badge."), c.line,
                                    ChatLine("Congratulations! You earned the Beta badge.")}));
-        TData1 data;
+        BadgeDatabase data;
         LinesPane pane;
         NoChooser chooser;
         Directories dirs{"", ws.Path("Out")};
@@ -147,7 +147,7 @@ TEST(HostileBadgeList, AListOfJunkAndHugeLinesLosesNoEntryWhenRewritten)
     ws.Write("Out/Rex.txt", old);
     ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
                                ChatLine("Congratulations! You earned the Alpha badge.")}));
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     NoChooser chooser;
     Directories dirs{"", ws.Path("Out")};

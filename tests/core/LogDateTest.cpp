@@ -21,7 +21,7 @@ std::string ErrorOf(const std::function<void()>& action)
     return "no error";
 }
 
-TLogDate D(int y, int m, int d) { return {LowSixteenBits(y), LowSixteenBits(m), LowSixteenBits(d)}; }
+LogDate D(int y, int m, int d) { return {LowSixteenBits(y), LowSixteenBits(m), LowSixteenBits(d)}; }
 
 } // namespace
 
@@ -40,7 +40,7 @@ TEST(LogDateFromPath, PiecesAtFixedPlacesFromTheEnd)
         {"/logs/chatlog 0000-00-00.txt", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        TLogDate date = LogDateFromPath(c.path);
+        LogDate date = LogDateFromPath(c.path);
         EXPECT_EQ(date.Year, c.year) << c.path;
         EXPECT_EQ(date.Month, c.month) << c.path;
         EXPECT_EQ(date.Day, c.day) << c.path;
@@ -64,7 +64,7 @@ TEST(LogDateFromPath, APieceThatIsNoIntegerNamesThePiece)
 
 TEST(LogDate, CalendarDaysAndTheirLimits)
 {
-    const std::pair<TLogDate, bool> cases[] = {
+    const std::pair<LogDate, bool> cases[] = {
         {D(2019, 6, 15), true},  {D(2020, 2, 29), true},  {D(2000, 2, 29), true},  {D(1900, 2, 29), false},
         {D(2019, 2, 29), false}, {D(2019, 2, 30), false}, {D(2019, 4, 31), false}, {D(2019, 12, 31), true},
         {D(1, 1, 1), true},      {D(9999, 12, 31), true}, {D(0, 1, 1), false},     {D(10000, 1, 1), false},

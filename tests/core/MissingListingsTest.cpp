@@ -68,11 +68,11 @@ protected:
     void Choose(int index)
     {
         pane.AppendOutputLine("stale");
-        report.ComboBox1Change(index);
+        report.ShowBadgeType(index);
     }
 
     test::TestWorkspace ws;
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     test::RecordingReportHost host;
     CharacterReport report{data, pane, host};
@@ -83,8 +83,8 @@ protected:
 TEST_F(MissingListingsTest, NothingHappensWhileTheDatabaseIsClosed)
 {
     pane.AppendOutputLine("keep");
-    report.ComboBox1Change(1);
-    report.ComboBox1Change(0);
+    report.ShowBadgeType(1);
+    report.ShowBadgeType(0);
     EXPECT_EQ(pane.Lines(), V{"keep"});
 
     report.LoadReport("Cat.txt");
@@ -92,7 +92,7 @@ TEST_F(MissingListingsTest, NothingHappensWhileTheDatabaseIsClosed)
     pane.ClearOutput();
     pane.AppendOutputLine("keep");
     for (int index : {0, 1, 8, 11})
-        report.ComboBox1Change(index);
+        report.ShowBadgeType(index);
     EXPECT_EQ(pane.Lines(), V{"keep"});
 
     report.LoadReport("Cat.txt");
@@ -116,7 +116,7 @@ TEST_F(MissingListingsTest, OneTypeListsMissingNamesWithDescriptions)
         Choose(index);
         EXPECT_EQ(pane.Lines(), (V{"-----------", word, "-----------", ""})) << index;
     }
-    EXPECT_THROW(report.ComboBox1Change(16), EngineError);
+    EXPECT_THROW(report.ShowBadgeType(16), EngineError);
 }
 
 TEST_F(MissingListingsTest, ExplorationGroupsMissingBadgesByZone)
@@ -228,20 +228,20 @@ TEST(MissingListingsFailure, DatabaseErrorLeavesThePaneEmpty)
               SQLITE_OK);
     sqlite3_close(db);
     ws.Write("Cat.txt", "");
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     test::RecordingReportHost host;
     CharacterReport report(data, pane, host);
     report.LoadReport("Cat.txt");
     EXPECT_EQ(pane.Lines().size(), 15u);
     try {
-        report.ComboBox1Change(8);
+        report.ShowBadgeType(8);
         FAIL() << "no error";
     } catch (const EngineError& e) {
         EXPECT_NE(std::string(e.what()).find("no such column: X"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(pane.Lines().empty());
     // The other listings still work on the same connection.
-    report.ComboBox1Change(1);
+    report.ShowBadgeType(1);
     EXPECT_EQ(pane.Lines(), (V{"-----------", "Accolades", "-----------", ""}));
 }

@@ -186,7 +186,7 @@ void CheckChatLogImport(std::string_view input)
     while (lines.Next(line))
         CheckGrammar(line);
 
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     RexChooser chooser;
     Directories dirs{"", "Out"};

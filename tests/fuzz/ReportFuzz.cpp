@@ -197,7 +197,7 @@ void CheckReportAndListings(std::string_view input)
     WriteDatabase(form, rows, rowText);
     WriteFileAtomically("Hero.txt", listBytes);
 
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     Host host;
     CharacterReport report(data, pane, host);
@@ -213,7 +213,7 @@ void CheckReportAndListings(std::string_view input)
 
     for (int index = -1; index <= static_cast<int>(BadgeTypeChoices.size()); ++index) {
         try {
-            report.ComboBox1Change(index);
+            report.ShowBadgeType(index);
         } catch (const EngineError& e) {
             const std::string message = e.what();
             FUZZ_CHECK(index == static_cast<int>(BadgeTypeChoices.size())

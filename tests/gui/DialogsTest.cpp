@@ -104,7 +104,7 @@ private slots:
 
     void selectorDesign()
     {
-        TOrphanBadgeSelector dialog;
+        OrphanBadgeSelector dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Character to recieve badges"));
         QCOMPARE(dialog.size(), QSize(472, 294));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -113,60 +113,60 @@ private slots:
             QWidget* widget;
             QRect rect;
         } placed[] = {
-            {dialog.Label1, {7, 7, 48, 17}},     {dialog.ListBox1, {8, 32, 208, 222}},
-            {dialog.Shape1, {224, 88, 20, 48}},  {dialog.Label2, {256, 7, 70, 17}},
-            {dialog.ListBox2, {252, 32, 212, 222}}, {dialog.BitBtn1, {292, 258, 83, 30}},
-            {dialog.BitBtn2, {380, 258, 83, 30}},
+            {dialog.badgesLabel, {7, 7, 48, 17}},     {dialog.orphanBadgeList, {8, 32, 208, 222}},
+            {dialog.marker, {224, 88, 20, 48}},  {dialog.charactersLabel, {256, 7, 70, 17}},
+            {dialog.characterList, {252, 32, 212, 222}}, {dialog.okButton, {292, 258, 83, 30}},
+            {dialog.cancelButton, {380, 258, 83, 30}},
         };
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.rect);
 
-        QCOMPARE(dialog.Label1->text(), QStringLiteral("Badges"));
-        QCOMPARE(dialog.Label2->text(), QStringLiteral("Characters"));
-        QCOMPARE(dialog.BitBtn1->text(), QStringLiteral("&OK"));
-        QCOMPARE(dialog.BitBtn2->text(), QStringLiteral("Cancel"));
-        QVERIFY(!dialog.BitBtn1->icon().isNull());
-        QVERIFY(dialog.BitBtn1->isDefault());
-        QVERIFY(!dialog.BitBtn1->isEnabled());
-        QCOMPARE(dialog.Shape1->Fill(), QColor(Qt::red));
-        QCOMPARE(dialog.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(dialog.ListBox2->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(dialog.badgesLabel->text(), QStringLiteral("Badges"));
+        QCOMPARE(dialog.charactersLabel->text(), QStringLiteral("Characters"));
+        QCOMPARE(dialog.okButton->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
+        QVERIFY(!dialog.okButton->icon().isNull());
+        QVERIFY(dialog.okButton->isDefault());
+        QVERIFY(!dialog.okButton->isEnabled());
+        QCOMPARE(dialog.marker->Fill(), QColor(Qt::red));
+        QCOMPARE(dialog.orphanBadgeList->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(dialog.characterList->selectionMode(), QAbstractItemView::SingleSelection);
 
-        QCOMPARE(NextInFocusChain(dialog.ListBox1), dialog.ListBox2);
-        QCOMPARE(NextInFocusChain(dialog.ListBox2), dialog.BitBtn1);
-        QCOMPARE(NextInFocusChain(dialog.BitBtn1), dialog.BitBtn2);
+        QCOMPARE(NextInFocusChain(dialog.orphanBadgeList), dialog.characterList);
+        QCOMPARE(NextInFocusChain(dialog.characterList), dialog.okButton);
+        QCOMPARE(NextInFocusChain(dialog.okButton), dialog.cancelButton);
     }
 
     void selectorCaptionFollowsSelection()
     {
         ws->Write("Out/Alice.txt", "");
         ws->Write("Out/Bob.txt", "");
-        TOrphanBadgeSelector dialog;
+        OrphanBadgeSelector dialog;
         dialog.LoadCharacters(ws->Path("Out/"));
-        QCOMPARE(dialog.ListBox2->count(), 2);
+        QCOMPARE(dialog.characterList->count(), 2);
         QVERIFY(ShowForInput(dialog));
 
         // Enter before a choice does not close the dialog.
-        dialog.ListBox2->setFocus();
-        QTest::keyClick(dialog.ListBox2, Qt::Key_Return);
+        dialog.characterList->setFocus();
+        QTest::keyClick(dialog.characterList, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QVERIFY(!dialog.BitBtn1->isEnabled());
+        QVERIFY(!dialog.okButton->isEnabled());
 
-        const int alice = Entries(*dialog.ListBox2).indexOf(QStringLiteral("Alice"));
+        const int alice = Entries(*dialog.characterList).indexOf(QStringLiteral("Alice"));
         const int bob = 1 - alice;
         QVERIFY(alice >= 0);
-        QListWidgetItem* aliceItem = dialog.ListBox2->item(alice);
-        QTest::mouseClick(dialog.ListBox2->viewport(), Qt::LeftButton, {},
-                          dialog.ListBox2->visualItemRect(aliceItem).center());
+        QListWidgetItem* aliceItem = dialog.characterList->item(alice);
+        QTest::mouseClick(dialog.characterList->viewport(), Qt::LeftButton, {},
+                          dialog.characterList->visualItemRect(aliceItem).center());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Alice"));
-        QVERIFY(dialog.BitBtn1->isEnabled());
+        QVERIFY(dialog.okButton->isEnabled());
 
-        QTest::keyClick(dialog.ListBox2, bob > alice ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(dialog.characterList, bob > alice ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Bob"));
 
-        QTest::keyClick(dialog.ListBox2, Qt::Key_Return);
+        QTest::keyClick(dialog.characterList, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>("Bob"));
@@ -185,13 +185,13 @@ private slots:
     {
         QFETCH(QString, way);
         ws->Write("Out/Alice.txt", "");
-        TOrphanBadgeSelector dialog;
+        OrphanBadgeSelector dialog;
         dialog.LoadCharacters(ws->Path("Out"));
         QVERIFY(ShowForInput(dialog));
-        dialog.ListBox2->setCurrentRow(0);
-        QVERIFY(dialog.BitBtn1->isEnabled());
+        dialog.characterList->setCurrentRow(0);
+        QVERIFY(dialog.okButton->isEnabled());
         if (way == QStringLiteral("button"))
-            QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         else if (way == QStringLiteral("escape"))
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
@@ -208,9 +208,9 @@ private slots:
         ws->Write("Out/sub/Alice.txt", "");
         ws->Write("Out/sub/deeper/Zed.txt", "");
         ws->MakeDirectory("Out/empty.txt");
-        TOrphanBadgeSelector dialog;
+        OrphanBadgeSelector dialog;
         dialog.LoadCharacters(ws->Path("Out/"));
-        const QStringList entries = Entries(*dialog.ListBox2);
+        const QStringList entries = Entries(*dialog.characterList);
 
         QStringList sorted = entries;
         sorted.sort();
@@ -220,8 +220,8 @@ private slots:
 
         // Loading again appends: the list is neither cleared nor made unique.
         dialog.LoadCharacters(ws->Path("Out/sub/deeper/"));
-        QCOMPARE(dialog.ListBox2->count(), 5);
-        QCOMPARE(dialog.ListBox2->item(4)->text(), QStringLiteral("Zed"));
+        QCOMPARE(dialog.characterList->count(), 5);
+        QCOMPARE(dialog.characterList->item(4)->text(), QStringLiteral("Zed"));
     }
 
     void loadCharactersFindsNothing_data()
@@ -236,13 +236,13 @@ private slots:
     {
         QFETCH(QString, directory);
         ws->Write("Other/notes.bak", "");
-        TOrphanBadgeSelector dialog;
+        OrphanBadgeSelector dialog;
         dialog.LoadCharacters(directory.isEmpty() ? std::string() : ws->Path(directory.toStdString()));
-        QCOMPARE(dialog.ListBox2->count(), 0);
+        QCOMPARE(dialog.characterList->count(), 0);
         QVERIFY(ShowForInput(dialog));
         QTest::keyClick(&dialog, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QVERIFY(!dialog.BitBtn1->isEnabled());
+        QVERIFY(!dialog.okButton->isEnabled());
     }
 
     void chooserReportsTheChoice()
@@ -255,14 +255,14 @@ private slots:
         QStringList offered;
         QString caption;
         ModalRunner runner = [&](QDialog& d) {
-            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
-            offered = Entries(*selector.ListBox1);
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            offered = Entries(*selector.orphanBadgeList);
             ShowForInput(selector);
-            const QStringList names = Entries(*selector.ListBox2);
+            const QStringList names = Entries(*selector.characterList);
             const int row = names.indexOf(QStringLiteral("Alice")) == 0 ? 1 : 0;
-            selector.ListBox2->setCurrentRow(row);
+            selector.characterList->setCurrentRow(row);
             caption = selector.windowTitle();
-            return Click(selector, selector.BitBtn1);
+            return Click(selector, selector.okButton);
         };
         DialogOrphanChooser chooser(nullptr, runner);
         const auto owner = chooser.ChooseOrphanOwner({"Alpha Medal", "Beta Medal"}, ws->Path("Out/"));
@@ -272,10 +272,10 @@ private slots:
         QCOMPARE(caption, QString::fromUtf8("Ren\xef\xbf\xbd"));
 
         ModalRunner cancel = [&](QDialog& d) {
-            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
             ShowForInput(selector);
-            selector.ListBox2->setCurrentRow(0);
-            return Click(selector, selector.BitBtn2);
+            selector.characterList->setCurrentRow(0);
+            return Click(selector, selector.cancelButton);
         };
         DialogOrphanChooser cancelling(nullptr, cancel);
         QCOMPARE(cancelling.ChooseOrphanOwner({"Alpha Medal"}, ws->Path("Out/")), std::optional<std::string>());
@@ -285,7 +285,7 @@ private slots:
 
     void optionsDesign()
     {
-        ToptionsForm dialog;
+        OptionsDialog dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("optionsForm"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Options"));
         QVERIFY(!dialog.isVisible());
@@ -298,53 +298,53 @@ private slots:
             QRect rect;
             QRect grown;   // after widening by 100 and heightening by 40
         } placed[] = {
-            {dialog.edChatlogDir, {136, 8, 312, 34}, {136, 8, 412, 34}},
-            {dialog.Button1, {456, 10, 75, 25}, {556, 10, 75, 25}},
-            {dialog.edOutputDir, {136, 57, 312, 34}, {136, 57, 412, 34}},
-            {dialog.Button2, {456, 59, 75, 25}, {556, 59, 75, 25}},
-            {dialog.Button3, {456, 200, 75, 25}, {556, 240, 75, 25}},
-            {dialog.Button4, {373, 200, 75, 25}, {473, 240, 75, 25}},
-            {dialog.Label1, {11, 16, 120, 17}, {11, 16, 120, 17}},
-            {dialog.Label2, {16, 64, 116, 17}, {16, 64, 116, 17}},
+            {dialog.chatLogDirEdit, {136, 8, 312, 34}, {136, 8, 412, 34}},
+            {dialog.chatLogBrowseButton, {456, 10, 75, 25}, {556, 10, 75, 25}},
+            {dialog.outputDirEdit, {136, 57, 312, 34}, {136, 57, 412, 34}},
+            {dialog.outputBrowseButton, {456, 59, 75, 25}, {556, 59, 75, 25}},
+            {dialog.okButton, {456, 200, 75, 25}, {556, 240, 75, 25}},
+            {dialog.cancelButton, {373, 200, 75, 25}, {473, 240, 75, 25}},
+            {dialog.chatLogDirLabel, {11, 16, 120, 17}, {11, 16, 120, 17}},
+            {dialog.outputDirLabel, {16, 64, 116, 17}, {16, 64, 116, 17}},
         };
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.rect);
         dialog.resize(647, 280);
-        QTRY_COMPARE(dialog.Button3->geometry(), QRect(556, 240, 75, 25));
+        QTRY_COMPARE(dialog.okButton->geometry(), QRect(556, 240, 75, 25));
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.grown);
 
-        QCOMPARE(dialog.Label1->text(), QStringLiteral("Chatlog directory :"));
-        QCOMPARE(dialog.Label2->text(), QStringLiteral("Output Directory :"));
-        QCOMPARE(dialog.Button1->text(), QStringLiteral("Select"));
-        QCOMPARE(dialog.Button2->text(), QStringLiteral("Select"));
-        QCOMPARE(dialog.Button3->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.Button4->text(), QStringLiteral("Cancel"));
-        QCOMPARE(dialog.SelectDirectoryDialog1->windowTitle(), QStringLiteral("Select Directory"));
+        QCOMPARE(dialog.chatLogDirLabel->text(), QStringLiteral("Chatlog directory :"));
+        QCOMPARE(dialog.outputDirLabel->text(), QStringLiteral("Output Directory :"));
+        QCOMPARE(dialog.chatLogBrowseButton->text(), QStringLiteral("Select"));
+        QCOMPARE(dialog.outputBrowseButton->text(), QStringLiteral("Select"));
+        QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
+        QCOMPARE(dialog.directoryDialog->windowTitle(), QStringLiteral("Select Directory"));
 
-        QCOMPARE(NextInFocusChain(dialog.edChatlogDir), dialog.Button1);
-        QCOMPARE(NextInFocusChain(dialog.Button1), dialog.edOutputDir);
-        QCOMPARE(NextInFocusChain(dialog.edOutputDir), dialog.Button2);
-        QCOMPARE(NextInFocusChain(dialog.Button2), dialog.Button3);
-        QCOMPARE(NextInFocusChain(dialog.Button3), dialog.Button4);
+        QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.chatLogBrowseButton);
+        QCOMPARE(NextInFocusChain(dialog.chatLogBrowseButton), dialog.outputDirEdit);
+        QCOMPARE(NextInFocusChain(dialog.outputDirEdit), dialog.outputBrowseButton);
+        QCOMPARE(NextInFocusChain(dialog.outputBrowseButton), dialog.okButton);
+        QCOMPARE(NextInFocusChain(dialog.okButton), dialog.cancelButton);
     }
 
     void optionsKeys()
     {
-        ToptionsForm dialog;
+        OptionsDialog dialog;
         QVERIFY(ShowForInput(dialog));
         // No default button: Enter in an edit box closes nothing.
-        dialog.edChatlogDir->setFocus();
-        QTest::keyClick(dialog.edChatlogDir, Qt::Key_Return);
+        dialog.chatLogDirEdit->setFocus();
+        QTest::keyClick(dialog.chatLogDirEdit, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
         QVERIFY(ShowForInput(dialog));
-        QCOMPARE(Click(dialog, dialog.Button3), int(QDialog::Accepted));
+        QCOMPARE(Click(dialog, dialog.okButton), int(QDialog::Accepted));
         QVERIFY(ShowForInput(dialog));
-        QCOMPARE(Click(dialog, dialog.Button4), int(QDialog::Rejected));
+        QCOMPARE(Click(dialog, dialog.cancelButton), int(QDialog::Rejected));
         // The close box cancels too.
         QVERIFY(ShowForInput(dialog));
         dialog.setResult(QDialog::Accepted);
@@ -354,7 +354,7 @@ private slots:
 
     void optionsSelectButtons()
     {
-        ToptionsForm dialog;
+        OptionsDialog dialog;
         dialog.SetDirectoryTexts("chat", "out");
         std::optional<QString> answer = QString::fromStdString(ws->Path("Logs"));
         int shown = 0;
@@ -363,28 +363,28 @@ private slots:
             return answer;
         };
         QVERIFY(ShowForInput(dialog));
-        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-        QCOMPARE(dialog.edChatlogDir->text(), QString::fromStdString(ws->Path("Logs")));
-        QCOMPARE(dialog.edOutputDir->text(), QStringLiteral("out"));
+        QTest::mouseClick(dialog.chatLogBrowseButton, Qt::LeftButton);
+        QCOMPARE(dialog.chatLogDirEdit->text(), QString::fromStdString(ws->Path("Logs")));
+        QCOMPARE(dialog.outputDirEdit->text(), QStringLiteral("out"));
 
         answer.reset();
-        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
-        QCOMPARE(dialog.edOutputDir->text(), QStringLiteral("out"));
+        QTest::mouseClick(dialog.outputBrowseButton, Qt::LeftButton);
+        QCOMPARE(dialog.outputDirEdit->text(), QStringLiteral("out"));
         QCOMPARE(shown, 2);
 
         answer = QString::fromStdString(ws->Path("Lists"));
-        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        QTest::mouseClick(dialog.outputBrowseButton, Qt::LeftButton);
         QCOMPARE(dialog.OutputDirText(), ws->Path("Lists"));
     }
 
     void optionsTextsComeBackUnchanged()
     {
-        ToptionsForm dialog;
+        OptionsDialog dialog;
         const std::string notUtf8 = "/home/ren\xe9/logs ";
         dialog.SetDirectoryTexts(notUtf8, " spaced/ ");
         QCOMPARE(dialog.ChatLogDirText(), notUtf8);
         QCOMPARE(dialog.OutputDirText(), std::string(" spaced/ "));
-        dialog.edChatlogDir->setText(QStringLiteral("typed"));
+        dialog.chatLogDirEdit->setText(QStringLiteral("typed"));
         QCOMPARE(dialog.ChatLogDirText(), std::string("typed"));
     }
 

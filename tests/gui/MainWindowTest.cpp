@@ -45,7 +45,7 @@ class MainWindowTest : public QObject {
 
     std::unique_ptr<hl::test::TestWorkspace> ws;
     std::unique_ptr<ApplicationObjects> app;
-    TForm1* form = nullptr;
+    MainWindow* form = nullptr;
     ModalScript script;
     FileChoice fileChoice;
     int aborts = 0;
@@ -54,7 +54,7 @@ class MainWindowTest : public QObject {
     void Start()
     {
         app = std::make_unique<ApplicationObjects>();
-        form = app->Form1.get();
+        form = app->mainWindow.get();
         form->Hooks().runModal = script.Runner();
         form->Hooks().runFileDialog = fileChoice.Runner();
         form->Hooks().abortProgram = [this] { ++aborts; };
@@ -68,13 +68,13 @@ class MainWindowTest : public QObject {
     static ModalScript::Step ChooseCharacter(const QString& name)
     {
         return [name](QDialog& d) {
-            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
             ShowForInput(selector);
-            const auto found = selector.ListBox2->findItems(name, Qt::MatchExactly);
+            const auto found = selector.characterList->findItems(name, Qt::MatchExactly);
             if (found.isEmpty())
-                return Click(selector, selector.BitBtn2);
-            selector.ListBox2->setCurrentItem(found.first());
-            return Click(selector, selector.BitBtn1);
+                return Click(selector, selector.cancelButton);
+            selector.characterList->setCurrentItem(found.first());
+            return Click(selector, selector.okButton);
         };
     }
 
@@ -95,13 +95,13 @@ class MainWindowTest : public QObject {
                                            QStringList* openedWith = nullptr)
     {
         return [=](QDialog& d) {
-            auto& options = dynamic_cast<ToptionsForm&>(d);
+            auto& options = dynamic_cast<OptionsDialog&>(d);
             if (openedWith)
-                *openedWith = {options.edChatlogDir->text(), options.edOutputDir->text()};
+                *openedWith = {options.chatLogDirEdit->text(), options.outputDirEdit->text()};
             ShowForInput(options);
-            options.edChatlogDir->setText(chatLog);
-            options.edOutputDir->setText(output);
-            return Click(options, ok ? options.Button3 : options.Button4);
+            options.chatLogDirEdit->setText(chatLog);
+            options.outputDirEdit->setText(output);
+            return Click(options, ok ? options.okButton : options.cancelButton);
         };
     }
 
@@ -109,7 +109,7 @@ class MainWindowTest : public QObject {
     void SetDirectories(const std::string& chatLog, const std::string& output)
     {
         script.Then(AnswerOptions(QString::fromStdString(chatLog), QString::fromStdString(output)));
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(form->Dirs().ChatLogDir, chatLog);
         QCOMPARE(form->Dirs().OutputDir, output);
     }
@@ -156,9 +156,9 @@ private slots:
         QCOMPARE(form->objectName(), QStringLiteral("Form1"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Honor Ledger"));
         QCOMPARE(form->size(), QSize(845, 550));
-        QVERIFY(!app->Data1->Connected());
-        QVERIFY(!app->optionsForm->isVisible());
-        QCOMPARE(app->optionsForm->parentWidget(), form);
+        QVERIFY(!app->badgeDatabase->Connected());
+        QVERIFY(!app->optionsDialog->isVisible());
+        QCOMPARE(app->optionsDialog->parentWidget(), form);
 
         const struct {
             QWidget* widget;
@@ -167,13 +167,13 @@ private slots:
             const char* caption;
             const char* hint;
         } controls[] = {
-            {form->Button1, "Button1", {50, 8, 110, 40}, "Parse Chatfile", "Load in and parse chatlog file"},
-            {form->Memo1, "Memo1", {2, 54, 837, 490}, "", ""},
-            {form->Button2, "Button2", {168, 8, 110, 41}, "Load Report",
+            {form->parseButton, "Button1", {50, 8, 110, 40}, "Parse Chatfile", "Load in and parse chatlog file"},
+            {form->outputText, "Memo1", {2, 54, 837, 490}, "", ""},
+            {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
              "Load list of badges for character and list badges needed"},
-            {form->ComboBox1, "ComboBox1", {288, 8, 225, 28}, "", ""},
-            {form->Button3, "Button3", {745, 8, 94, 39}, "Options", ""},
-            {form->BitBtn1, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
+            {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
+            {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
+            {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
         };
         for (const auto& c : controls) {
             QCOMPARE(c.widget->objectName(), QString::fromLatin1(c.name));
@@ -185,29 +185,29 @@ private slots:
         for (size_t i = 0; i + 1 < std::size(controls); ++i)
             QCOMPARE(NextInFocusChain(controls[i].widget), controls[i + 1].widget);
 
-        QVERIFY(form->Memo1->isEnabled());
-        QVERIFY(form->Memo1->isReadOnly());
-        QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(form->outputText->isEnabled());
+        QVERIFY(form->outputText->isReadOnly());
+        QCOMPARE(form->outputText->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(PaneLines().isEmpty());
 
         const QStringList types{"Select Badge Type", "Accolade", "Accomplishment", "Achievement", "Architect",
                                 "Consignment", "Day Job", "Defeat", "Exploration", "Event", "Gladiator",
                                 "History", "Invention", "Ouroboros", "PVP", "Veteran"};
-        QCOMPARE(form->ComboBox1->count(), types.size());
+        QCOMPARE(form->badgeTypeList->count(), types.size());
         for (int i = 0; i < types.size(); ++i)
-            QCOMPARE(form->ComboBox1->itemText(i), types[i]);
-        QCOMPARE(form->ComboBox1->currentIndex(), -1);
-        QVERIFY(!form->ComboBox1->isEnabled());
-        QVERIFY(!form->ComboBox1->isEditable());
+            QCOMPARE(form->badgeTypeList->itemText(i), types[i]);
+        QCOMPARE(form->badgeTypeList->currentIndex(), -1);
+        QVERIFY(!form->badgeTypeList->isEnabled());
+        QVERIFY(!form->badgeTypeList->isEditable());
 
-        QVERIFY(form->BitBtn1->text().isEmpty());
-        QCOMPARE(form->BitBtn1->iconSize(), QSize(16, 16));
-        QVERIFY(!form->BitBtn1->icon().isNull());
+        QVERIFY(form->scanButton->text().isEmpty());
+        QCOMPARE(form->scanButton->iconSize(), QSize(16, 16));
+        QVERIFY(!form->scanButton->icon().isNull());
 
-        QCOMPARE(form->OpenChatDialog->objectName(), QStringLiteral("OpenChatDialog"));
-        QCOMPARE(form->OpenChatDialog->windowTitle(), QStringLiteral("Open Chat Log File"));
-        QCOMPARE(form->OpenReportDialog->windowTitle(), QStringLiteral("Open existing file"));
-        for (QFileDialog* dialog : {form->OpenChatDialog, form->OpenReportDialog}) {
+        QCOMPARE(form->chatFileDialog->objectName(), QStringLiteral("OpenChatDialog"));
+        QCOMPARE(form->chatFileDialog->windowTitle(), QStringLiteral("Open Chat Log File"));
+        QCOMPARE(form->reportFileDialog->windowTitle(), QStringLiteral("Open existing file"));
+        for (QFileDialog* dialog : {form->chatFileDialog, form->reportFileDialog}) {
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
             QCOMPARE(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
@@ -218,21 +218,21 @@ private slots:
     void resizingMovesAnchoredControls()
     {
         Start();
-        const QRect button1 = form->Button1->geometry();
-        const QRect button2 = form->Button2->geometry();
-        const QRect combo = form->ComboBox1->geometry();
-        const QRect bitBtn = form->BitBtn1->geometry();
+        const QRect button1 = form->parseButton->geometry();
+        const QRect button2 = form->reportButton->geometry();
+        const QRect combo = form->badgeTypeList->geometry();
+        const QRect bitBtn = form->scanButton->geometry();
         form->resize(845 + 120, 550 + 70);
-        QTRY_COMPARE(form->Memo1->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
-        QCOMPARE(form->Button3->geometry(), QRect(745 + 120, 8, 94, 39));
-        QCOMPARE(form->Button1->geometry(), button1);
-        QCOMPARE(form->Button2->geometry(), button2);
-        QCOMPARE(form->ComboBox1->geometry(), combo);
-        QCOMPARE(form->BitBtn1->geometry(), bitBtn);
+        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
+        QCOMPARE(form->optionsButton->geometry(), QRect(745 + 120, 8, 94, 39));
+        QCOMPARE(form->parseButton->geometry(), button1);
+        QCOMPARE(form->reportButton->geometry(), button2);
+        QCOMPARE(form->badgeTypeList->geometry(), combo);
+        QCOMPARE(form->scanButton->geometry(), bitBtn);
 
         form->resize(845 - 200, 550 - 100);
-        QTRY_COMPARE(form->Memo1->geometry(), QRect(2, 54, 837 - 200, 490 - 100));
-        QCOMPARE(form->Button3->geometry(), QRect(745 - 200, 8, 94, 39));
+        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 200, 490 - 100));
+        QCOMPARE(form->optionsButton->geometry(), QRect(745 - 200, 8, 94, 39));
     }
 
     void parseChatfileImportsTheChosenFile()
@@ -246,15 +246,15 @@ private slots:
         QVERIFY(form->Dirs().ChatLogDir.empty());
 
         fileChoice.answer = QString::fromStdString(ws->Path("Logs/chat.txt"));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.calls, 1);
         QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open Chat Log File"));
         QCOMPARE(PaneLines(), (QStringList{"ERROR Gamma badge not found.", "Starting badges for Rex", "Alpha",
                                            "Gamma"}));
         // No output directory set: the lists live in the working directory.
         QCOMPARE(ws->Read("Rex.txt"), std::string("Alpha Medal\r\nGamma\r\n"));
-        QVERIFY(!app->Data1->Connected());
-        QVERIFY(form->Memo1->isEnabled());
+        QVERIFY(!app->badgeDatabase->Connected());
+        QVERIFY(form->outputText->isEnabled());
     }
 
     void cancellingTheChatDialogKeepsThePane()
@@ -262,7 +262,7 @@ private slots:
         Start();
         form->Pane().AppendOutputLine("kept");
         fileChoice.answer.reset();
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.calls, 1);
         QCOMPARE(PaneLines(), QStringList{"kept"});
     }
@@ -280,12 +280,12 @@ private slots:
         QStringList offered;
         script.Then([&](QDialog& d) {
             offered.clear();
-            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
-            for (int i = 0; i < selector.ListBox1->count(); ++i)
-                offered << selector.ListBox1->item(i)->text();
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            for (int i = 0; i < selector.orphanBadgeList->count(); ++i)
+                offered << selector.orphanBadgeList->item(i)->text();
             return ChooseCharacter(QStringLiteral("Alice"))(d);
         });
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QVERIFY(script.Done());
         QCOMPARE(script.Seen(), (QStringList{"Options", "Select Character to recieve badges"}));
         QCOMPARE(offered, (QStringList{"Alpha Medal", "Beta Medal"}));
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(form->Dirs().OutputDir, ws->Path("Out"));
 
         // The chat log dialog starts in the restored directory.
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Logs")));
 
         SetDirectories(ws->Path("Logs"), ws->Path("Other"));
@@ -321,7 +321,7 @@ private slots:
         Start();
         QVERIFY(form->Dirs().ChatLogDir.empty());
         QVERIFY(form->Dirs().OutputDir.empty());
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
         QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open existing file"));
         QCOMPARE(fileChoice.seenDirectory, QDir::currentPath());
         QVERIFY(!ws->Exists("honorledger.ini"));
@@ -351,14 +351,14 @@ private slots:
         typed.replace(QStringLiteral("<ws>"), root);
         kept.replace(QStringLiteral("<ws>"), root).replace(QStringLiteral("<cwd>"), cwd);
         script.Then(AnswerOptions(typed, typed));
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(QString::fromStdString(form->Dirs().ChatLogDir), kept);
         QCOMPARE(QString::fromStdString(form->Dirs().OutputDir), kept);
         QCOMPARE(QString::fromStdString(form->Settings().FindStoredValue("ChatLogDirectory")->Value), kept);
         QCOMPARE(QString::fromStdString(form->Settings().FindStoredValue("OutputDirectory")->Value), kept);
         // The file dialogs open there, a relative directory taken from the
         // working directory.
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.seenDirectory, QDir(kept).absolutePath());
     }
 
@@ -370,20 +370,20 @@ private slots:
         SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
 
         // A directory chosen with "Select", then Cancel.
-        app->optionsForm->runDirectoryDialog = [&](QFileDialog&) {
+        app->optionsDialog->runDirectoryDialog = [&](QFileDialog&) {
             return std::optional<QString>(QString::fromStdString(ws->Path("Picked")));
         };
         QString selected;
         script.Then([&](QDialog& d) {
-            auto& options = dynamic_cast<ToptionsForm&>(d);
+            auto& options = dynamic_cast<OptionsDialog&>(d);
             ShowForInput(options);
-            QTest::mouseClick(options.Button1, Qt::LeftButton);
-            selected = options.edChatlogDir->text();
-            options.edOutputDir->setText(QStringLiteral("typed and cancelled"));
+            QTest::mouseClick(options.chatLogBrowseButton, Qt::LeftButton);
+            selected = options.chatLogDirEdit->text();
+            options.outputDirEdit->setText(QStringLiteral("typed and cancelled"));
             QTest::keyClick(&options, Qt::Key_Escape);
             return options.result();
         });
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(selected, QString::fromStdString(ws->Path("Picked")));
         QCOMPARE(form->Dirs().ChatLogDir, ws->Path("Logs"));
         QCOMPARE(form->Settings().FindStoredValue("OutputDirectory")->Value, ws->Path("Logs"));
@@ -391,7 +391,7 @@ private slots:
         // The next opening shows the directories in force.
         QStringList openedWith;
         script.Then(AnswerOptions(QString(), QString(), false, &openedWith));
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(openedWith, (QStringList{QString::fromStdString(ws->Path("Logs")),
                                          QString::fromStdString(ws->Path("Logs"))}));
         QCOMPARE(form->Dirs().OutputDir, ws->Path("Logs"));
@@ -407,7 +407,7 @@ private slots:
         Start();
         SetDirectories(ws->Path("Out"), ws->Path("Out"));
         fileChoice.answer = QString::fromStdString(ws->Path("Out/Bob.Smith.txt"));
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
 
         QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open existing file"));
         QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Out")));
@@ -418,21 +418,21 @@ private slots:
         QCOMPARE(report[1], QStringLiteral("Loaded 1 badges for Bob.Smith"));
         QCOMPARE(report[2], QStringLiteral(" 0 Exploration badges, 1 left to collect"));
         QVERIFY(report.contains(QStringLiteral(" 1 History badges ")));
-        QVERIFY(form->ComboBox1->isEnabled());
-        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Select Badge Type"));
-        QVERIFY(app->Data1->Connected());
+        QVERIFY(form->badgeTypeList->isEnabled());
+        QCOMPARE(form->badgeTypeList->currentText(), QStringLiteral("Select Badge Type"));
+        QVERIFY(app->badgeDatabase->Connected());
 
         // The user picks "History": the missing History badge is listed.
-        form->ComboBox1->setFocus();
-        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("History")));
+        form->badgeTypeList->setFocus();
+        form->badgeTypeList->setCurrentIndex(form->badgeTypeList->findText(QStringLiteral("History")));
         QCOMPARE(PaneLines(), (QStringList{"-----------", "History", "-----------", "  Beta Medal",
                                            "     (Read the other plaque)", ""}));
         // Arrow keys change the choice too: "Invention" lacks nothing.
-        QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Invention"));
+        QTest::keyClick(form->badgeTypeList, Qt::Key_Down);
+        QCOMPARE(form->badgeTypeList->currentText(), QStringLiteral("Invention"));
         QCOMPARE(PaneLines(), (QStringList{"-----------", "Invention", "-----------", ""}));
         // Back to the first entry: the summary again.
-        form->ComboBox1->setCurrentIndex(0);
+        form->badgeTypeList->setCurrentIndex(0);
         QCOMPARE(PaneLines(), report.mid(1));
     }
 
@@ -441,15 +441,15 @@ private slots:
         ws->Write("Out/Bob.txt", "Alpha Medal\r\n");
         Start();
         fileChoice.answer = QString::fromStdString(ws->Path("Out/Bob.txt"));
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
         const QStringList report = PaneLines();
         QCOMPARE(form->windowTitle(), QStringLiteral("Bob"));
 
         fileChoice.answer.reset();
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
         QCOMPARE(PaneLines(), report);
         QCOMPARE(form->windowTitle(), QStringLiteral("Bob"));
-        QVERIFY(form->ComboBox1->isEnabled());
+        QVERIFY(form->badgeTypeList->isEnabled());
     }
 
     void scanShowsItsProgress()
@@ -468,7 +468,7 @@ private slots:
             if (auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")))
                 progressMaximum = progress->maximum();
         });
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
         QCOMPARE(progressMaximum, 1000);
         QVERIFY(form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")) == nullptr);
 
@@ -493,7 +493,7 @@ private slots:
         fileChoice.answer = QString::fromStdString(ws->Path("Logs/Bob.txt"));
         QString shown;
         script.Then(AnswerError(&shown, QMessageBox::Abort));
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
         QCOMPARE(aborts, 1);
         QVERIFY(shown.startsWith(QStringLiteral("Unable to open badge database")));
         QCOMPARE(ws->Read("honorledger.ini"), before);
@@ -506,12 +506,12 @@ private slots:
         Start();
         fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
         script.Then([](QDialog& d) {
-            auto& selector = dynamic_cast<TOrphanBadgeSelector&>(d);
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
             ShowForInput(selector);
             QTest::keyClick(&selector, Qt::Key_Escape);
             return selector.result();
         });
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QVERIFY(script.Done());
         QCOMPARE(PaneLines(), (QStringList{"Beta", "Canceled adding orphaned badges."}));
         QCOMPARE(ws->Read("Alice.txt"), std::string("Zeta\r\n"));
@@ -527,7 +527,7 @@ private slots:
         fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
         QString shown;
         script.Then(AnswerError(&shown, QMessageBox::Ok));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QVERIFY(script.Done());
         QCOMPARE(script.Seen(), QStringList{"honorledger"});
         QVERIFY2(shown.endsWith(ExpectedErrorText(QString())), qPrintable(shown));
@@ -540,7 +540,7 @@ private slots:
 
         // The window goes on working: the next action runs normally.
         ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""}});
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(PaneLines(), QStringList{"Starting badges for Rex"});
         QCOMPARE(aborts, 0);
     }
@@ -553,7 +553,7 @@ private slots:
         fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
         QString shown;
         script.Then(AnswerError(&shown, QMessageBox::Abort));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(aborts, 1);
     }
 

@@ -203,7 +203,7 @@ TEST(BadgeTableWriter, TheProgramReadsTheWrittenTable)
     WriteBadgeTable("default.sqlite", ConvertFixture().rows);
     EXPECT_FALSE(ws.Exists("default.sqlite.part"));
 
-    TData1 data;
+    BadgeDatabase data;
     LinesPane pane;
     data.OpenDatabase();
     EXPECT_EQ(data.LookupDisplayName("Crooked Politician", pane), "Lobbyist / Crooked Politician");
@@ -214,24 +214,24 @@ TEST(BadgeTableWriter, TheProgramReadsTheWrittenTable)
     EXPECT_EQ(data.CountBadgesOfType("Exploration"), 3);
 
     // Every column the program names, and the extras.
-    data.SQLQuery1.SetStatement("select X, Y, Z, Description, Notes, SetTitleIds, Alignment, Sex, BundleKey"
+    data.badgeRows.SetStatement("select X, Y, Z, Description, Notes, SetTitleIds, Alignment, Sex, BundleKey"
                                 " from badges where Badge = ?",
                                 {"Wiseguy"});
-    data.SQLQuery1.Open();
-    ASSERT_EQ(data.SQLQuery1.RowCount(), 1u);
-    EXPECT_EQ(data.SQLQuery1.FieldText("X"), "");
-    EXPECT_EQ(data.SQLQuery1.FieldText("SetTitleIds"), "23 1671");
-    EXPECT_EQ(data.SQLQuery1.FieldText("Sex"), "M");
-    EXPECT_EQ(data.SQLQuery1.FieldText("BundleKey"), "defender-of-truth");
+    data.badgeRows.Open();
+    ASSERT_EQ(data.badgeRows.RowCount(), 1u);
+    EXPECT_EQ(data.badgeRows.FieldText("X"), "");
+    EXPECT_EQ(data.badgeRows.FieldText("SetTitleIds"), "23 1671");
+    EXPECT_EQ(data.badgeRows.FieldText("Sex"), "M");
+    EXPECT_EQ(data.badgeRows.FieldText("BundleKey"), "defender-of-truth");
 
     // Indexes on Badge, DisplayName and Type.
-    data.SQLQuery2.SetStatement("select group_concat(ii.name) as cols from sqlite_master m,"
+    data.requirementRows.SetStatement("select group_concat(ii.name) as cols from sqlite_master m,"
                                 " pragma_index_info(m.name) ii where m.type = 'index' and m.tbl_name = 'badges'"
                                 " group by m.name order by cols");
-    data.SQLQuery2.Open();
+    data.requirementRows.Open();
     V indexed;
-    for (data.SQLQuery2.First(); !data.SQLQuery2.Eof(); data.SQLQuery2.Next())
-        indexed.push_back(data.SQLQuery2.FieldText("cols"));
+    for (data.requirementRows.First(); !data.requirementRows.Eof(); data.requirementRows.Next())
+        indexed.push_back(data.requirementRows.FieldText("cols"));
     EXPECT_EQ(indexed, (V{"Badge", "DisplayName", "Type"}));
     data.CloseDatabase();
 }

@@ -45,16 +45,16 @@ protected:
     V Column(const std::string& sql, const std::string& column)
     {
         V values;
-        data.SQLQuery1.SetStatement(sql);
-        data.SQLQuery1.Open();
-        for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next())
-            values.push_back(data.SQLQuery1.FieldText(column));
-        data.SQLQuery1.Close();
+        data.badgeRows.SetStatement(sql);
+        data.badgeRows.Open();
+        for (data.badgeRows.First(); !data.badgeRows.Eof(); data.badgeRows.Next())
+            values.push_back(data.badgeRows.FieldText(column));
+        data.badgeRows.Close();
         return values;
     }
 
     test::TestWorkspace ws;
-    TData1 data;
+    BadgeDatabase data;
 };
 
 } // namespace
@@ -143,13 +143,13 @@ TEST_F(ShippedDatabaseTest, AChatLogOfEveryKeyImportsWithoutErrors)
 
 TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
 {
-    data.SQLQuery1.SetStatement("select distinct BundleKey, SetTitleIds from badges");
-    data.SQLQuery1.Open();
+    data.badgeRows.SetStatement("select distinct BundleKey, SetTitleIds from badges");
+    data.badgeRows.Open();
     std::map<std::string, std::string> owner;
     size_t badges = 0;
-    for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next(), ++badges) {
-        const std::string key = data.SQLQuery1.FieldText("BundleKey");
-        const std::string ids = data.SQLQuery1.FieldText("SetTitleIds");
+    for (data.badgeRows.First(); !data.badgeRows.Eof(); data.badgeRows.Next(), ++badges) {
+        const std::string key = data.badgeRows.FieldText("BundleKey");
+        const std::string ids = data.badgeRows.FieldText("SetTitleIds");
         EXPECT_FALSE(TrimBlanks(ids).empty()) << key;
         size_t start = 0;
         while (start < ids.size()) {
@@ -161,7 +161,7 @@ TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
             start = end + 1;
         }
     }
-    data.SQLQuery1.Close();
+    data.badgeRows.Close();
     EXPECT_EQ(badges, static_cast<size_t>(std::stoi(Column("select count(distinct BundleKey) as n from badges", "n").at(0))));
     // The bind file selects each of them once.
     EXPECT_EQ(ReadSetTitleIds(data).size(), owner.size());

@@ -30,7 +30,7 @@ void AddMissingCommand(CLI::App& app, CliSession& session, int& status)
             CliReportHost host;
             CharacterReport report(session.data, session.pane, host);
             report.LoadReport(*file);
-            report.ComboBox1Change(index);
+            report.ShowBadgeType(index);
         });
     });
 }

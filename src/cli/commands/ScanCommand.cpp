@@ -71,7 +71,7 @@ void AddScanCommand(CLI::App& app, CliSession& session, int& status)
             ChatImport import(session.data, session.pane, session.chooser, session.directories);
             ChatLogScan scan(import, session.pane, session.settings, session.directories);
             TerminalProgress progress;
-            scan.BitBtn1Click(progress.Callback());
+            scan.ScanNewChatLogs(progress.Callback());
         });
     });
 }

@@ -8,22 +8,22 @@
 
 namespace hl {
 
-TData1::TData1()
-    : SQLQuery1(*this),
-      SQLQuery2(*this),
-      Counter(*this),
-      Zones(*this, "select distinct Description from badges where Type = 'Exploration'")
+BadgeDatabase::BadgeDatabase()
+    : badgeRows(*this),
+      requirementRows(*this),
+      typeCount(*this),
+      explorationZones(*this, "select distinct Description from badges where Type = 'Exploration'")
 {
 }
 
-TData1::~TData1()
+BadgeDatabase::~BadgeDatabase()
 {
-    Zones.Close();
-    SQLQuery1.Close();
+    explorationZones.Close();
+    badgeRows.Close();
     CloseDatabase();
 }
 
-void TData1::OpenDatabase()
+void BadgeDatabase::OpenDatabase()
 {
     if (db_)
         return;
@@ -43,48 +43,48 @@ void TData1::OpenDatabase()
     db_ = db;
 }
 
-void TData1::CloseDatabase()
+void BadgeDatabase::CloseDatabase()
 {
-    SQLQuery1.Close();
-    Zones.Close();
+    badgeRows.Close();
+    explorationZones.Close();
     if (!db_)
         return;
     // Disconnecting releases every query's statement.
-    SQLQuery1.Finalize();
-    SQLQuery2.Finalize();
-    Counter.Finalize();
-    Zones.Finalize();
+    badgeRows.Finalize();
+    requirementRows.Finalize();
+    typeCount.Finalize();
+    explorationZones.Finalize();
     sqlite3_close(db_);
     db_ = nullptr;
 }
 
-std::string TData1::LookupDisplayName(std::string_view key, OutputPane& pane)
+std::string BadgeDatabase::LookupDisplayName(std::string_view key, OutputPane& pane)
 {
-    SQLQuery1.Close();
-    SQLQuery1.SetStatement("select DisplayName from badges where Badge = ?", {std::string(key)});
-    SQLQuery1.Open();
+    badgeRows.Close();
+    badgeRows.SetStatement("select DisplayName from badges where Badge = ?", {std::string(key)});
+    badgeRows.Open();
     std::string result(key);
-    SQLQuery1.First();
-    if (!SQLQuery1.Eof())
-        result = SQLQuery1.FieldText("DisplayName");
+    badgeRows.First();
+    if (!badgeRows.Eof())
+        result = badgeRows.FieldText("DisplayName");
     else
         pane.AppendOutputLine("ERROR " + std::string(key) + " badge not found.");
     return result;
 }
 
-int TData1::CountBadgesOfType(std::string_view type)
+int BadgeDatabase::CountBadgesOfType(std::string_view type)
 {
-    Counter.Close();
-    Counter.SetStatement("select count(distinct DisplayName) as badgecount from badges where Type = ?",
+    typeCount.Close();
+    typeCount.SetStatement("select count(distinct DisplayName) as badgecount from badges where Type = ?",
                          {std::string(type)});
     try {
-        Counter.Open();
-        Counter.First();
-        int count = static_cast<int>(Counter.FieldInteger("badgecount"));
-        Counter.Close();
+        typeCount.Open();
+        typeCount.First();
+        int count = static_cast<int>(typeCount.FieldInteger("badgecount"));
+        typeCount.Close();
         return count;
     } catch (...) {
-        Counter.Close();
+        typeCount.Close();
         throw;
     }
 }

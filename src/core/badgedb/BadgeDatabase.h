@@ -1,4 +1,4 @@
-// The data module: the one connection to the badge database
+// The badge database: the one connection to the badge database
 // ("./default.sqlite" in the current working directory, opened read-only and
 // never created), the four query objects every statement runs on, and the two
 // lookups that the import and the report share.
@@ -17,17 +17,17 @@ class OutputPane;
 
 inline constexpr const char* BadgeDatabaseName = "./default.sqlite";
 
-class TData1 {
+class BadgeDatabase {
 public:
-    TData1();
-    ~TData1();   // DataModuleDestroy: closes Zones, SQLQuery1, then the connection
-    TData1(const TData1&) = delete;
-    TData1& operator=(const TData1&) = delete;
+    BadgeDatabase();
+    ~BadgeDatabase();   // closes explorationZones, badgeRows, then the connection
+    BadgeDatabase(const BadgeDatabase&) = delete;
+    BadgeDatabase& operator=(const BadgeDatabase&) = delete;
 
     // Connects unless connected. Throws EngineError naming the path when the
     // database cannot be opened (a missing file is not created).
     void OpenDatabase();
-    // Closes SQLQuery1, then Zones, then the connection; nothing when closed.
+    // Closes badgeRows, then explorationZones, then the connection; nothing when closed.
     void CloseDatabase();
     bool Connected() const { return db_ != nullptr; }
 
@@ -39,10 +39,10 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
-    Query SQLQuery1;
-    Query SQLQuery2;
-    Query Counter;
-    Query Zones;
+    Query badgeRows;
+    Query requirementRows;
+    Query typeCount;
+    Query explorationZones;
 
 private:
     sqlite3* db_ = nullptr;

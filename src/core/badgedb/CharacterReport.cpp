@@ -23,7 +23,7 @@ std::string ReportCaption(std::string_view path)
     return std::string(name);
 }
 
-CharacterReport::CharacterReport(TData1& data, OutputPane& pane, ReportHost& host)
+CharacterReport::CharacterReport(BadgeDatabase& data, OutputPane& pane, ReportHost& host)
     : data_(data), pane_(pane), host_(host)
 {
 }
@@ -45,7 +45,7 @@ void CharacterReport::LoadReport(const std::string& fileName)
     reportList_.Clear();
     reportList_.Assign(SplitLines(ReadWholeFile(fileName)));
 
-    Query& query = data_.SQLQuery1;
+    Query& query = data_.badgeRows;
     for (const std::string& entry : reportList_.Entries()) {
         if (!NameFilter(entry))
             continue;

@@ -13,7 +13,7 @@
 
 namespace hl {
 
-class TData1;
+class BadgeDatabase;
 class OutputPane;
 
 // The entries of the badge type list, by index.
@@ -70,7 +70,7 @@ std::string ReportCaption(std::string_view path);
 
 class CharacterReport {
 public:
-    CharacterReport(TData1& data, OutputPane& pane, ReportHost& host);
+    CharacterReport(BadgeDatabase& data, OutputPane& pane, ReportHost& host);
 
     // Everything after the report file was chosen (counters zeroed first).
     // Leaves the database connected for the listings.
@@ -81,7 +81,7 @@ public:
     // the database is not connected; otherwise the pane is cleared and index 0
     // (or below) shows the summary again, 1 the Accolades, 8 the Exploration
     // badges by zone, the others the missing badges of their type word.
-    void ComboBox1Change(int index);
+    void ShowBadgeType(int index);
     void ListMissingOfType(const std::string& type);
     void ListMissingExploration();
     void ListMissingAccolades();
@@ -95,7 +95,7 @@ private:
     // Whether the loaded character lacks the badge of that display name.
     bool Missing(const std::string& displayName) const { return !reportList_.Contains(displayName); }
 
-    TData1& data_;
+    BadgeDatabase& data_;
     OutputPane& pane_;
     ReportHost& host_;
     BadgeList reportList_;

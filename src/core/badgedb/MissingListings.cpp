@@ -34,7 +34,7 @@ void SplitRequirements(std::string_view text, std::vector<std::string>& target)
     target.emplace_back(text.substr(0, end));
 }
 
-void CharacterReport::ComboBox1Change(int index)
+void CharacterReport::ShowBadgeType(int index)
 {
     if (!data_.Connected())
         return;
@@ -55,7 +55,7 @@ void CharacterReport::ListMissingOfType(const std::string& type)
 {
     std::vector<std::string> lines{ShortRule, type, ShortRule};
 
-    Query& query = data_.SQLQuery1;
+    Query& query = data_.badgeRows;
     query.SetStatement("select distinct DisplayName,Description,Notes from badges where Type = ?", {type});
     query.Open();
     query.First();
@@ -78,10 +78,10 @@ void CharacterReport::ListMissingExploration()
     std::vector<std::string> listing{LongRule, "Exploration Badges", LongRule};
     std::vector<std::string> zoneLines;
 
-    // Zones keeps its rows while the connection lasts; each listing walks
+    // explorationZones keeps its rows while the connection lasts; each listing walks
     // them again from the first.
-    Query& zones = data_.Zones;
-    Query& query = data_.SQLQuery1;
+    Query& zones = data_.explorationZones;
+    Query& query = data_.badgeRows;
     zones.Open();
     zones.First();
     while (!zones.Eof()) {
@@ -119,8 +119,8 @@ void CharacterReport::ListMissingAccolades()
     std::vector<std::string> required;
     std::vector<std::string> pieces;
 
-    Query& accolades = data_.SQLQuery1;
-    Query& requirement = data_.SQLQuery2;
+    Query& accolades = data_.badgeRows;
+    Query& requirement = data_.requirementRows;
     accolades.SetStatement("select distinct DisplayName,Description,Notes from badges where Type = 'Accolade'");
     accolades.Open();
     accolades.First();

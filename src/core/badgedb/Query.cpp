@@ -9,7 +9,7 @@
 
 namespace hl {
 
-Query::Query(TData1& database, std::string fixedStatement)
+Query::Query(BadgeDatabase& database, std::string fixedStatement)
     : database_(database), statement_(std::move(fixedStatement))
 {
 }

@@ -14,11 +14,11 @@ struct sqlite3_stmt;
 
 namespace hl {
 
-class TData1;
+class BadgeDatabase;
 
 class Query {
 public:
-    Query(TData1& database, std::string fixedStatement = {});
+    Query(BadgeDatabase& database, std::string fixedStatement = {});
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -46,7 +46,7 @@ public:
     void Finalize();
 
 private:
-    TData1& database_;
+    BadgeDatabase& database_;
     std::string statement_;
     std::vector<std::string> values_;
     sqlite3_stmt* prepared_ = nullptr;

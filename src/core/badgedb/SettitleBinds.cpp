@@ -27,14 +27,14 @@ long long ParseId(std::string_view token)
 
 } // namespace
 
-std::vector<long long> ReadSetTitleIds(TData1& data)
+std::vector<long long> ReadSetTitleIds(BadgeDatabase& data)
 {
     std::set<long long> ids;
-    data.SQLQuery1.Close();
-    data.SQLQuery1.SetStatement("select distinct SetTitleIds from badges");
-    data.SQLQuery1.Open();
-    for (data.SQLQuery1.First(); !data.SQLQuery1.Eof(); data.SQLQuery1.Next()) {
-        const std::string value = data.SQLQuery1.FieldText("SetTitleIds");
+    data.badgeRows.Close();
+    data.badgeRows.SetStatement("select distinct SetTitleIds from badges");
+    data.badgeRows.Open();
+    for (data.badgeRows.First(); !data.badgeRows.Eof(); data.badgeRows.Next()) {
+        const std::string value = data.badgeRows.FieldText("SetTitleIds");
         size_t i = 0;
         while (i < value.size()) {
             if (IsBlank(value[i])) {
@@ -50,7 +50,7 @@ std::vector<long long> ReadSetTitleIds(TData1& data)
             i = end;
         }
     }
-    data.SQLQuery1.Close();
+    data.badgeRows.Close();
     if (ids.empty())
         throw EngineError("The badge database holds no set-title ids");
     return {ids.begin(), ids.end()};

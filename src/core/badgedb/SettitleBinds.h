@@ -9,7 +9,7 @@
 
 namespace hl {
 
-class TData1;
+class BadgeDatabase;
 
 // The most commands one line of the bind file holds, "settitle 0" included.
 inline constexpr size_t SettitleCommandsPerLine = 50;
@@ -18,7 +18,7 @@ inline constexpr size_t SettitleCommandsPerLine = 50;
 // blanks) of the connected database, ascending; 0, which clears the title,
 // is left out. Throws EngineError when the column is missing, when a value
 // is not a whole number, or when the database holds no id.
-std::vector<long long> ReadSetTitleIds(TData1& data);
+std::vector<long long> ReadSetTitleIds(BadgeDatabase& data);
 
 // The lines of the bind file: "settitle 0" followed by up to 49 commands
 // "settitle N" of the ids in the given order, joined by "$$".

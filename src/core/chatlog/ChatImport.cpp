@@ -23,17 +23,17 @@ namespace {
 // Closes the database when an import ends, normally or by an error.
 class ConnectionCloser {
 public:
-    explicit ConnectionCloser(TData1& data) : data_(data) {}
+    explicit ConnectionCloser(BadgeDatabase& data) : data_(data) {}
     ~ConnectionCloser() { data_.CloseDatabase(); }
 
 private:
-    TData1& data_;
+    BadgeDatabase& data_;
 };
 
 // The state of one import, from its start to its end.
 class ImportRun {
 public:
-    ImportRun(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
+    ImportRun(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
               const Directories& directories, bool carryOver)
         : data_(data), pane_(pane), chooser_(chooser), lists_(lists), outputDir_(directories.OutputDir),
           carryOver_(carryOver)
@@ -142,7 +142,7 @@ private:
         log_.emplace_back(key);
     }
 
-    TData1& data_;
+    BadgeDatabase& data_;
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
     ImportedLists& lists_;
@@ -158,7 +158,7 @@ private:
 
 } // namespace
 
-ChatImport::ChatImport(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories)
+ChatImport::ChatImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories)
     : data_(data), pane_(pane), chooser_(chooser), directories_(directories)
 {
 }

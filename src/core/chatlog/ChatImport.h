@@ -14,14 +14,14 @@
 
 namespace hl {
 
-class TData1;
+class BadgeDatabase;
 class OutputPane;
 class OrphanOwnerChooser;
 struct Directories;
 
 class ChatImport {
 public:
-    ChatImport(TData1& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories);
+    ChatImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories);
 
     // Parse Chatfile for a file already chosen: clears the pane, imports the
     // file, offers orphans, publishes the log.
@@ -33,7 +33,7 @@ public:
     std::string ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans);
 
 private:
-    TData1& data_;
+    BadgeDatabase& data_;
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
     const Directories& directories_;

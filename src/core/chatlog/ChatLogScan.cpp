@@ -71,20 +71,20 @@ ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& se
 {
 }
 
-void ChatLogScan::BitBtn1Click(const ScanProgressCallback& progress)
+void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
 {
     pane_.ClearOutput();
     const std::string chatLogDir = directories_.ChatLogDir;
     if (!DirectoryExists(chatLogDir))
         return;
 
-    TLogDate storedDate;
+    LogDate storedDate;
     storedDate.Year = LowSixteenBits(settings_.ReadIntegerSetting("lastyear", 2000));
     storedDate.Month = LowSixteenBits(settings_.ReadIntegerSetting("lastmonth", 1));
     storedDate.Day = LowSixteenBits(settings_.ReadIntegerSetting("lastday", 1));
     std::string hero = settings_.ReadStringSetting("lasthero", "");
 
-    TLogDate fileDate = storedDate;
+    LogDate fileDate = storedDate;
     const std::vector<LogFile> files = ListChatLogs(chatLogDir);
 
     ScanProgress state;

@@ -30,7 +30,7 @@ public:
     // The whole scan (the scan button's click handler). `progress`, when set,
     // is called before the first file and after each file; it changes no
     // output line.
-    void BitBtn1Click(const ScanProgressCallback& progress = {});
+    void ScanNewChatLogs(const ScanProgressCallback& progress = {});
 
 private:
     ChatImport& import_;

@@ -41,7 +41,7 @@ int PieceToInt(std::string_view text)
 
 } // namespace
 
-std::int32_t CalendarDay(const TLogDate& date)
+std::int32_t CalendarDay(const LogDate& date)
 {
     const int year = date.Year, month = date.Month, day = date.Day;
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
@@ -54,22 +54,22 @@ std::int32_t CalendarDay(const TLogDate& date)
     return days + day - 1;
 }
 
-bool operator==(const TLogDate& left, const TLogDate& right)
+bool operator==(const LogDate& left, const LogDate& right)
 {
     const std::int32_t l = CalendarDay(left);
     return l == CalendarDay(right);
 }
 
-bool operator<=(const TLogDate& left, const TLogDate& right)
+bool operator<=(const LogDate& left, const LogDate& right)
 {
     const std::int32_t l = CalendarDay(left);
     return l <= CalendarDay(right);
 }
 
-TLogDate LogDateFromPath(std::string_view path)
+LogDate LogDateFromPath(std::string_view path)
 {
     const auto length = static_cast<std::ptrdiff_t>(path.size());
-    TLogDate date;
+    LogDate date;
     date.Year = LowSixteenBits(PieceToInt(Piece(path, length - 13, 4)));
     date.Month = LowSixteenBits(PieceToInt(Piece(path, length - 8, 2)));
     date.Day = LowSixteenBits(PieceToInt(Piece(path, length - 5, 2)));

@@ -8,7 +8,7 @@
 
 namespace hl {
 
-struct TLogDate {
+struct LogDate {
     std::uint16_t Year = 0;
     std::uint16_t Month = 0;
     std::uint16_t Day = 0;
@@ -21,19 +21,19 @@ constexpr std::uint16_t LowSixteenBits(int value) { return static_cast<std::uint
 // Accepts Year 1 to 9999, Month 1 to 12 and Day 1 to the length of that
 // month; anything else throws EngineError
 // "Y-M-D is not a valid date specification" (plain decimals).
-std::int32_t CalendarDay(const TLogDate& date);
+std::int32_t CalendarDay(const LogDate& date);
 
 // Both name the same calendar day. The left date is converted first, so an
 // error names it when both are invalid.
-bool operator==(const TLogDate& left, const TLogDate& right);
+bool operator==(const LogDate& left, const LogDate& right);
 // The left day is the same as or earlier than the right day; converts the
 // left date first, as above.
-bool operator<=(const TLogDate& left, const TLogDate& right);
+bool operator<=(const LogDate& left, const LogDate& right);
 
 // The date of a chat log file: of a path of length L (characters numbered
 // from 1), the year is characters L-13 to L-10, the month L-8 to L-7 and the
 // day L-5 to L-4, each converted as a whole decimal integer, year first.
 // A piece that is no integer throws EngineError "\"PIECE\" is an invalid integer".
-TLogDate LogDateFromPath(std::string_view path);
+LogDate LogDateFromPath(std::string_view path);
 
 } // namespace hl
