@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Builds the Windows (MinGW-w64, x86_64) libraries that the Windows build of
+# Honor Ledger needs, from Debian's own source packages, into a prefix kept
+# outside the work tree:
+#
+#   SQLite (static), ICU (static, data cut down to collation and the core
+#   properties), googletest/googlemock (static), qtbase (Core, Gui, Widgets,
+#   Test; DLLs, with the windows and offscreen platform plugins)
+#
+# The prefix is ${HONORLEDGER_MINGW_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/honorledger/mingw-prefix}.
+# Each library is built again only when it is missing or its pinned Debian
+# version below changes (one stamp file per library, holding its version);
+# a run with everything in place does nothing and takes a second.
+#
+# Also installs the Debian packages for cross-building, running the Windows
+# programs under wine and packing them, and adds the deb-src lines that
+# `apt-get source` needs. Takes about 35 minutes on 2 cores the first time.
+#
+# Environment: HONORLEDGER_JOBS (parallel jobs, default 2).
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+
+sqlite_version=3.40.1-2+deb12u2
+icu_version=72.1-3+deb12u1
+googletest_version=1.12.1-0.2
+qtbase_version=6.4.2+dfsg-10
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/honorledger
+prefix=${HONORLEDGER_MINGW_PREFIX:-$cache/mingw-prefix}
+work=$cache/mingw-work
+jobs=${HONORLEDGER_JOBS:-2}
+toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+mingw=x86_64-w64-mingw32
+
+log() { printf '%s [windows-deps] %s\n' "$(date -u +%H:%M:%S)" "$*" >&2; }
+
+# Stamp file of a library: present and holding the pinned version when built.
+built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
+stamp() { mkdir -p "$prefix" && printf '%s\n' "$2" >"$prefix/.stamp-$1"; }
+
+if built sqlite "$sqlite_version" && built icu "$icu_version" \
+  && built googletest "$googletest_version" && built qtbase "$qtbase_version"; then
+  exit 0
+fi
+
+# --- packages ------------------------------------------------------------
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+  wine wine64 tcl zip nsis fonts-wine
+  dpkg-dev cmake ninja-build perl python3 xvfb xauth
+  qt6-base-dev qt6-base-dev-tools
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+sources=/etc/apt/sources.list.d/honorledger-src.sources
+need_update=""
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  log "adding deb-src lines for bookworm in $sources"
+  $sudo tee "$sources" >/dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  need_update=1
+fi
+if [ ${#missing[@]} -gt 0 ] || [ -n "$need_update" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing: ${missing[*]}"
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  fi
+fi
+
+# --- sources ---------------------------------------------------------------
+mkdir -p "$work/src" "$prefix"
+# Unpacks Debian source package $1 at version $2 (Debian patches applied)
+# into $work/src/$1-$2 and prints that folder.
+unpack() {
+  local dir=$work/src/$1-$2
+  if [ ! -f "$dir/.unpacked" ]; then
+    rm -rf "$dir"
+    (cd "$work/src" && apt-get source -qq --download-only "$1=$2" >&2)
+    local dsc
+    dsc=$(ls "$work/src/$1_${2#*:}.dsc")
+    dpkg-source -q -x "$dsc" "$dir" >&2
+    touch "$dir/.unpacked"
+  fi
+  echo "$dir"
+}
+
+started=$(date +%s)
+
+# --- SQLite: the amalgamation, made natively (needs tclsh), compiled for Windows
+if ! built sqlite "$sqlite_version"; then
+  t=$(date +%s)
+  log "SQLite $sqlite_version"
+  src=$(unpack sqlite3 "$sqlite_version")
+  b=$work/build/sqlite
+  rm -rf "$b" && mkdir -p "$b" && cd "$b"
+  "$src/configure" --disable-tcl >/dev/null
+  make -j"$jobs" sqlite3.c sqlite3.h >/dev/null
+  # The options of Debian's own library that change what a program sees.
+  $mingw-gcc-posix -O2 -c sqlite3.c -o sqlite3.o \
+    -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_SECURE_DELETE \
+    -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_MAX_SCHEMA_RETRY=25
+  rm -f libsqlite3.a && $mingw-gcc-ar-posix rcs libsqlite3.a sqlite3.o
+  install -D -m644 libsqlite3.a "$prefix/lib/libsqlite3.a"
+  install -D -m644 sqlite3.h "$prefix/include/sqlite3.h"
+  install -D -m644 "$src/src/sqlite3ext.h" "$prefix/include/sqlite3ext.h" 2>/dev/null \
+    || install -D -m644 sqlite3ext.h "$prefix/include/sqlite3ext.h"
+  stamp sqlite "$sqlite_version"
+  log "SQLite done in $(( $(date +%s) - t )) s"
+fi
+
+# --- googletest and googlemock, static ---------------------------------------
+if ! built googletest "$googletest_version"; then
+  t=$(date +%s)
+  log "googletest $googletest_version"
+  src=$(unpack googletest "$googletest_version")
+  b=$work/build/googletest
+  rm -rf "$b"
+  cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DHONORLEDGER_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
+  cmake --build "$b" -j "$jobs" >/dev/null
+  cmake --install "$b" >/dev/null
+  stamp googletest "$googletest_version"
+  log "googletest done in $(( $(date +%s) - t )) s"
+fi
+
+# --- ICU: native tools first, then a static Windows build ---------------------
+if ! built icu "$icu_version"; then
+  t=$(date +%s)
+  log "ICU $icu_version"
+  src=$(unpack icu "$icu_version")
+  native=$work/build/icu-native
+  rm -rf "$native" && mkdir -p "$native" && cd "$native"
+  "$src/source/configure" --disable-tests --disable-samples --disable-extras \
+    --disable-icuio --disable-layoutex >/dev/null
+  make -j"$jobs" >/dev/null
+  log "ICU native tools built after $(( $(date +%s) - t )) s"
+
+  # The data: collation (coll/) and the core tables (character properties,
+  # normalization, root and the resource index, supplemental tables); no
+  # locale display names, currencies, time zones, units, break rules,
+  # transliterators or legacy converters.
+  dat=$src/source/data/in/icudt72l.dat
+  [ -f "$dat.full" ] || cp "$dat" "$dat.full"
+  export LD_LIBRARY_PATH="$native/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  "$native/bin/icupkg" -l "$dat.full" >"$native/items.lst"
+  grep -E '^(brkitr|curr|lang|region|unit|zone|rbnf|translit)/|\.cnv$|\.spp$|\.cfu$|^[a-z]{2,3}(_[A-Za-z0-9]+)*\.res$' \
+    "$native/items.lst" | grep -v -E '^root\.res$' >"$native/remove.lst"
+  rm -f "$dat"
+  "$native/bin/icupkg" -r "$native/remove.lst" "$dat.full" "$dat"
+  log "ICU data: $(wc -l <"$native/items.lst") items, $(wc -l <"$native/remove.lst") removed, $(stat -c %s "$dat.full") -> $(stat -c %s "$dat") bytes"
+
+  cross=$work/build/icu-mingw
+  rm -rf "$cross" && mkdir -p "$cross" && cd "$cross"
+  CC=$mingw-gcc-posix CXX=$mingw-g++-posix AR=$mingw-gcc-ar-posix RANLIB=$mingw-gcc-ranlib-posix \
+    CFLAGS=-O2 CXXFLAGS="-O2 -std=c++17" \
+    "$src/source/configure" --host=$mingw --with-cross-build="$native" \
+    --prefix="$prefix" --enable-static --disable-shared --with-data-packaging=static \
+    --disable-tests --disable-samples --disable-extras --disable-tools \
+    --disable-icuio --disable-layoutex >/dev/null
+  make -j"$jobs" >/dev/null
+  make install >/dev/null
+  # MinGW's ICU names its static libraries libsicu*.a; CMake's FindICU looks
+  # for libicu*.a outside MSVC.
+  for l in uc in dt; do
+    [ -e "$prefix/lib/libsicu$l.a" ] && ln -sf "libsicu$l.a" "$prefix/lib/libicu$l.a"
+  done
+  unset LD_LIBRARY_PATH
+  stamp icu "$icu_version"
+  log "ICU done in $(( $(date +%s) - t )) s"
+fi
+
+# --- qtbase: Core, Gui, Widgets, Test with the windows platform ---------------
+if ! built qtbase "$qtbase_version"; then
+  t=$(date +%s)
+  log "qtbase $qtbase_version"
+  src=$(unpack qt6-base "$qtbase_version")
+  b=$work/build/qtbase
+  rm -rf "$b"
+  cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DHONORLEDGER_MINGW_PREFIX="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR= \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DQT_BUILD_BENCHMARKS=OFF -DQT_BUILD_MANUAL_TESTS=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_xml=OFF -DFEATURE_freetype=ON \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_zlib=OFF \
+    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON >"$work/qtbase-configure.log"
+  cmake --build "$b" -j "$jobs" >"$work/qtbase-build.log"
+  cmake --install "$b" >/dev/null
+  stamp qtbase "$qtbase_version"
+  log "qtbase done in $(( $(date +%s) - t )) s"
+fi
+
+log "prefix $prefix ready in $(( $(date +%s) - started )) s"
