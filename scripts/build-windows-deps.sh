@@ -16,8 +16,11 @@
 # programs under wine and packing them, and adds the deb-src lines that
 # `apt-get source` needs. Takes about 35 minutes on 2 cores the first time.
 #
+# Usage: scripts/build-windows-deps.sh [LIBRARY...]   (sqlite googletest icu
+# qtbase; default all of them)
 # Environment: HONORLEDGER_JOBS (parallel jobs, default 2).
 set -euo pipefail
+wanted=" ${*:-sqlite googletest icu qtbase} "
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -37,6 +40,8 @@ log() { printf '%s [windows-deps] %s\n' "$(date -u +%H:%M:%S)" "$*" >&2; }
 
 # Stamp file of a library: present and holding the pinned version when built.
 built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
+# Whether library $1 is to be built now: asked for and not built yet.
+due() { [[ $wanted == *" $1 "* ]] && ! built "$1" "$2"; }
 stamp() { mkdir -p "$prefix" && printf '%s\n' "$2" >"$prefix/.stamp-$1"; }
 
 if built sqlite "$sqlite_version" && built icu "$icu_version" \
@@ -49,8 +54,8 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 tcl zip nsis fonts-wine
-  dpkg-dev cmake ninja-build perl python3 xvfb xauth
-  qt6-base-dev qt6-base-dev-tools
+  dpkg-dev cmake ninja-build perl python3 xvfb xauth xdotool imagemagick sqlite3
+  qt6-base-dev qt6-base-dev-tools icu-devtools
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -104,7 +109,7 @@ unpack() {
 started=$(date +%s)
 
 # --- SQLite: the amalgamation, made natively (needs tclsh), compiled for Windows
-if ! built sqlite "$sqlite_version"; then
+if due sqlite "$sqlite_version"; then
   t=$(date +%s)
   log "SQLite $sqlite_version"
   src=$(unpack sqlite3 "$sqlite_version")
@@ -126,7 +131,7 @@ if ! built sqlite "$sqlite_version"; then
 fi
 
 # --- googletest and googlemock, static ---------------------------------------
-if ! built googletest "$googletest_version"; then
+if due googletest "$googletest_version"; then
   t=$(date +%s)
   log "googletest $googletest_version"
   src=$(unpack googletest "$googletest_version")
@@ -143,30 +148,46 @@ if ! built googletest "$googletest_version"; then
 fi
 
 # --- ICU: native tools first, then a static Windows build ---------------------
-if ! built icu "$icu_version"; then
+if due icu "$icu_version"; then
   t=$(date +%s)
   log "ICU $icu_version"
   src=$(unpack icu "$icu_version")
+  # The tools that make the data (icupkg, pkgdata, ...) run on this machine:
+  # Debian's own of the same version, set out as the native build that ICU's
+  # cross build expects; else a native build of them.
   native=$work/build/icu-native
-  rm -rf "$native" && mkdir -p "$native" && cd "$native"
-  "$src/source/configure" --disable-tests --disable-samples --disable-extras \
-    --disable-icuio --disable-layoutex >/dev/null
-  make -j"$jobs" >/dev/null
-  log "ICU native tools built after $(( $(date +%s) - t )) s"
+  rm -rf "$native" && mkdir -p "$native/bin" "$native/lib" "$native/config"
+  if [ "$(dpkg-query -W -f='${Version}' icu-devtools 2>/dev/null)" = "$icu_version" ]; then
+    for tool in icupkg pkgdata genccode gencmn genrb gencnval genbrk gencfu gendict makeconv gennorm2 gensprep; do
+      ln -s "$(command -v $tool || echo /usr/sbin/$tool)" "$native/bin/$tool"
+    done
+    { echo "CROSS_ICU_VERSION=${icu_version%%-*}"; echo "TOOLEXEEXT="
+      echo 'TOOLBINDIR=$(cross_buildroot)/bin'; echo 'TOOLLIBDIR=$(cross_buildroot)/lib'
+      echo 'INVOKE='; echo 'PKGDATA_INVOKE='; } >"$native/config/icucross.mk"
+    echo "CURR_FULL_DIR?=\$(shell pwd | sed 's/ /\\\\ /g')" >"$native/config/icucross.inc"
+  else
+    cd "$native"
+    "$src/source/configure" --disable-tests --disable-samples --disable-extras \
+      --disable-icuio --disable-layoutex >/dev/null
+    make -j"$jobs" >/dev/null
+    export LD_LIBRARY_PATH="$native/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  fi
+  log "ICU native tools ready after $(( $(date +%s) - t )) s"
 
   # The data: collation (coll/) and the core tables (character properties,
   # normalization, root and the resource index, supplemental tables); no
   # locale display names, currencies, time zones, units, break rules,
   # transliterators or legacy converters.
+  # (icupkg wants the package's own name, icudt72l.dat, for both files.)
   dat=$src/source/data/in/icudt72l.dat
-  [ -f "$dat.full" ] || cp "$dat" "$dat.full"
-  export LD_LIBRARY_PATH="$native/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-  "$native/bin/icupkg" -l "$dat.full" >"$native/items.lst"
+  full=$src/source/data/full/icudt72l.dat
+  [ -f "$full" ] || { mkdir -p "$(dirname "$full")" && cp "$dat" "$full"; }
+  "$native/bin/icupkg" -l "$full" >"$native/items.lst"
   grep -E '^(brkitr|curr|lang|region|unit|zone|rbnf|translit)/|\.cnv$|\.spp$|\.cfu$|^[a-z]{2,3}(_[A-Za-z0-9]+)*\.res$' \
     "$native/items.lst" | grep -v -E '^root\.res$' >"$native/remove.lst"
   rm -f "$dat"
-  "$native/bin/icupkg" -r "$native/remove.lst" "$dat.full" "$dat"
-  log "ICU data: $(wc -l <"$native/items.lst") items, $(wc -l <"$native/remove.lst") removed, $(stat -c %s "$dat.full") -> $(stat -c %s "$dat") bytes"
+  "$native/bin/icupkg" -r "$native/remove.lst" "$full" "$dat"
+  log "ICU data: $(wc -l <"$native/items.lst") items, $(wc -l <"$native/remove.lst") removed, $(stat -c %s "$full") -> $(stat -c %s "$dat") bytes"
 
   cross=$work/build/icu-mingw
   rm -rf "$cross" && mkdir -p "$cross" && cd "$cross"
@@ -181,7 +202,7 @@ if ! built icu "$icu_version"; then
   # MinGW's ICU names its static libraries libsicu*.a; CMake's FindICU looks
   # for libicu*.a outside MSVC.
   for l in uc in dt; do
-    [ -e "$prefix/lib/libsicu$l.a" ] && ln -sf "libsicu$l.a" "$prefix/lib/libicu$l.a"
+    if [ -e "$prefix/lib/libsicu$l.a" ]; then ln -sf "libsicu$l.a" "$prefix/lib/libicu$l.a"; fi
   done
   unset LD_LIBRARY_PATH
   stamp icu "$icu_version"
@@ -189,7 +210,7 @@ if ! built icu "$icu_version"; then
 fi
 
 # --- qtbase: Core, Gui, Widgets, Test with the windows platform ---------------
-if ! built qtbase "$qtbase_version"; then
+if due qtbase "$qtbase_version"; then
   t=$(date +%s)
   log "qtbase $qtbase_version"
   src=$(unpack qt6-base "$qtbase_version")

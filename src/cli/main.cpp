@@ -5,6 +5,8 @@
 #include "CliSession.h"
 #include "commands/Commands.h"
 
+#include "platform/CommandLine.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -35,8 +37,11 @@ int main(int argc, char** argv)
     AddScanCommand(app, session, status);
     AddOptionsCommand(app, session, status);
 
+    hl::platform::UseByteStandardStreams();
+    const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);
+    const std::vector<const char*> pointers = hl::platform::ArgumentPointers(arguments);
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

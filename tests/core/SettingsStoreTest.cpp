@@ -5,17 +5,13 @@
 #include "host/EngineError.h"
 #include "settings/DirectoryOptions.h"
 #include "settings/SettingsStore.h"
+#include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <climits>
-#include <cstring>
 #include <filesystem>
 
 using namespace hl;
@@ -31,19 +27,6 @@ std::string AllBytes()
     for (int b = 0; b < 256; ++b)
         s += static_cast<char>(b);
     return s;
-}
-
-// Leaves an entry at `path` that exists and is no directory, but that no one
-// can open for reading: a Unix domain socket. Returns its descriptor.
-int MakeUnopenableFile(const std::string& path)
-{
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot make a socket");
-    return fd;
 }
 
 } // namespace
@@ -245,7 +228,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenOrReadGivesTheConfiguredName)
     EXPECT_EQ(entries, 1u);
     std::filesystem::remove(ws.Root() / "honorledger.ini");
 
-    int socketFd = MakeUnopenableFile("honorledger.ini");
+    hl::test::UnopenableFile unopenable("honorledger.ini");
     for (auto operation : {+[](SettingsStore& s) { s.LoadStoredValues(); },
                            +[](SettingsStore& s) { s.ReadStringSetting("lasthero", ""); },
                            +[](SettingsStore& s) { s.WriteIntegerSetting("lastyear", 1); }}) {
@@ -256,7 +239,6 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenOrReadGivesTheConfiguredName)
             EXPECT_STREQ(e.what(), "Unable to open file \"honorledger.ini\"");
         }
     }
-    close(socketFd);
 }
 
 TEST_F(SettingsStoreTest, OptionsOkRuleSetsDirectoriesAndStoredValuesButNotTheFile)

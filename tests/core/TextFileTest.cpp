@@ -1,6 +1,7 @@
 // Text files: the three line breaks, the last line, and the atomic write that
 // leaves the old file alone when the new one cannot be written.
 #include "host/EngineError.h"
+#include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
 #include "text/FileLineReader.h"
@@ -48,12 +49,9 @@ TEST(FileSystem, AtomicWriteReplacesWholeOrNotAtAll)
         EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + ws.Path("missing/list.txt") + "\"");
     }
 
-    if (geteuid() != 0) {
-        std::filesystem::permissions(ws.Root(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
+    if (test::DenyWritingInto(ws.Root())) {
         EXPECT_THROW(WriteFileAtomically(ws.Path("list.txt"), "lost"), EngineError);
-        std::filesystem::permissions(ws.Root(), std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
+        test::AllowWritingInto(ws.Root());
         EXPECT_EQ(ws.Read("list.txt"), "new\r\n");
     }
     // No temporary file is left behind.

@@ -1,8 +1,11 @@
 #include "support/TestWorkspace.h"
 
+#include "text/FileSystem.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -33,11 +36,11 @@ TestWorkspace::~TestWorkspace()
     fs::remove_all(root_, ec);
 }
 
-std::string TestWorkspace::Path(const std::string& relative) const { return (root_ / relative).string(); }
+std::string TestWorkspace::Path(const std::string& relative) const { return FromFsPath(root_ / ToFsPath(relative)); }
 
 void TestWorkspace::Write(const std::string& relative, const std::string& bytes) const
 {
-    fs::path p = root_ / relative;
+    fs::path p = root_ / ToFsPath(relative);
     if (p.has_parent_path())
         fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -48,7 +51,7 @@ void TestWorkspace::Write(const std::string& relative, const std::string& bytes)
 
 std::string TestWorkspace::Read(const std::string& relative) const
 {
-    std::ifstream in(root_ / relative, std::ios::binary);
+    std::ifstream in(root_ / ToFsPath(relative), std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + relative);
     std::ostringstream s;
@@ -56,9 +59,9 @@ std::string TestWorkspace::Read(const std::string& relative) const
     return s.str();
 }
 
-bool TestWorkspace::Exists(const std::string& relative) const { return fs::exists(root_ / relative); }
+bool TestWorkspace::Exists(const std::string& relative) const { return fs::exists(root_ / ToFsPath(relative)); }
 
-void TestWorkspace::MakeDirectory(const std::string& relative) const { fs::create_directories(root_ / relative); }
+void TestWorkspace::MakeDirectory(const std::string& relative) const { fs::create_directories(root_ / ToFsPath(relative)); }
 
 void TestWorkspace::WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const
 {
@@ -100,8 +103,10 @@ std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        files[fs::relative(entry.path(), dir).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Keys with '/' between the parts, whatever the system's separator.
+        std::string key = FromFsPath(fs::relative(entry.path(), dir));
+        std::replace(key.begin(), key.end(), PathSeparator, '/');
+        files[key] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return files;
 }

@@ -5,6 +5,7 @@
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
 
+#include "platform/CommandLine.h"
 #include "host/EngineError.h"
 #include "text/FileSystem.h"
 
@@ -14,18 +15,20 @@
 int main(int argc, char** argv)
 {
     using namespace hl::convert;
+    hl::platform::UseByteStandardStreams();
+    const std::vector<std::string> args = hl::platform::CommandLineArguments(argc, argv);
     const std::string usage = "usage: honorledger-badgedb-convert BUNDLE.json OUT.sqlite";
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
         std::cout << usage << "\n";
         return 0;
     }
-    if (argc != 3) {
+    if (args.size() != 3) {
         std::cerr << usage << std::endl;
         return 2;
     }
     try {
-        const Conversion conversion = ConvertBundleText(hl::ReadWholeFile(argv[1]));
-        WriteBadgeTable(argv[2], conversion.rows);
+        const Conversion conversion = ConvertBundleText(hl::ReadWholeFile(args[1]));
+        WriteBadgeTable(args[2], conversion.rows);
         for (const auto& warning : conversion.warnings)
             std::cerr << "warning: " << warning << "\n";
         std::cout << "badges: " << conversion.badgeCount << "\n";

@@ -20,7 +20,7 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine)
 {
     if (!RegularFileExists(path))
         throw EngineError("Unable to open file \"" + path + "\"");
-    in_.open(ToFsPath(path), std::ios::binary);
+    in_.open(path);
     if (!in_)
         throw EngineError("Unable to open file \"" + path + "\"");
     in_.seekg(0, std::ios::end);

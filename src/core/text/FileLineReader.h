@@ -10,8 +10,9 @@
 // zero bytes) is read in the same little memory.
 #pragma once
 
+#include "platform/InputFile.h"
+
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ private:
 
     std::string path_;
     size_t longLine_;
-    std::ifstream in_;
+    platform::InputFile in_;
     std::uint64_t left_ = 0;   // bytes of the file not read yet
     std::vector<char> buffer_;
     size_t begin_ = 0;         // start of the unread part of the buffer

@@ -2,6 +2,7 @@
 
 #include "host/EngineError.h"
 #include "text/FileFaultHook.h"
+#include "platform/InputFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,7 +13,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <io.h>
+#include "platform/WideText.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,7 +43,10 @@ std::string WithTrailingSeparator(const std::string& directory)
 fs::path ToFsPath(const std::string& path)
 {
 #ifdef _WIN32
-    return fs::path(std::u8string(path.begin(), path.end()));
+    std::wstring wide;
+    if (!platform::WideFromUtf8(path, wide))
+        throw EngineError("The file name \"" + path + "\" cannot be used on Windows: it is not UTF-8 text");
+    return fs::path(std::move(wide));
 #else
     return fs::path(path);
 #endif
@@ -51,8 +55,11 @@ fs::path ToFsPath(const std::string& path)
 std::string FromFsPath(const fs::path& path)
 {
 #ifdef _WIN32
-    std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
+    std::string bytes;
+    if (!platform::Utf8FromWide(path.native(), bytes))
+        throw EngineError("The file name \"" + platform::Utf8FromWide(path.native())
+                          + "\" cannot be used: it is not valid UTF-16 text");
+    return bytes;
 #else
     return path.native();
 #endif
@@ -106,7 +113,7 @@ std::string ReadWholeFile(const std::string& path)
     auto fail = [&]() -> EngineError { return EngineError("Unable to open file \"" + path + "\""); };
     if (!RegularFileExists(path))
         throw fail();
-    std::ifstream in(ToFsPath(path), std::ios::binary);
+    platform::InputFile in(path);
     if (!in)
         throw fail();
     in.seekg(0, std::ios::end);

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Smoke test of the Windows installer and the installed desktop program,
+# under wine and Xvfb: installs dist/HonorLedger-*-setup.exe silently into a
+# fresh wine prefix, checks what it made (programs, Start menu entry,
+# working folder with default.sqlite), starts honorledger.exe the way its
+# Start menu entry does (in the working folder), presses Parse Chatfile on a
+# sample chat log and Load Report on the badge list it wrote, checks the
+# list and the window caption, takes a screenshot of the main window
+# (docs/screenshot-windows.png, or $1) and uninstalls again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-docs/screenshot-windows.png}")
+
+if [ -z "${HONORLEDGER_SMOKE_INNER:-}" ]; then
+  HONORLEDGER_SMOKE_INNER=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$out"
+fi
+
+installer=$(ls dist/HonorLedger-*-setup.exe | tail -1)
+export WINEPREFIX=$(mktemp -d)/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(dirname "$WINEPREFIX")
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "windows smoke test: $*" >&2; exit 1; }
+
+wineboot -i >/dev/null 2>&1
+wineserver -p
+wine "$installer" /S
+wineserver -w   # the installer and what it started are done
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData | grep -v /Public/ | head -1)
+programs="$user_dir/Local/Programs/Honor Ledger"
+workdir="$user_dir/Local/Honor Ledger"
+shortcut="$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Honor Ledger.lnk"
+for f in "$programs/honorledger.exe" "$programs/honorledger-cli.exe" "$programs/platforms/qwindows.dll" \
+         "$programs/uninstall.exe" "$workdir/default.sqlite" "$shortcut"; do
+  [ -f "$f" ] || fail "the installer did not make $f"
+done
+cmp -s "$workdir/default.sqlite" data/default.sqlite || fail "default.sqlite in the working folder is not the shipped one"
+echo "installed: $(ls "$programs" | tr '\n' ' ')"
+
+# A sample chat log (the login comes first: no orphans).
+logs=$work/Logs
+mkdir -p "$logs"
+line() { printf '2024-03-01 20:00:%02d %s\r\n' "$1" "$2"; }
+{
+  line 1 "Welcome to City of Heroes, Night Owl"
+  line 2 "Congratulations! You earned the Tried and True badge."
+  line 3 "Congratulations! You earned the Patriot badge."
+  line 4 "Patriot has been selected as new title."
+} >"$logs/chatlog 2024-03-01.txt"
+
+# As the Start menu entry: the program in the working folder.
+(cd "$workdir" && exec wine "$programs/honorledger.exe") &
+pid=$!
+wid=
+for _ in $(seq 150); do
+  wid=$(xdotool search --name '^Honor Ledger$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || fail "the main window did not appear"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 1; }
+choose_file() {   # types a path into the open file dialog and confirms it
+  sleep 1.5
+  xdotool key ctrl+a; xdotool type --delay 30 "$1"; sleep 0.5; xdotool key Return; sleep 2
+}
+winpath() { echo "Z:${1//\//\\}"; }
+
+click 105 28                                   # Parse Chatfile
+choose_file "$(winpath "$logs/chatlog 2024-03-01.txt")"
+[ -f "$workdir/Night Owl.txt" ] || fail "Parse Chatfile wrote no badge list"
+printf 'Patriot\r\nTried and True\r\n' | cmp -s - "$workdir/Night Owl.txt" \
+  || fail "the badge list holds $(od -c "$workdir/Night Owl.txt" | head -3)"
+
+click 223 28                                   # Load Report
+choose_file "Night Owl.txt"
+caption=$(xdotool getwindowname "$wid")
+mkdir -p "$(dirname "$out")"
+import -window "$wid" "$out"
+[ "$caption" = "Night Owl" ] || fail "after Load Report the caption is \"$caption\", not \"Night Owl\""
+echo "screenshot: $out (caption \"$caption\")"
+
+kill "$pid" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+wineserver -p
+# The uninstaller runs on from a copy of itself: wait for every wine process.
+wine "$programs/uninstall.exe" /S
+wineserver -w
+[ ! -f "$programs/honorledger.exe" ] || fail "the uninstaller left honorledger.exe"
+[ ! -f "$shortcut" ] || fail "the uninstaller left the Start menu entry"
+[ -f "$workdir/Night Owl.txt" ] || fail "the uninstaller removed a badge list"
+echo "windows smoke test: passed"

@@ -1,0 +1,9 @@
+#include "platform/CommandLine.h"
+
+namespace hl::platform {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void UseByteStandardStreams() {}
+
+} // namespace hl::platform

@@ -1,0 +1,20 @@
+#include "platform/InputFile.h"
+
+#include "text/FileSystem.h"
+
+#include <fstream>
+
+namespace hl::platform {
+
+void InputFile::open(const std::string& path)
+{
+    auto file = std::make_unique<std::filebuf>();
+    if (!file->open(ToFsPath(path), std::ios::in | std::ios::binary)) {
+        setstate(std::ios::failbit);
+        return;
+    }
+    buffer_ = std::move(file);
+    rdbuf(buffer_.get());
+}
+
+} // namespace hl::platform
