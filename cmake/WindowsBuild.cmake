@@ -21,16 +21,12 @@ set(HONORLEDGER_WINEPREFIX "${_hl_cache}/honorledger/wine" CACHE PATH "Wine pref
 # Wine shows the build machine's file system as drive Z:; tests reach the
 # source tree's files by such paths.
 set(HONORLEDGER_HOST_DRIVE "Z:")
-# Where wine finds the DLLs of Qt and of the MinGW runtime.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-  OUTPUT_VARIABLE _hl_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(HONORLEDGER_MINGW_RUNTIME_DIR "${_hl_libstdcxx}" DIRECTORY)
-set(HONORLEDGER_MINGW_THREADS_DIR /usr/x86_64-w64-mingw32/lib)
+# Wine finds the DLLs of Qt and of the MinGW runtime in the prefix's bin.
 set(HONORLEDGER_WINE_ENVIRONMENT
   "WINEPREFIX=${HONORLEDGER_WINEPREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml="
-  "WINEPATH=Z:${HONORLEDGER_MINGW_PREFIX}/bin\\;Z:${HONORLEDGER_MINGW_RUNTIME_DIR}\\;Z:${HONORLEDGER_MINGW_THREADS_DIR}"
+  "WINEPATH=Z:${HONORLEDGER_MINGW_PREFIX}/bin"
   "QT_PLUGIN_PATH=Z:${HONORLEDGER_MINGW_PREFIX}/plugins")
 
 # A program of Honor Ledger for Windows: the icon, the version resource and

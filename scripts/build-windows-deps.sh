@@ -215,7 +215,9 @@ if due qtbase "$qtbase_version"; then
   log "qtbase $qtbase_version"
   src=$(unpack qt6-base "$qtbase_version")
   b=$work/build/qtbase
-  rm -rf "$b"
+  # A build cut short (the machine stopped) goes on where it was.
+  [ "$(cat "$b/.honorledger-version" 2>/dev/null)" = "$qtbase_version" ] || rm -rf "$b"
+  mkdir -p "$b" && echo "$qtbase_version" >"$b/.honorledger-version"
   cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DHONORLEDGER_MINGW_PREFIX="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR= \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -232,6 +234,11 @@ if due qtbase "$qtbase_version"; then
     -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON >"$work/qtbase-configure.log"
   cmake --build "$b" -j "$jobs" >"$work/qtbase-build.log"
   cmake --install "$b" >/dev/null
+  # The MinGW runtime DLLs that Qt's DLLs load, beside them.
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
+    cp "$($mingw-g++-posix -print-file-name=$dll)" "$prefix/bin/"
+  done
+  cp /usr/$mingw/lib/libwinpthread-1.dll "$prefix/bin/"
   stamp qtbase "$qtbase_version"
   log "qtbase done in $(( $(date +%s) - t )) s"
 fi

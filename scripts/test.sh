@@ -8,6 +8,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUI
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j 2
 
+# The Windows program, cross-built and tested under wine (the first run on a
+# machine also builds the Windows libraries, about 35 minutes; see README,
+# "Windows").
+bash scripts/test-windows.sh build
+
 # Each fuzz target for 12 seconds on its seed corpus, then the engine and its
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer (without
 # the desktop program).
