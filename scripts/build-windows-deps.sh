@@ -3,7 +3,7 @@
 # Honor Ledger needs, from Debian's own source packages, into a prefix kept
 # outside the work tree:
 #
-#   SQLite (static), ICU (static, data cut down to collation and the core
+#   nlohmann-json and CLI11 (Debian's headers), SQLite (static), ICU (static, data cut down to collation and the core
 #   properties), googletest/googlemock (static), qtbase (Core, Gui, Widgets,
 #   Test; DLLs, with the windows and offscreen platform plugins)
 #
@@ -16,11 +16,11 @@
 # programs under wine and packing them, and adds the deb-src lines that
 # `apt-get source` needs. Takes about 35 minutes on 2 cores the first time.
 #
-# Usage: scripts/build-windows-deps.sh [LIBRARY...]   (sqlite googletest icu
-# qtbase; default all of them)
+# Usage: scripts/build-windows-deps.sh [LIBRARY...]   (headers sqlite
+# googletest icu qtbase; default all of them)
 # Environment: HONORLEDGER_JOBS (parallel jobs, default 2).
 set -euo pipefail
-wanted=" ${*:-sqlite googletest icu qtbase} "
+wanted=" ${*:-headers sqlite googletest icu qtbase} "
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -44,7 +44,8 @@ built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
 due() { [[ $wanted == *" $1 "* ]] && ! built "$1" "$2"; }
 stamp() { mkdir -p "$prefix" && printf '%s\n' "$2" >"$prefix/.stamp-$1"; }
 
-if built sqlite "$sqlite_version" && built icu "$icu_version" \
+if built headers "$(dpkg-query -W -f='${Version} ' nlohmann-json3-dev libcli11-dev 2>/dev/null)" \
+  && built sqlite "$sqlite_version" && built icu "$icu_version" \
   && built googletest "$googletest_version" && built qtbase "$qtbase_version"; then
   exit 0
 fi
@@ -55,7 +56,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 tcl zip nsis fonts-wine
   dpkg-dev cmake ninja-build perl python3 xvfb xauth xdotool imagemagick sqlite3
-  qt6-base-dev qt6-base-dev-tools icu-devtools
+  qt6-base-dev qt6-base-dev-tools icu-devtools nlohmann-json3-dev libcli11-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -107,6 +108,16 @@ unpack() {
 }
 
 started=$(date +%s)
+
+# --- header-only libraries: Debian's own, copied with their CMake files --------
+headers_version=$(dpkg-query -W -f='${Version} ' nlohmann-json3-dev libcli11-dev)
+if [[ $wanted == *" headers "* ]] && ! built headers "$headers_version"; then
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+  stamp headers "$headers_version"
+  log "header-only libraries copied"
+fi
 
 # --- SQLite: the amalgamation, made natively (needs tclsh), compiled for Windows
 if due sqlite "$sqlite_version"; then
@@ -198,7 +209,11 @@ if due icu "$icu_version"; then
     --disable-tests --disable-samples --disable-extras --disable-tools \
     --disable-icuio --disable-layoutex >/dev/null
   make -j"$jobs" >/dev/null
+  mkdir -p "$prefix/bin" "$prefix/lib"
   make install >/dev/null
+  # The data library goes to bin as sicudt.a, and a stub of it to lib:
+  # the data replaces the stub.
+  mv -f "$prefix/bin/sicudt.a" "$prefix/lib/libsicudt.a"
   # MinGW's ICU names its static libraries libsicu*.a; CMake's FindICU looks
   # for libicu*.a outside MSVC.
   for l in uc in dt; do

@@ -102,6 +102,10 @@ std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file())
             continue;
+        // The writer locks' files are empty and never deleted: no data.
+        const std::string name = entry.path().filename().string();
+        if (name == ".honorledger.lock" || name == "honorledger.ini.lock")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         // Keys with '/' between the parts, whatever the system's separator.
         std::string key = FromFsPath(fs::relative(entry.path(), dir));
