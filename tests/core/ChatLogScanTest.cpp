@@ -10,6 +10,7 @@
 #include "host/OrphanOwnerChooser.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ protected:
         dirs.OutputDir = ws.Path("Out");
     }
 
-    std::string Log(const std::string& name) const { return ws.Path("logs") + "/" + name; }
-    std::string Out(const std::string& name) const { return ws.Path("Out") + "/" + name; }
+    std::string Log(const std::string& name) const { return ws.Path("logs") + hl::PathSeparator + name; }
+    std::string Out(const std::string& name) const { return ws.Path("Out") + hl::PathSeparator + name; }
 
     static std::string Keys(const std::string& y, const std::string& m, const std::string& d, const std::string& hero)
     {
@@ -192,7 +193,7 @@ TEST_F(ChatLogScanTest, APieceThatIsNoIntegerEndsTheScanWithTheKeysUntouched)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"chatlog-old.txt", "\"hatl\" is an invalid integer"},
-        {"chatlog.txt", "\"gs/c\" is an invalid integer"},
+        {"chatlog.txt", std::string("\"gs") + hl::PathSeparator + "c\" is an invalid integer"},
     };
     for (const auto& [name, message] : cases) {
         ws.Write("logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));

@@ -36,14 +36,10 @@ TEST(WindowsFileNames, ANameThatIsNotUtf8IsRefusedWithTheReason)
                       "The file name \"" + bad + "\" cannot be used on Windows: it is not UTF-8 text");
         }
     }
-    // A UTF-16 name with an unpaired surrogate, made by another program, is
-    // named as well as it can be.
-    const std::wstring lone = ws.Root().wstring() + L"\\Dr \xd800.txt";
-    HANDLE h = CreateFileW(lone.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    CloseHandle(h);
+    // A UTF-16 name with an unpaired surrogate (another program's) is named
+    // as well as it can be.
     try {
-        FromFsPath(std::filesystem::path(lone).filename());
+        FromFsPath(std::filesystem::path(L"Dr \xd800.txt"));
         ADD_FAILURE() << "no error";
     } catch (const EngineError& e) {
         EXPECT_EQ(std::string(e.what()), "The file name \"Dr \xef\xbf\xbd.txt\" cannot be used: it is not valid UTF-16 text");

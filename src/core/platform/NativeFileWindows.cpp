@@ -4,6 +4,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// <windows.h> names ReplaceFileW ReplaceFile: this file defines the
+// platform layer's own ReplaceFile.
+#undef ReplaceFile
 
 #include <limits>
 
