@@ -11,11 +11,7 @@
 
 namespace hl {
 
-namespace {
-constexpr size_t InitialBufferSize = 512 * 1024;
-}
-
-FileLineReader::FileLineReader(const std::string& path, size_t longLine)
+FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t block)
     : path_(path), longLine_(std::max<size_t>(longLine, 2 * LongLineEdge))
 {
     if (!RegularFileExists(path))
@@ -29,7 +25,8 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine)
     if (size < 0 || !in_)
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
-    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, InitialBufferSize)));
+    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1))));
+    breaks_.resize(buffer_.size() / 64 + 1);
 }
 
 void FileLineReader::Refill()
@@ -49,6 +46,7 @@ void FileLineReader::Refill()
             std::min<std::uint64_t>({buffer_.size() * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
         try {
             buffer_.resize(static_cast<size_t>(wanted));
+            breaks_.resize(buffer_.size() / 64 + 1);
         } catch (const std::bad_alloc&) {
             throw EngineError("Unable to open file \"" + path_ + "\": a line is too long to be held in memory");
         }
@@ -66,6 +64,10 @@ void FileLineReader::Refill()
         left_ -= got;
     }
     end_ += got;
+    // The unread part moved to the front: its breaks are marked again with
+    // the new bytes.
+    words_ = (end_ + 63) / 64;
+    MarkLineBreaks(buffer_.data(), end_, breaks_.data());
 }
 
 void FileLineReader::KeepTail(std::string_view piece)
@@ -108,17 +110,16 @@ void FileLineReader::SkipLongLine()
     }
 }
 
-bool FileLineReader::Next(std::string_view& line)
+bool FileLineReader::NextAcrossBlocks(std::string_view& line)
 {
-    long_ = false;
     while (true) {
         const char* data = buffer_.data();
-        const char* brk = FindLineBreak(data + begin_, data + end_);
+        const size_t brk = NextBreak();
         const bool more = left_ > 0;
-        if (brk < data + end_ && !(*brk == '\r' && brk + 1 == data + end_ && more)) {
-            line = std::string_view(data + begin_, static_cast<size_t>(brk - (data + begin_)));
-            begin_ = static_cast<size_t>(brk - data) + 1;
-            if (*brk == '\r' && begin_ < end_ && data[begin_] == '\n')
+        if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && more)) {
+            line = std::string_view(data + begin_, brk - begin_);
+            begin_ = brk + 1;
+            if (data[brk] == '\r' && begin_ < end_ && data[begin_] == '\n')
                 ++begin_;
             return Deliver(line);
         }
@@ -131,7 +132,7 @@ bool FileLineReader::Next(std::string_view& line)
         }
         // The line so far: everything unread, but for a CR at the very end
         // that may begin a CR LF.
-        if (static_cast<size_t>(brk - (data + begin_)) > longLine_) {
+        if (brk - begin_ > longLine_) {
             SkipLongLine();
             line = std::string_view();
             return true;
