@@ -6,11 +6,11 @@ other work; alternating makes both sides see the same conditions, and the
 median drops the odd disturbed run.
 
 usage: paired.py [--runs N] [--before SHELL] [--warm SHELL] [--label TEXT]
-                 [--limit RATIO] -- REFERENCE... ::: PROGRAM...
+                 [--limit RATIO] [--cwd DIR] -- REFERENCE... ::: PROGRAM...
 
 --before runs (untimed) before every program run, e.g. to empty the output
 directory; --warm runs once before all, e.g. `cat FILES >/dev/null` so the
-page cache is warm for both sides. Exits 0; the verdict is printed."""
+page cache is warm for both sides; --cwd runs the program in DIR. Exits 0; the verdict is printed."""
 import argparse
 import os
 import statistics
@@ -19,11 +19,11 @@ import sys
 import time
 
 
-def run(argv):
+def run(argv, cwd=None):
     """Wall seconds, CPU seconds and peak resident kilobytes of one run."""
     start = time.perf_counter()
     with open(os.devnull, "wb") as null:
-        proc = subprocess.Popen(argv, stdout=null, stderr=null)
+        proc = subprocess.Popen(argv, stdout=null, stderr=null, cwd=cwd)
         _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
@@ -42,6 +42,7 @@ def main():
     parser.add_argument("--warm")
     parser.add_argument("--label", default="")
     parser.add_argument("--limit", type=float)
+    parser.add_argument("--cwd")
     opts = parser.parse_args(args[:split])
     rest = args[split + 1:]
     reference, program = rest[:rest.index(":::")], rest[rest.index(":::") + 1:]
@@ -54,7 +55,7 @@ def main():
         refcpus.append(refcpu)
         if opts.before:
             subprocess.run(opts.before, shell=True, check=True)
-        p, cpu, kb = run(program)
+        p, cpu, kb = run(program, opts.cwd)
         refs.append(r)
         progs.append(p)
         cpus.append(cpu)

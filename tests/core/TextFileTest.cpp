@@ -222,3 +222,42 @@ TEST(TextLines, MarksEveryLineBreakWithEachKindOfInstructions)
     MarkLineBreaksWith(VectorInstructions::None, bytes.data(), 100, plain.data());
     EXPECT_EQ(bits, plain);
 }
+
+TEST(FileLineReader, SiftedLinesAreTheWholeFileLinesThatMayPassWithTheirNumbers)
+{
+    test::TestWorkspace ws;
+    std::mt19937 random(14);
+    const LineSieve sieve{5, {'W', 'N', 'C'}, '.'};
+    for (int file = 0; file < 40; ++file) {
+        // Lines around the sieve's column, some passing by their first test
+        // byte, some by their last byte, some long.
+        std::string text;
+        static const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+        for (size_t n = 1 + random() % 80; n > 0; --n) {
+            std::string line(random() % 9, 'x');
+            if (random() % 3 == 0)
+                line += "WNCx"[random() % 4];
+            if (random() % 3 == 0)
+                line += std::string(random() % 300, 'y');
+            if (random() % 3 == 0)
+                line += '.';
+            text += line;
+            if (n > 1 || random() % 2 == 0)
+                text += breaks[random() % 4];
+        }
+        ws.Write("log.txt", text);
+        std::vector<std::pair<std::uint64_t, std::string>> expected;
+        std::uint64_t number = 0;
+        for (const std::string& line : SplitLines(text))
+            if (++number, sieve.MayPass(line.data(), line.size()) || line.size() > 200)
+                expected.emplace_back(number, line.size() > 200 ? "(long)" : line);
+        for (size_t block : {size_t(1), size_t(2), size_t(63), size_t(64), size_t(65), size_t(300), size_t(1) << 16}) {
+            FileLineReader reader(ws.Path("log.txt"), 200, block);
+            std::vector<std::pair<std::uint64_t, std::string>> lines;
+            std::string_view line;
+            while (reader.NextSifted(line, sieve))
+                lines.emplace_back(reader.LineNumber(), reader.LongLine() ? "(long)" : std::string(line));
+            ASSERT_EQ(lines, expected) << "file " << file << ", block " << block;
+        }
+    }
+}

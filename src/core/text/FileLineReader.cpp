@@ -110,6 +110,38 @@ void FileLineReader::SkipLongLine()
     }
 }
 
+void FileLineReader::PassOver(const LineSieve& sieve)
+{
+    const char* data = buffer_.data();
+    size_t start = begin_;
+    std::uint64_t passed = 0;
+    for (size_t word = begin_ / 64; word < words_; ++word) {
+        std::uint64_t bits = breaks_[word];
+        if (word == begin_ / 64)
+            bits &= ~std::uint64_t(0) << (begin_ % 64);
+        while (bits != 0) {
+            const size_t brk = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            if (brk < start)
+                continue;   // the LF of a CR LF
+            const size_t size = brk - start;
+            if (sieve.MayPass(data + start, size) || size > longLine_
+                || (data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {
+                begin_ = start;
+                lineNumber_ += passed;
+                return;
+            }
+            ++passed;
+            start = brk + 1;
+            if (data[brk] == '\r' && start < end_ && data[start] == '\n')
+                ++start;
+        }
+    }
+    // The rest of the buffer is the start of a line that ends in a later block.
+    begin_ = start;
+    lineNumber_ += passed;
+}
+
 bool FileLineReader::NextAcrossBlocks(std::string_view& line)
 {
     while (true) {
@@ -124,8 +156,10 @@ bool FileLineReader::NextAcrossBlocks(std::string_view& line)
             return Deliver(line);
         }
         if (!more) {
-            if (begin_ == end_)
+            if (begin_ == end_) {
+                --lineNumber_;   // there was none
                 return false;
+            }
             line = std::string_view(data + begin_, end_ - begin_);
             begin_ = end_;
             return Deliver(line);

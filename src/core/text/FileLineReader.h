@@ -21,6 +21,23 @@
 
 namespace hl {
 
+// A cheap first test of a line: it may pass only when it is longer than
+// `column` bytes and either its byte at `column` is one of `first` or its
+// last byte is `last`. Lines that fail it surely fail the exact tests.
+struct LineSieve {
+    size_t column;
+    char first[3];
+    char last;
+
+    bool MayPass(const char* line, size_t size) const
+    {
+        if (size <= column)
+            return false;
+        const char c = line[column];
+        return c == first[0] || c == first[1] || c == first[2] || line[size - 1] == last;
+    }
+};
+
 class FileLineReader {
 public:
     static constexpr size_t DefaultLongLine = 4 * 1024 * 1024;
@@ -43,6 +60,7 @@ public:
     {
         // Inline for the common case: the line ends inside the block read.
         long_ = false;
+        ++lineNumber_;
         const size_t brk = NextBreak();
         const char* data = buffer_.data();
         if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {
@@ -54,6 +72,24 @@ public:
         }
         return NextAcrossBlocks(line);
     }
+
+    // Like Next, but passes over the lines that fail `sieve` without
+    // handing them out; long lines are always handed out.
+    bool NextSifted(std::string_view& line, const LineSieve& sieve)
+    {
+        while (true) {
+            PassOver(sieve);
+            if (!Next(line))
+                return false;
+            // A line that began in an earlier block is tested here.
+            if (long_ || sieve.MayPass(line.data(), line.size()))
+                return true;
+        }
+    }
+
+    // The number of the line that Next or NextSifted gave last, counting
+    // every line of the file from 1.
+    std::uint64_t LineNumber() const { return lineNumber_; }
 
     // Whether the line that Next gave last is a long line; then its length
     // and its first and last LongLineEdge bytes (fewer when it is shorter).
@@ -78,6 +114,9 @@ private:
         return word * 64 + static_cast<size_t>(std::countr_zero(bits));
     }
     bool NextAcrossBlocks(std::string_view& line);
+    // Moves begin_ over the lines of the buffer that fail `sieve`, up to the
+    // first that may pass, is long or may not end in the buffer.
+    void PassOver(const LineSieve& sieve);
     void Refill();
     // Passes over the rest of the line that starts at begin_.
     void SkipLongLine();
@@ -94,6 +133,7 @@ private:
     size_t end_ = 0;           // end of the bytes in the buffer
     std::vector<std::uint64_t> breaks_;   // the CRs and LFs of buffer_[0, end_), one bit a byte
     size_t words_ = 0;         // the words of breaks_ in use
+    std::uint64_t lineNumber_ = 0;
 
     bool long_ = false;
     std::uint64_t longLength_ = 0;
