@@ -215,3 +215,33 @@ TEST(BadgeKeyLookup, MissingTableOrColumnIsSQLitesError)
     }
     EXPECT_TRUE(pane.Lines().empty());
 }
+
+TEST(BadgeKeyLookup, RemembersAnswersOnlyWhileTheConnectionLasts)
+{
+    for (const char* schema : {"create table badges (Badge text, DisplayName text)",
+                               "create table badges (Badge text, DisplayName text); create index b on badges(Badge)"}) {
+        test::TestWorkspace ws;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open("default.sqlite", &db), SQLITE_OK);
+        Exec(db, std::string(schema) + "; insert into badges values ('Alpha', 'Old name'), ('Beta', 'Beta')");
+        BadgeDatabase data;
+        LinesPane pane;
+        data.OpenDatabase();
+        EXPECT_EQ(data.LookupDisplayName("Alpha", pane), "Old name");
+        data.CloseDatabase();
+        // Changed between two imports: the next connection sees the change.
+        Exec(db, "update badges set DisplayName = 'New name' where Badge = 'Alpha'");
+        data.OpenDatabase();
+        EXPECT_EQ(data.LookupDisplayName("Alpha", pane), "New name");
+        // More distinct keys than are remembered: the answers stay right.
+        for (size_t n = 0; n < BadgeKeyLookup::RememberedAnswers + 10; ++n)
+            data.LookupDisplayName("Unknown " + std::to_string(n), pane);
+        EXPECT_EQ(pane.Lines().size(), BadgeKeyLookup::RememberedAnswers + 10);
+        EXPECT_EQ(data.LookupDisplayName("Alpha", pane), "New name");
+        EXPECT_EQ(data.LookupDisplayName("Beta", pane), "Beta");
+        EXPECT_EQ(data.LookupDisplayName("Unknown 3", pane), "Unknown 3");
+        EXPECT_EQ(pane.Lines().back(), "ERROR Unknown 3 badge not found.");
+        EXPECT_EQ(pane.Lines().size(), BadgeKeyLookup::RememberedAnswers + 11);
+        sqlite3_close(db);
+    }
+}

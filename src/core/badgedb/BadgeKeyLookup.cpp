@@ -150,6 +150,17 @@ bool BadgeKeyLookup::BuildCopy()
 
 std::optional<std::string> BadgeKeyLookup::Find(std::string_view key)
 {
+    if (auto known = answers_.find(key); known != answers_.end())
+        return known->second;
+    if (answers_.size() >= RememberedAnswers)
+        answers_.clear();
+    auto answer = Ask(key);
+    answers_.emplace(std::string(key), answer);
+    return answer;
+}
+
+std::optional<std::string> BadgeKeyLookup::Ask(std::string_view key)
+{
     sqlite3_reset(statement_);
     // An empty view may have no data pointer, which SQLite would bind as NULL.
     sqlite3_bind_text(statement_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -12,11 +12,18 @@
 // "123" equal to the integer 123 in a numeric column, NULLs equal to
 // nothing, BLOBs never equal to text), and the lowest rowid among equal keys
 // is the row the scan would have met first.
+//
+// The answers are remembered for the life of the connection, whose one read
+// transaction sees the database unchanged: a log names the same few hundred
+// badges again and again.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,10 +48,22 @@ public:
     // has no index that SQLite uses for them).
     bool ServedFromCopy() const { return servedFromCopy_; }
 
+    // At most this many answers are remembered; then they are forgotten and
+    // remembered afresh, so that a log of endless distinct keys cannot fill
+    // the memory.
+    static constexpr size_t RememberedAnswers = 65536;
+
 private:
     bool BuildCopy();
+    std::optional<std::string> Ask(std::string_view key);
+
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
 
     sqlite3* db_;
+    std::unordered_map<std::string, std::optional<std::string>, KeyHash, std::equal_to<>> answers_;
     sqlite3_stmt* statement_ = nullptr;
     bool servedFromCopy_ = false;
 };
