@@ -183,7 +183,7 @@ TEST(FileLineReader, PassesOverLongLinesForEveryBlockSize)
     }
 }
 
-TEST(TextLines, MarksEveryLineBreakWithEachKindOfInstructions)
+TEST(TextLines, MarksEveryLineEndWithEachKindOfInstructions)
 {
     std::mt19937 random(13);
     std::string bytes(4096 + 64, '\0');
@@ -194,17 +194,19 @@ TEST(TextLines, MarksEveryLineBreakWithEachKindOfInstructions)
     int kinds = 0;
     for (auto instructions : {VectorInstructions::None, VectorInstructions::Sse2, VectorInstructions::Avx2}) {
         std::uint64_t probe = 0;
-        if (!MarkLineBreaksWith(instructions, bytes.data(), 0, &probe))
+        if (!MarkLineEndsWith(instructions, bytes.data(), 0, &probe))
             continue;   // not in this build or on this processor
         ++kinds;
         // Every length up to a few words, at many alignments.
         for (size_t offset = 0; offset < 64; offset += 9) {
             for (size_t size = 0; size <= 300; ++size) {
                 std::vector<std::uint64_t> bits((size + 63) / 64 + 1, ~std::uint64_t(0));
-                ASSERT_TRUE(MarkLineBreaksWith(instructions, bytes.data() + offset, size, bits.data()));
+                ASSERT_TRUE(MarkLineEndsWith(instructions, bytes.data() + offset, size, bits.data()));
                 for (size_t i = 0; i < (size + 63) / 64 * 64; ++i) {
-                    const bool isBreak = i < size && (bytes[offset + i] == '\r' || bytes[offset + i] == '\n');
-                    ASSERT_EQ((bits[i / 64] >> (i % 64)) & 1, isBreak ? 1u : 0u)
+                    const char* data = bytes.data() + offset;
+                    const bool isEnd =
+                        i < size && (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')));
+                    ASSERT_EQ((bits[i / 64] >> (i % 64)) & 1, isEnd ? 1u : 0u)
                         << "kind " << int(instructions) << ", size " << size << ", byte " << i;
                 }
                 ASSERT_EQ(bits[(size + 63) / 64], ~std::uint64_t(0)) << "wrote past the last word";
@@ -218,8 +220,8 @@ TEST(TextLines, MarksEveryLineBreakWithEachKindOfInstructions)
 #endif
     // What the reader uses is one of them.
     std::vector<std::uint64_t> bits(2), plain(2);
-    MarkLineBreaks(bytes.data(), 100, bits.data());
-    MarkLineBreaksWith(VectorInstructions::None, bytes.data(), 100, plain.data());
+    MarkLineEnds(bytes.data(), 100, bits.data());
+    MarkLineEndsWith(VectorInstructions::None, bytes.data(), 100, plain.data());
     EXPECT_EQ(bits, plain);
 }
 

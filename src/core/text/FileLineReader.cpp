@@ -26,7 +26,7 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t 
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
     buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1))));
-    breaks_.resize(buffer_.size() / 64 + 1);
+    ends_.resize(buffer_.size() / 64 + 1);
 }
 
 void FileLineReader::Refill()
@@ -46,7 +46,7 @@ void FileLineReader::Refill()
             std::min<std::uint64_t>({buffer_.size() * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
         try {
             buffer_.resize(static_cast<size_t>(wanted));
-            breaks_.resize(buffer_.size() / 64 + 1);
+            ends_.resize(buffer_.size() / 64 + 1);
         } catch (const std::bad_alloc&) {
             throw EngineError("Unable to open file \"" + path_ + "\": a line is too long to be held in memory");
         }
@@ -64,10 +64,12 @@ void FileLineReader::Refill()
         left_ -= got;
     }
     end_ += got;
-    // The unread part moved to the front: its breaks are marked again with
-    // the new bytes.
+    // The unread part moved to the front: its line ends are marked again
+    // with the new bytes. It begins a line, and a CR at the end of a block
+    // is left unread until the byte after it is there, so an LF that
+    // follows a CR is always the second half of a CR LF.
     words_ = (end_ + 63) / 64;
-    MarkLineBreaks(buffer_.data(), end_, breaks_.data());
+    MarkLineEnds(buffer_.data(), end_, ends_.data());
 }
 
 void FileLineReader::KeepTail(std::string_view piece)
@@ -116,14 +118,12 @@ void FileLineReader::PassOver(const LineSieve& sieve)
     size_t start = begin_;
     std::uint64_t passed = 0;
     for (size_t word = begin_ / 64; word < words_; ++word) {
-        std::uint64_t bits = breaks_[word];
+        std::uint64_t bits = ends_[word];
         if (word == begin_ / 64)
             bits &= ~std::uint64_t(0) << (begin_ % 64);
         while (bits != 0) {
             const size_t brk = word * 64 + static_cast<size_t>(std::countr_zero(bits));
             bits &= bits - 1;
-            if (brk < start)
-                continue;   // the LF of a CR LF
             const size_t size = brk - start;
             if (sieve.MayPass(data + start, size) || size > longLine_
                 || (data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {

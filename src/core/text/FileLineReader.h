@@ -1,6 +1,6 @@
 // Reads the lines of a text file in order through a buffer of half a
 // megabyte that is reused, so a chat log of any size is imported with little
-// memory at the speed the system delivers its bytes. The line breaks of each
+// memory at the speed the system delivers its bytes. The line ends of each
 // block read are marked at once with vector instructions, one bit a byte, and
 // lines are handed out as views into the buffer. Only the bytes present
 // when the file was opened are read: lines the game appends meanwhile wait
@@ -99,17 +99,18 @@ public:
     std::string_view LongLineTail() const { return tail_; }
 
 private:
-    // The position of the first CR or LF at or after begin_, or end_.
+    // The position of the first line end (a CR, or an LF not after a CR) at
+    // or after begin_, or end_.
     size_t NextBreak() const
     {
         size_t word = begin_ / 64;
         if (word >= words_)
             return end_;
-        std::uint64_t bits = breaks_[word] & (~std::uint64_t(0) << (begin_ % 64));
+        std::uint64_t bits = ends_[word] & (~std::uint64_t(0) << (begin_ % 64));
         while (bits == 0) {
             if (++word >= words_)
                 return end_;
-            bits = breaks_[word];
+            bits = ends_[word];
         }
         return word * 64 + static_cast<size_t>(std::countr_zero(bits));
     }
@@ -131,8 +132,8 @@ private:
     std::vector<char> buffer_;
     size_t begin_ = 0;         // start of the unread part of the buffer
     size_t end_ = 0;           // end of the bytes in the buffer
-    std::vector<std::uint64_t> breaks_;   // the CRs and LFs of buffer_[0, end_), one bit a byte
-    size_t words_ = 0;         // the words of breaks_ in use
+    std::vector<std::uint64_t> ends_;   // the line ends in buffer_[0, end_), one bit a byte
+    size_t words_ = 0;         // the words of ends_ in use
     std::uint64_t lineNumber_ = 0;
 
     bool long_ = false;
