@@ -5,12 +5,15 @@ keys drawn from the badge database the benchmark uses.
 
 usage: make_chat_log.py OUT SIZE_IN_MB [BADGE_COUNT] [SEED] [--logins N] [--badge-every N]
        make_chat_log.py OUT --badge-lines N --keys-from DATABASE
+       make_chat_log.py OUT --alternating-logins N [--characters K]
 
 The first form writes SIZE_IN_MB of log; with --logins the log holds about N
 login lines spread evenly (otherwise one every 3,000 lines), with
 --badge-every one badge or title line every N lines (default 500). The second
 form writes one login line and then N badge lines whose keys are drawn from
-the Badge column of DATABASE."""
+the Badge column of DATABASE. The third writes N login lines that cycle
+through K characters (default 8), each followed by one badge line of a key
+from the benchmark's badge database ("Badge Key NNNN")."""
 import argparse
 import random
 import sqlite3
@@ -32,6 +35,17 @@ def badge_lines_only(out, count, database, seed=1):
         for i in range(count):
             stamp = "2019-06-01 %02d:%02d:%02d " % (10 + i // 3600 % 14, i // 60 % 60, i % 60)
             f.write((stamp + "Congratulations! You earned the %s badge.\r\n" % rng.choice(keys)).encode())
+
+
+def alternating_logins(out, logins, characters=8, seed=1, badge_count=1700):
+    rng = random.Random(seed)
+    names = ["Hero %d" % i for i in range(characters)]
+    with open(out, "wb") as f:
+        for i in range(logins):
+            stamp = "2019-06-%02d %02d:%02d:%02d " % (1 + i // 86400 % 28, i // 3600 % 24, i // 60 % 60, i % 60)
+            f.write((stamp + "Welcome to City of Heroes, %s\r\n" % names[i % characters]).encode())
+            f.write((stamp + "Congratulations! You earned the Badge Key %04d badge.\r\n"
+                     % rng.randrange(badge_count)).encode())
 
 
 def main(out, megabytes, badge_count=1700, seed=1, logins=None, badge_every=500):
@@ -80,8 +94,12 @@ if __name__ == "__main__":
     parser.add_argument("--badge-every", type=int, default=500)
     parser.add_argument("--badge-lines", type=int)
     parser.add_argument("--keys-from")
+    parser.add_argument("--alternating-logins", type=int)
+    parser.add_argument("--characters", type=int, default=8)
     a = parser.parse_args()
-    if a.badge_lines is not None:
+    if a.alternating_logins is not None:
+        alternating_logins(a.out, a.alternating_logins, a.characters, a.seed)
+    elif a.badge_lines is not None:
         badge_lines_only(a.out, a.badge_lines, a.keys_from, a.seed)
     else:
         main(a.out, a.megabytes, a.badge_count, a.seed, a.logins, a.badge_every)
