@@ -172,6 +172,7 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
 }
@@ -181,6 +182,7 @@ void MainWindow::ScanNewChatLogs()
     RunHandler([this] {
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
         scan.ScanNewChatLogs(progress.Callback());
     });
