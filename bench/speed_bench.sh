@@ -11,7 +11,9 @@
 #      index on Badge, and a log of one badge line (start-up), against
 #      `wc -l` (no goal: the figures);
 #   3. the first scan of 3,000 daily logs of 100 KB into empty badge lists
-#      against `cat` of the same files (goal: 2);
+#      against `cat` of the same files (goal: 2), and against `wc -l` of
+#      them (GNU cat allocates a fresh buffer for every file, which costs
+#      page faults that make it slow on some virtual machines);
 #   4. 100,000 logins alternating between 8 characters, a badge each,
 #      against 10,000 (goal: 20, within 2x of ten times).
 #
@@ -75,6 +77,9 @@ echo "== first scan of $(ls scan/logs | wc -l) daily logs ($(cat scan/logs/* | w
 $paired --cwd scan --warm "cat scan/logs/* >/dev/null" --before "rm -f scan/honorledger.ini scan/Out/*" --limit 2 \
   --label "first scan into empty badge lists" \
   -- sh -c "cat scan/logs/* >/dev/null" ::: "$cli" --chatlog-dir logs --output-dir Out scan
+$paired --cwd scan --before "rm -f scan/honorledger.ini scan/Out/*" --limit 2 \
+  --label "first scan into empty badge lists, against wc -l" \
+  -- sh -c "wc -l scan/logs/* >/dev/null" ::: "$cli" --chatlog-dir logs --output-dir Out scan
 
 echo "== alternating logins: 100,000 against 10,000 (linear: ratio 10)"
 $paired --cwd idx --warm "cat logins10k.txt logins100k.txt >/dev/null" --before "rm -f idx/Out/*" --limit 20 \
