@@ -12,7 +12,9 @@
 
 #include "support/TestWorkspace.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +41,28 @@ QStringList Entries(const QListWidget& list)
     for (int i = 0; i < list.count(); ++i)
         entries << list.item(i)->text();
     return entries;
+}
+
+// The pixels of `image`, whatever its format and scale (premultiplied, as a
+// pixmap holds them).
+QImage Pixels(const QImage& image)
+{
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
+// Presses the keys named in `keys` ("Tab Down ctrl+Space Return") one by one
+// on whatever widget has the focus, as a user at the keyboard does.
+void PressKeys(const QString& keys)
+{
+    for (const QString& name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QKeySequence sequence = QKeySequence::fromString(name);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused != nullptr, qPrintable(name));
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
+    }
 }
 
 } // namespace
@@ -171,6 +195,62 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>("Bob"));
         QCOMPARE(dialog.windowTitle().toStdString(), *dialog.SelectedCharacter());
+    }
+
+    // The keyboard alone: the first key acts on the entry that Tab marked,
+    // the entry then marked is the entry shown selected, the caption names
+    // it, and Enter gives the orphans to it.
+    void selectorKeyboardActsOnTheMarkedEntry_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("row");   // the entry then marked and selected; -1: none selected
+        QTest::newRow("Tab marks, selects nothing") << "Tab" << -1;
+        QTest::newRow("Tab, Down selects the marked entry") << "Tab Down" << 0;
+        QTest::newRow("Tab, Up selects the marked entry") << "Tab Up" << 0;
+        QTest::newRow("Tab, Space") << "Tab Space" << 0;
+        QTest::newRow("Tab, Down, Down") << "Tab Down Down" << 1;
+        QTest::newRow("Tab, Down, Down, Down, Up") << "Tab Down Down Down Up" << 1;
+        QTest::newRow("Tab, End") << "Tab End" << 2;
+        QTest::newRow("Down past the last entry") << "Tab Down Down Down Down Down" << 2;
+        QTest::newRow("Ctrl+Space keeps the marked entry selected") << "Tab Down Down ctrl+Space" << 1;
+        QTest::newRow("Ctrl+Down moves the selection with the mark") << "Tab Down ctrl+Down" << 1;
+        QTest::newRow("out of the list and back by Tab") << "Tab Down Down Tab Tab Tab Tab" << 1;
+    }
+
+    void selectorKeyboardActsOnTheMarkedEntry()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, row);
+        for (const char* name : {"Alice", "Bob", "Carol"})
+            ws->Write(std::string("Out/") + name + ".txt", "");
+        OrphanBadgeSelector dialog;
+        dialog.SetOrphanBadges({"Alpha Medal", "Beta Medal"});
+        dialog.LoadCharacters(ws->Path("Out/"));
+        QVERIFY(ShowForInput(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.orphanBadgeList);
+
+        PressKeys(keys);
+        QCOMPARE(QApplication::focusWidget(), dialog.characterList);
+        QCOMPARE(dialog.characterList->currentRow(), std::max(row, 0));
+        const QList<QListWidgetItem*> selected = dialog.characterList->selectedItems();
+        if (row < 0) {
+            QVERIFY(selected.isEmpty());
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Character to recieve badges"));
+            QVERIFY(!dialog.okButton->isEnabled());
+            PressKeys(QStringLiteral("Return"));
+            QVERIFY(dialog.isVisible());
+            return;
+        }
+        QCOMPARE(selected, QList<QListWidgetItem*>{dialog.characterList->item(row)});
+        const QString shown = selected.first()->text();
+        QCOMPARE(dialog.windowTitle(), shown);
+        QVERIFY(dialog.okButton->isEnabled());
+
+        PressKeys(QStringLiteral("Return"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>(shown.toStdString()));
     }
 
     void selectorCancelWays_data()

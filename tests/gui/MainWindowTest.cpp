@@ -294,6 +294,46 @@ private slots:
         QCOMPARE(ws->Read("Out/sub/Bob.txt"), std::string());
     }
 
+    // Tab, Down, Enter in the selector: Tab marks an entry, Down selects
+    // that very entry, and the orphans go to it: the character the player
+    // saw marked, then selected, whose name the caption showed.
+    void orphansGoToTheCharacterShownSelected()
+    {
+        ws->Write("Out/Alice.txt", "Zeta\r\n");
+        ws->Write("Out/Bob.txt", "Zeta\r\n");
+        ws->Write("chat.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+        Start();
+        SetDirectories(ws->Path("Out"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
+        QString marked;
+        QString shownSelected;
+        QString caption;
+        script.Then([&](QDialog& d) {
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            ShowForInput(selector);
+            if (!QTest::qWaitForWindowActive(&selector))
+                return int(QDialog::Rejected);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QListWidgetItem* current = selector.characterList->currentItem())
+                marked = current->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            const QList<QListWidgetItem*> selected = selector.characterList->selectedItems();
+            shownSelected = selected.size() == 1 ? selected.first()->text() : QString();
+            caption = selector.windowTitle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return selector.result();
+        });
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY(!marked.isEmpty());
+        QCOMPARE(shownSelected, marked);
+        QCOMPARE(caption, marked);
+        QCOMPARE(PaneLines(), (QStringList{"Beta", "Adding orphaned badges to " + marked}));
+        const QString other = marked == QStringLiteral("Alice") ? QStringLiteral("Bob") : QStringLiteral("Alice");
+        QCOMPARE(ws->Read("Out/" + marked.toStdString() + ".txt"), std::string("Beta Medal\r\nZeta\r\n"));
+        QCOMPARE(ws->Read("Out/" + other.toStdString() + ".txt"), std::string("Zeta\r\n"));
+    }
+
     void formShowRestoresAndFormCloseSaves()
     {
         ws->MakeDirectory("Logs");
