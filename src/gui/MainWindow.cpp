@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "AnchorLayout.h"
+#include "BusyScope.h"
+#include "CompletionPopup.h"
 #include "ErrorBox.h"
 #include "GuiText.h"
 #include "IconArt.h"
@@ -179,6 +181,7 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
+        const BusyScope busy;
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
         ChatLogScan scan(import, *pane_, settings_, directories_);

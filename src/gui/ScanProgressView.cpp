@@ -30,7 +30,8 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
     // A scan of a few files is over before the window would be worth showing.
     dialog_.setMinimumDuration(400);
     // Not modal: a modal progress dialog would handle every pending event,
-    // user input included, in the middle of the scan.
+    // user input included, in the middle of the scan. The input waits, and
+    // the scan's BusyScope drops it when the scan ends.
     dialog_.setWindowModality(Qt::NonModal);
 }
 
