@@ -12,7 +12,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-dev
   xvfb xauth x11-apps imagemagick
-  qt6-svg-dev fonts-dejavu-core xdotool
+  fonts-dejavu-core xdotool openbox librsvg2-bin
 )
 
 missing=()

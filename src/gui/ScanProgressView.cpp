@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -18,10 +20,22 @@ int ProgressStep(const ScanProgress& progress, int steps)
     return static_cast<int>(fraction * steps);
 }
 
+int TitleBarWidth(const QWidget& window)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    // The window system's icon and buttons beside the title, each about as
+    // wide as the title bar is high.
+    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
+}
+
 ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
 {
     dialog_.setObjectName(QStringLiteral("ScanProgress"));
     dialog_.setWindowTitle(QStringLiteral("Read in all new chatlog files"));
+    // Wide enough that the title bar shows the whole title.
+    dialog_.setMinimumWidth(TitleBarWidth(dialog_));
     dialog_.setCancelButton(nullptr);
     dialog_.setRange(0, Steps);
     dialog_.setValue(0);

@@ -5,9 +5,11 @@
 
 #include "AnchorLayout.h"
 #include "ErrorBox.h"
+#include "IconArt.h"
 #include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
 #include "ScanProgressView.h"
+#include "ScreenFit.h"
 #include "Shape.h"
 
 #include "support/TestWorkspace.h"
@@ -512,6 +514,81 @@ private slots:
         view.Update(hl::ScanProgress{3, 3, 800, 800});
         QCOMPARE(view.Dialog().value(), 1000);
         QCOMPARE(view.Dialog().labelText(), QStringLiteral("Read 3 chat log files"));
+    }
+
+    void progressTitleFits()
+    {
+        QWidget owner;
+        ScanProgressView view(&owner);
+        QProgressDialog& dialog = view.Dialog();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TitleBarWidth(dialog) > QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()));
+        QVERIFY2(dialog.width() >= TitleBarWidth(dialog), qPrintable(QString::number(dialog.width())));
+    }
+
+    // ---- pictures ----
+
+    // Each scale has a picture drawn for it: the icon gives, at a scale,
+    // exactly the PNG of that size, not a smaller one stretched.
+    void scanPictureForEveryScale()
+    {
+        const QIcon icon = ScanPicture();
+        QCOMPARE(icon.availableSizes().size(), int(ScanPictureSizes.size()));
+        for (int size : ScanPictureSizes) {
+            const QImage drawn(QStringLiteral(":/honorledger/png/scan-%1.png").arg(size));
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QVERIFY(drawn.hasAlphaChannel());
+            const qreal scale = qreal(size) / ScanPictureSize;
+            const QPixmap shown = icon.pixmap(QSize(ScanPictureSize, ScanPictureSize), scale);
+            QCOMPARE(shown.size(), QSize(size, size));
+            QCOMPARE(Pixels(shown.toImage()), Pixels(drawn));
+        }
+    }
+
+    void applicationIconSizes()
+    {
+        const QIcon icon = ApplicationIcon();
+        for (int size : ApplicationIconSizes) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(QImage(QStringLiteral(":/honorledger/png/honorledger-%1.png").arg(size)).size(), QSize(size, size));
+        }
+    }
+
+    // ---- windows kept on the screen ----
+
+    void screenFitArithmetic_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QMargins frame(4, 24, 4, 4);
+        const QRect small(0, 0, 640, 512);
+        QTest::newRow("inside: unchanged") << QRect(100, 100, 300, 200) << frame << small << QRect(100, 100, 300, 200);
+        QTest::newRow("scale 2 centring put it above and left of the screen")
+            << QRect(-205, -20, 845, 550) << frame << small << QRect(4, 24, 632, 484);
+        QTest::newRow("past the right and bottom edges: moved in")
+            << QRect(500, 400, 300, 200) << frame << small << QRect(336, 308, 300, 200);
+        QTest::newRow("title bar above the screen: moved down")
+            << QRect(100, 10, 300, 200) << frame << small << QRect(100, 24, 300, 200);
+        QTest::newRow("no frame: the whole area") << QRect(-205, -20, 845, 550) << QMargins() << small
+                                                  << QRect(0, 0, 640, 512);
+        QTest::newRow("a second screen to the right")
+            << QRect(1200, 50, 472, 294) << frame << QRect(1280, 0, 400, 300) << QRect(1284, 24, 392, 272);
+        QTest::newRow("a panel above the free area")
+            << QRect(0, 0, 300, 200) << frame << QRect(0, 30, 640, 482) << QRect(4, 54, 300, 200);
+    }
+
+    void screenFitArithmetic()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        const QRect result = ScreenFit::Fit(client, frame, available);
+        QCOMPARE(result, fitted);
+        QVERIFY(available.contains(result.marginsAdded(frame)));
     }
 
     void anchorArithmetic_data()
