@@ -8,6 +8,7 @@
 #include "IconArt.h"
 #include "OptionsDialog.h"
 #include "ScanProgressView.h"
+#include "ScreenFit.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
@@ -123,8 +124,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
-    // Opens centred on its screen, and no larger than the screen (ScreenFit).
+    // Opens centred on its screen, and no larger than the screen.
     resize(DesignClientSize);
+    ScreenFit::PlaceCentred(*this);
 
     connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);
     connect(parseButton, &QPushButton::clicked, this, &MainWindow::ParseChatFile);

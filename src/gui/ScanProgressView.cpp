@@ -22,12 +22,15 @@ int ProgressStep(const ScanProgress& progress, int steps)
 
 int TitleBarWidth(const QWidget& window)
 {
+    // Window managers draw titles in a bold face, often a size larger than
+    // the program's text.
     QFont font = window.font();
     font.setBold(true);
-    // The window system's icon and buttons beside the title, each about as
-    // wide as the title bar is high.
-    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
+    const int text = QFontMetrics(font).horizontalAdvance(window.windowTitle()) * 5 / 4;
+    // The window's icon and three buttons beside the title, each about as
+    // wide as the title bar is high, and the space around them.
+    const int buttons = 6 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return text + buttons;
 }
 
 ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)

@@ -1,7 +1,6 @@
 #include "ScreenFit.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -96,26 +95,29 @@ QRect ScreenFit::Fit(QRect client, QMargins frame, QRect available)
     return ClientFromFrame(outer, frame);
 }
 
-void ScreenFit::FitOnShow(QWidget& window)
+void ScreenFit::PlaceCentred(QWidget& window)
 {
     const QScreen* screen = OpeningScreen(window);
     if (screen == nullptr)
         return;
     const QRect available = screen->availableGeometry();
     const QMargins frame = ExpectedFrame(window);
-    const QRect fitted = Fit(window.geometry(), frame, available);
-    ShrinkTo(window, fitted.size());
-    if (!window.testAttribute(Qt::WA_Moved)) {
-        // A dialog opens centred over its window and kept on the screen by
-        // the dialog itself; any other window opens centred on its screen.
-        if (qobject_cast<QDialog*>(&window) == nullptr || window.parentWidget() == nullptr) {
-            QRect outer(QPoint(), fitted.size().grownBy(frame));
-            outer.moveCenter(available.center());
-            window.move(outer.topLeft());
-        }
-    } else if (fitted.topLeft() != window.geometry().topLeft()) {
-        window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
-    }
+    QRect outer(QPoint(), Fit(window.geometry(), frame, available).size().grownBy(frame));
+    outer.moveCenter(available.center());
+    ShrinkTo(window, outer.size().shrunkBy(frame));
+    window.move(outer.topLeft());
+}
+
+void ScreenFit::FitOnShow(QWidget& window)
+{
+    // Only the size: a window moved while it is being shown would take
+    // clicks at a place where it is not. A dialog places itself over its
+    // window, on the screen, after this; a window that sticks out anyway
+    // is moved once it is on the screen.
+    const QScreen* screen = OpeningScreen(window);
+    if (screen == nullptr)
+        return;
+    ShrinkTo(window, Fit(window.geometry(), ExpectedFrame(window), screen->availableGeometry()).size());
     window.setProperty(AwaitingFrameProperty, true);
 }
 

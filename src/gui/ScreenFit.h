@@ -2,9 +2,9 @@
 // larger than the screen's free area (at a scale factor of 2 the main window,
 // designed for 845 x 550 pixels, needs 1690 x 1100 screen pixels) is shrunk
 // to fit it, and no window is placed with a part of it, its title bar
-// included, off that area. Installed on the application, it looks at each
-// window as the window is shown, and once more when the window system has
-// put its frame around it.
+// included, off that area. Installed on the application, it fits the size of
+// each window as the window is shown, and its place once the window system
+// has put its frame around it.
 #pragma once
 
 #include <QMargins>
@@ -26,6 +26,10 @@ public:
     // `frame` around it goes so that the frame lies inside `available`: no
     // larger than that area, moved no further than needed.
     static QRect Fit(QRect client, QMargins frame, QRect available);
+
+    // Before `window` is first shown: shrinks it to fit the screen it will
+    // open on and centres it there.
+    static void PlaceCentred(QWidget& window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
