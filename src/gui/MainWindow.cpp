@@ -188,6 +188,7 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
 }
@@ -198,6 +199,7 @@ void MainWindow::ScanNewChatLogs()
         const BusyScope busy;
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
         scan.ScanNewChatLogs(progress.Callback());
     });
