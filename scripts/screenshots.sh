@@ -111,6 +111,23 @@ shot 10-scan-in-progress 0.6
 while [ "$(xdotool search --name 'Read in all new chatlog files' 2>/dev/null | wc -l)" -gt 0 ]; do sleep 0.5; done
 shot 11-after-scan
 
+# Watch: ticked, then the game plays on into a new day's file; the lines
+# come in as the game writes them, and the status line names the file.
+at 563 27
+sleep 2
+day="$work/Logs/chatlog 2024-07-01.txt"
+{
+  line "Welcome to City of Heroes, Night Owl"
+} >> "$day"
+sleep 1
+for badge in "Edge of Chaos" "Rookie" "Nothing Stirs"; do
+  line "Congratulations! You earned the $badge badge." >> "$day"
+  sleep 1
+done
+shot 12-watching 1.5
+at 563 27
+sleep 1
+
 # An error: the badge database is gone when the next program starts.
 kill "$pid"; wait "$pid" 2>/dev/null || true
 mv "$work/default.sqlite" "$work/default.sqlite.away"
@@ -121,4 +138,4 @@ wid=$(xdotool search --name '^Honor Ledger$' | tail -1)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 at 223 28
 xdotool key ctrl+a; type_text "$work/Out/Night Owl.txt"; sleep 0.3; xdotool key Return
-shot 12-error-box 1
+shot 13-error-box 1

@@ -32,4 +32,6 @@ QIcon ApplicationIcon()
 
 QPixmap ScanPicture() { return Draw(QStringLiteral(":/honorledger/scan.svg"), 16); }
 
+QPixmap WatchPicture() { return Draw(QStringLiteral(":/honorledger/watch.svg"), 16); }
+
 } // namespace hl::gui

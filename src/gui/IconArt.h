@@ -16,5 +16,7 @@ inline constexpr std::array<int, 6> ApplicationIconSizes = {256, 128, 64, 48, 32
 QIcon ApplicationIcon();
 // 16 x 16 pixels with an alpha channel.
 QPixmap ScanPicture();
+// The Watch button's picture, 16 x 16 pixels with an alpha channel.
+QPixmap WatchPicture();
 
 } // namespace hl::gui

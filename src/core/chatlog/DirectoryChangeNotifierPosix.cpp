@@ -123,10 +123,12 @@ private:
                 p += sizeof(inotify_event) + event->len;
                 if (event->mask & IN_Q_OVERFLOW) {
                     change = DirectoryChange::Names;
+                } else if (event->wd != watch_) {
+                    continue;   // left over from a watch already taken off
                 } else if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
                     // The directory went: watch it again (or wait for it to
                     // come back) at the next wait.
-                    watch_ = -1;
+                    Disarm();
                     missedSince_ = true;
                     change = DirectoryChange::Names;
                 } else if (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) {
@@ -136,8 +138,6 @@ private:
                 }
             }
         }
-        if (watch_ < 0)
-            Disarm();
 #endif
         return change;
     }
