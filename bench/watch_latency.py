@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Latency of honorledger-cli watch: from the moment a badge line is written
 to the chat log to the moment the character's badge list is renamed into
-place on disk (the list's change time after the rename).
+place on disk, as the writer sees it: it looks at the list every 0.2 ms for a
+new file (a new inode) that holds the badge. (The file's own change time is
+no finer than the kernel's coarse clock, a few milliseconds, so the writer's
+own clock is used.)
 
     bench/watch_latency.py CLI [--badges N] [--runs R] [--poll-interval MS]
 
 Plays the game: writes a login line, then N badge lines one by one, each at
 a random moment 20 to 400 ms after the list holds the one before (so the
-writes fall at every phase of a poll), and reads the list's change time when
-the new entry shows. Each run starts a watcher with change notification and
-one that polls, alternately, in fresh directories on the same disk, and
-prints the 50th and 99th percentile and the largest latency of each; last
+writes fall at every phase of a poll). Each run starts a watcher with change
+notification and one that polls, alternately, in fresh directories on the
+same disk, and prints the 50th and 99th percentile and the largest latency of each; last
 the median over the runs.
 """
 import argparse
@@ -67,18 +69,18 @@ def one_run(cli, work, badges, mode, poll_ms, rng):
                 time.sleep(rng.uniform(0.02, 0.4))
                 before = os.stat(lst).st_ino
                 line = f"2026-12-17 20:{i // 60 % 60:02d}:{i % 60:02d} Congratulations! You earned the Badge Key {i:04d} badge.\r\n"
-                written = time.time_ns()
+                written = time.monotonic_ns()
                 game.write(line.encode())
                 # The list is replaced by a rename: a new inode, whose change
                 # time is the rename's.
                 while True:
-                    st = os.stat(lst)
-                    if st.st_ino != before:
+                    seen = time.monotonic_ns()
+                    if os.stat(lst).st_ino != before:
                         with open(lst, "rb") as f:
                             if f"Badge Name {i:04d}".encode() in f.read():
                                 break
-                    time.sleep(0.0005)
-                latencies.append((st.st_ctime_ns - written) / 1e6)
+                    time.sleep(0.0002)
+                latencies.append((seen - written) / 1e6)
         finally:
             proc.send_signal(signal.SIGINT)
             proc.wait(timeout=60)
