@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -23,8 +25,9 @@
 namespace hl::gui {
 
 WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Directories& directories,
-                           SettingsStore& settings, OutputPane& pane, OrphanOwnerChooser& chooser)
-    : window_(window), directories_(directories), settings_(settings), pane_(pane),
+                           SettingsStore& settings, OutputPane& pane, QPlainTextEdit& outputText,
+                           OrphanOwnerChooser& chooser)
+    : window_(window), directories_(directories), settings_(settings), pane_(pane), outputText_(outputText),
       chooser_(chooser)
 {
     watchButton = new QPushButton(QStringLiteral("Watch"), &window);
@@ -40,6 +43,9 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
     statusLabel->setWordWrap(true);
     statusLabel->setTextFormat(Qt::PlainText);
     statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont small = statusLabel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    statusLabel->setFont(small);
     layout.Place(statusLabel, QRect(611, 8, 128, 38), AnchorTopLeft | AnchorRight);
 
     trayAction = new QAction(QStringLiteral("Notify in the system tray"), watchButton);
@@ -162,6 +168,8 @@ void WatchControl::ShowStatus(const QString& text, const QString& detail)
 void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
 {
     pane_.AppendOutputLine(line);
+    // The newest line in sight, as in a log that is being written.
+    outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {
@@ -186,6 +194,7 @@ void WatchControl::WatchStatus(const std::string& file, const std::string& chara
 void WatchControl::WatchError(const std::string& message)
 {
     pane_.AppendOutputLine("Watch: " + message);
+    outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
     statusLabel->setText(QStringLiteral("Watch: ") + ToQString(message));
     statusLabel->setToolTip(ToQString(message));
 }

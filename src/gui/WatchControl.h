@@ -21,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QWidget;
@@ -50,8 +51,9 @@ inline constexpr const char* TrayNotificationKey = "TrayNotification";
 class WatchControl : public QObject, public WatchHost {
     Q_OBJECT
 public:
+    // `pane` is the engine's view of `outputText`.
     WatchControl(QWidget& window, AnchorLayout& layout, const Directories& directories, SettingsStore& settings,
-                 OutputPane& pane, OrphanOwnerChooser& chooser);
+                 OutputPane& pane, QPlainTextEdit& outputText, OrphanOwnerChooser& chooser);
     ~WatchControl() override;
 
     QPushButton* watchButton;   // "Watch", checkable
@@ -92,6 +94,7 @@ private:
     const Directories& directories_;
     SettingsStore& settings_;
     OutputPane& pane_;
+    QPlainTextEdit& outputText_;
     OrphanOwnerChooser& chooser_;
 
     std::unique_ptr<BadgeDatabase> data_;
