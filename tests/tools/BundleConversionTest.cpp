@@ -1,11 +1,15 @@
-// The badge database converter on a small hand-made bundle: one row per
+// The badge database converter on small hand-made bundles: one row per
 // distinct name, the shared display name, type words, descriptions (zone,
-// acquisition, badge text, none), notes (required badges, location notes),
-// plain text from markdown, the bundle errors it refuses, and the SQLite file
-// it writes as the program reads it.
+// acquisition, plaques to read, requirements to meet, badge text, none),
+// notes (required badges, location notes, places of plaques), Exploration
+// rows grouped by zone, mended texts (printed objects, doubled words), plain
+// text from markdown, the bundle errors it refuses, and the SQLite file it
+// writes as the program reads it.
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
 #include "MarkdownText.h"
+#include "TextRepairs.h"
+#include "ZoneOrder.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
@@ -16,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace hl;
@@ -26,6 +32,10 @@ using V = std::vector<std::string>;
 namespace {
 
 Conversion ConvertFixture() { return ConvertBundleText(ReadWholeFile(HONORLEDGER_TEST_DATA "/badge-bundle.json")); }
+Conversion ConvertHowToFixture()
+{
+    return ConvertBundleText(ReadWholeFile(HONORLEDGER_TEST_DATA "/badge-bundle-howto.json"));
+}
 
 struct RowText {
     std::string Badge, DisplayName, Type, Description, Notes, Alignment, Sex;
@@ -36,6 +46,35 @@ std::ostream& operator<<(std::ostream& os, const RowText& r)
 {
     return os << "{" << r.Badge << " | " << r.DisplayName << " | " << r.Type << " | " << r.Description << " | "
               << r.Notes << " | " << r.Alignment << " | " << r.Sex << "}";
+}
+
+std::vector<RowText> RowTexts(const Conversion& c)
+{
+    std::vector<RowText> rows;
+    for (const auto& r : c.rows)
+        rows.push_back({r.Badge, r.DisplayName, r.Type, r.Description, r.Notes, r.Alignment, r.Sex});
+    return rows;
+}
+
+struct Figures {
+    std::string type;
+    size_t badges, withHowTo, withPlace;
+    bool operator==(const Figures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Figures& f)
+{
+    return os << f.type << " " << f.badges << " " << f.withHowTo << " " << f.withPlace;
+}
+
+// The figures of the types that have badges.
+std::vector<Figures> FiguresOf(const Conversion& c)
+{
+    std::vector<Figures> figures;
+    for (const auto& f : c.figuresPerType)
+        if (f.badges > 0)
+            figures.push_back({f.type, f.badges, f.withHowTo, f.withPlace});
+    return figures;
 }
 
 const BadgeTableRow& RowNamed(const Conversion& c, const std::string& badge)
@@ -51,19 +90,18 @@ const BadgeTableRow& RowNamed(const Conversion& c, const std::string& badge)
 TEST(BundleConversion, OneRowPerDistinctNameWithTheBadgesSharedColumns)
 {
     const Conversion c = ConvertFixture();
-    std::vector<RowText> rows;
-    for (const auto& r : c.rows)
-        rows.push_back({r.Badge, r.DisplayName, r.Type, r.Description, r.Notes, r.Alignment, r.Sex});
+    const std::vector<RowText> rows = RowTexts(c);
 
     const std::string lobbyist = "Lobbyist / Crooked Politician";
     const std::string lobbyistNotes = "On top of the casino, near Ms. Liberty; not inside.";
     const std::string defender = "Defender of Truth / Wiseguy / Wisegal / Rift Traveler";
     const std::vector<RowText> expected = {
-        {"Lobbyist", lobbyist, "Exploration", "Bloody Bay", lobbyistNotes, "hero", ""},
-        {"Crooked Politician", lobbyist, "Exploration", "Bloody Bay", lobbyistNotes, "villain", ""},
+        // Exploration rows by zone: Atlas Park, Bloody Bay, Pocket D / Atlas Park.
         // Zone of the first place of the location requirement; notes from the
         // location requirements when the badge has none of its own.
         {"Secret Spot", "Secret Spot", "Exploration", "Atlas Park", "Green Warehouse; Blue Pocket D Cave", "", ""},
+        {"Lobbyist", lobbyist, "Exploration", "Bloody Bay", lobbyistNotes, "hero", ""},
+        {"Crooked Politician", lobbyist, "Exploration", "Bloody Bay", lobbyistNotes, "villain", ""},
         // No place at all: the zones that its requirements link to.
         {"Party Animal", "Party Animal", "Exploration", "Pocket D / Atlas Park", "", "", ""},
         // The hero name shown to both sexes is one row, for every hero.
@@ -75,7 +113,7 @@ TEST(BundleConversion, OneRowPerDistinctNameWithTheBadgesSharedColumns)
         // the accolade's own notes text is no requirement list.
         {"Portal Jockey", "Portal Jockey", "Accolade",
          "Earn the Secret Spot badge and finish the Positron Task Force.", "Lobbyist/Defender of Truth", "", ""},
-        // Neither acquisition nor badge text: no description.
+        // No plaques, neither acquisition nor badge text: no description.
         {"Blank Slate", "Blank Slate", "History", "", "", "", ""},
         // Name trimmed; the first badge text variant stands in for acquisition.
         {"Night Owl", "Night Owl", "Day Job", "You keep the-city safe at night.", "", "", ""},
@@ -107,8 +145,183 @@ TEST(BundleConversion, CoordinatesSetTitleIdsKeysAndCounts)
     EXPECT_EQ(perType["Day Job"], 1u);
     EXPECT_EQ(perType["Veteran"], 0u);
 
-    // The one link that names nothing in the bundle keeps its label and is reported.
-    EXPECT_EQ(c.warnings, V{"badge \"night-owl\": link to unknown zone://the-city"});
+    // The one link that names nothing in the bundle keeps its label and is
+    // reported, and so is the History badge without plaques.
+    EXPECT_EQ(c.warnings, (V{"badge \"blank-slate\": History badge without plaques",
+                             "badge \"night-owl\": link to unknown zone://the-city"}));
+}
+
+TEST(BundleConversion, HowToTextsPlacesAndMendedTexts)
+{
+    const Conversion c = ConvertHowToFixture();
+    const std::string pupilNotes = "Atlas Park (128, 16.5, -40): Located by the Atlas Park fountain."
+                                   " The Hollows (-7, 0, 2): On The Hollows gate. The Hollows.";
+    const std::vector<RowText> expected = {
+        // Grouped by zone, zones as in an index: "The Hollows" among the H's,
+        // after "Hollow Peak"; one zone's badges in bundle order.
+        {"Statue", "Statue", "Exploration", "Atlas Park", "", "", ""},
+        {"Bay Watch", "Bay Watch", "Exploration", "Bloody Bay", "", "", ""},
+        {"Peak", "Peak", "Exploration", "Hollow Peak", "", "", ""},
+        {"Digger", "Digger", "Exploration", "The Hollows", "Located in The Digs neighborhood, in the pit.", "", ""},
+        {"Well", "Well", "Exploration", "The Hollows", "", "", ""},
+        // History: the plaques to read by zone, and the place of each plaque.
+        {"Pupil", "Pupil", "History", "Read the 3 plaques: 1 in Atlas Park and 2 in The Hollows.", pupilNotes, "", ""},
+        {"One Plaque", "One Plaque", "History", "Read the plaque in an unnamed zone.", "Unnamed zone (5, 6, 7).", "",
+         ""},
+        // Accolades without a text for it: what their requirements ask; the
+        // notes keep the required badges.
+        {"Portal Jockey", "Portal Jockey", "Accolade",
+         "Earn the Digger and Statue badges and complete the story arcs \"Killer Instinct\" and \"Armor Wars\","
+         " the Positron Task Force and the Mortimer Kal Strike Force.",
+         "Digger/Statue", "", ""},
+        {"Many", "Many", "Accolade", "Earn the 4 badges it requires.", "Digger/Bay Watch/Peak/Statue", "", ""},
+        // The package's own how-to text wins over the requirements.
+        {"Told", "Told", "Accolade", "Visit The Hollows twice.", "Well", "", ""},
+        // Nothing to tell: the badge text.
+        {"Quiet", "Quiet", "Accolade", "Nothing to do.", "", "", ""},
+        // A printed object: the one bundle entry the badge links to names it...
+        {"Complicated", "Complicated", "Accomplishment",
+         "Complete the \"Take out Frostfire\" mission of the Flux the Outcast story arc.", "", "", ""},
+        // ...and with two such links its phrase goes.
+        {"Ripple Raider", "Ripple Raider", "Achievement", "Win in the Strike Force.", "Two links, goes.", "", ""},
+    };
+    EXPECT_EQ(RowTexts(c), expected);
+
+    EXPECT_EQ(FiguresOf(c), (std::vector<Figures>{{"Exploration", 5, 1, 5},
+                                                  {"History", 2, 2, 1},
+                                                  {"Accomplishment", 1, 1, 0},
+                                                  {"Achievement", 1, 1, 0},
+                                                  {"Accolade", 4, 3, 1}}));
+    ASSERT_EQ(c.badgesPerType.size(), c.figuresPerType.size());
+    for (size_t i = 0; i < c.badgesPerType.size(); ++i) {
+        EXPECT_EQ(c.badgesPerType[i].first, c.figuresPerType[i].type);
+        EXPECT_EQ(c.badgesPerType[i].second, c.figuresPerType[i].badges);
+    }
+    for (const auto& row : c.rows)
+        for (const std::string* text : {&row.Badge, &row.DisplayName, &row.Description, &row.Notes})
+            EXPECT_EQ(text->find("[object"), std::string::npos) << *text;
+    EXPECT_EQ(c.warnings.size(), 3u);   // the three printed objects
+}
+
+TEST(BundleConversion, NeverWritesAPrintedObject)
+{
+    // A printed object in a name cannot be mended: the bundle is refused.
+    EXPECT_THROW(ConvertBundleText(R"({"badges": [{"key": "a", "type": "event", "name": "[object Object]"}]})"),
+                 EngineError);
+    // An object where text was expected is refused, never written as text.
+    EXPECT_THROW(ConvertBundleText(
+                     R"({"badges": [{"key": "a", "type": "event", "name": "A", "acquisition": {"key": "x"}}]})"),
+                 EngineError);
+    // Every text field: badge text, notes, acquisition, plaque notes.
+    const Conversion c = ConvertBundleText(R"({"badges": [
+        {"key": "a", "type": "event", "name": "A", "badgeText": "Hi [object Object].", "notes": "[object Array]"},
+        {"key": "h", "type": "history", "name": "H", "requirements": [
+            {"type": "monument", "notes": "By [object Object]'s door"}]},
+        {"key": "x", "type": "exploration", "name": "X", "notes": "At [object Object].",
+         "requirements": [{"type": "location", "location": {"zoneKey": "z"}}]}]})");
+    EXPECT_EQ(RowTexts(c), (std::vector<RowText>{{"A", "A", "Event", "Hi.", "", "", ""},
+                                          {"H", "H", "History", "Read the plaque in an unnamed zone.",
+                                           "Unnamed zone: By the door.", "", ""},
+                                          {"X", "X", "Exploration", "z", "At.", "", ""}}));
+}
+
+TEST(TextRepairs, PrintedObjects)
+{
+    struct Case {
+        const char* text;
+        bool holds;
+    };
+    for (const Case tc : {Case{"[object Object]", true}, Case{"a [object Map] b", true}, Case{"[object ]", false},
+                          Case{"[object Object", false}, Case{"[Object object]", false}, Case{"[object 1]", false},
+                          Case{"", false}})
+        EXPECT_EQ(HoldsPrintedObject(tc.text), tc.holds) << tc.text;
+
+    struct Replacement {
+        const char* text;
+        std::optional<std::string> name;
+        const char* mended;
+    };
+    const Replacement cases[] = {
+        {"of the [object Object] story arc.", "Flux", "of the Flux story arc."},
+        {"in [object Object]'s Strike Force", "Dr. Aeon", "in Dr. Aeon's Strike Force"},
+        {"of the [object Object] story arc.", std::nullopt, "of the story arc."},
+        {"in [object Object]'s Strike Force.", std::nullopt, "in the Strike Force."},
+        {"in [object Object]\xE2\x80\x99s Strike Force.", std::nullopt, "in the Strike Force."},
+        {"[object Object]'s Strike Force awaits.", std::nullopt, "The Strike Force awaits."},
+        {"Done. [object Object]'s turn.", std::nullopt, "Done. The turn."},
+        {"Beat the [object Object]'s boss.", std::nullopt, "Beat the boss."},
+        {"Ask [object Object], then go.", std::nullopt, "Ask, then go."},
+        {"A [object Object] and [object Array] end.", std::nullopt, "A and end."},
+        {"[object Object]", std::nullopt, ""},
+        {"[object Object]'sake", std::nullopt, "'sake"},
+        {"Nothing  printed here .", std::nullopt, "Nothing  printed here ."},
+    };
+    for (const auto& tc : cases)
+        EXPECT_EQ(ReplacePrintedObjects(tc.text, tc.name), tc.mended) << tc.text;
+}
+
+TEST(TextRepairs, DoubledSmallWordsWrittenOnce)
+{
+    struct Case {
+        const char* text;
+        const char* mended;
+    };
+    const Case cases[] = {
+        {"Located in the The Digs neighborhood", "Located in The Digs neighborhood"},
+        {"Complete the The Great Escape zone event", "Complete The Great Escape zone event"},
+        {"Located in in the New Troy neighborhood", "Located in the New Troy neighborhood"},
+        {"drones were were destroyed", "drones were destroyed"},
+        {"On the the The Hollows gate.", "On The Hollows gate."},
+        {"The the end", "The end"},
+        {"the  the\tend", "the\tend"},
+        {"A a", "A"},
+        // Repeats that can be meant, or that are no repeat of one word.
+        {"the very very bottom", "the very very bottom"},
+        {"that that portion", "that that portion"},
+        {"blah blah blah", "blah blah blah"},
+        {"Travel Power Power Pools", "Travel Power Power Pools"},
+        {"the-the", "the-the"},
+        {"the, the", "the, the"},
+        {"bathe the other theme", "bathe the other theme"},
+        {"in inside", "in inside"},
+        {"Caf\xC3\xA9 the the caf\xC3\xA9", "Caf\xC3\xA9 the caf\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& tc : cases)
+        EXPECT_EQ(MendDoubledWords(tc.text), tc.mended) << tc.text;
+}
+
+TEST(ZoneOrder, ZonesAsInAnIndex)
+{
+    EXPECT_EQ(ZoneSortName("The Hollows"), "Hollows");
+    EXPECT_EQ(ZoneSortName("the hive"), "hive");
+    EXPECT_EQ(ZoneSortName("Theatre District"), "Theatre District");
+    EXPECT_EQ(ZoneSortName("The "), "The ");
+
+    std::vector<std::string> zones = {"The Hollows", "Atlas Park",   "Hollow Peak",      "the Abyss",  "Echo: Atlas Park",
+                                      "(Phone Only)", "atlas park", "Theatre District", "Bloody Bay", "Hollows"};
+    std::sort(zones.begin(), zones.end(), [](const std::string& a, const std::string& b) { return ZoneComesBefore(a, b); });
+    EXPECT_EQ(zones, (V{"(Phone Only)", "the Abyss", "Atlas Park", "atlas park", "Bloody Bay", "Echo: Atlas Park",
+                        "Hollow Peak", "Hollows", "The Hollows", "Theatre District"}));
+    EXPECT_FALSE(ZoneComesBefore("Atlas Park", "Atlas Park"));
+
+    // Exploration rows take the Exploration places in zone order; a zone's
+    // rows keep their order; other rows stay where they are.
+    auto row = [](const char* badge, const char* type, const char* zone) {
+        BadgeTableRow r;
+        r.Badge = badge;
+        r.Type = type;
+        r.Description = zone;
+        return r;
+    };
+    std::vector<BadgeTableRow> rows = {row("a", "Exploration", "The Hollows"), row("x", "Event", "Zed"),
+                                       row("b", "Exploration", "Atlas Park"), row("c", "Exploration", "The Hollows"),
+                                       row("y", "History", "Abc"), row("d", "Exploration", "Bloody Bay")};
+    GroupExplorationRowsByZone(rows);
+    V order;
+    for (const auto& r : rows)
+        order.push_back(r.Badge);
+    EXPECT_EQ(order, (V{"b", "x", "d", "a", "y", "c"}));
 }
 
 TEST(BundleConversion, TypeWordsAreTheProgramsFifteenWords)

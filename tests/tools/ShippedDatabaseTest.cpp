@@ -1,7 +1,10 @@
 // The badge database that ships with the program (data/default.sqlite): it
 // knows every type word, every row has a display name, every accolade
-// requirement names a known badge key, and a chat log that earns and selects
-// every badge it knows imports without a single "ERROR " line.
+// requirement names a known badge key, a chat log that earns and selects
+// every badge it knows imports without a single "ERROR " line, no text is a
+// printed object or doubles "the", every History badge says which plaques to
+// read and where, the Exploration zones come in index order, and the bind
+// file's lines keep within the game's bound.
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/SettitleBinds.h"
 #include "chatlog/ChatImport.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -163,6 +167,83 @@ TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
     }
     data.badgeRows.Close();
     EXPECT_EQ(badges, static_cast<size_t>(std::stoi(Column("select count(distinct BundleKey) as n from badges", "n").at(0))));
-    // The bind file selects each of them once.
-    EXPECT_EQ(ReadSetTitleIds(data).size(), owner.size());
+    // The bind file selects each of them once, in lines of the bind form
+    // within the game's bound.
+    const std::vector<long long> ids = ReadSetTitleIds(data);
+    EXPECT_EQ(ids.size(), owner.size());
+    size_t commands = 0;
+    for (const auto& line : SettitleBindLines(ids, DefaultSettitleBindKey)) {
+        EXPECT_LE(line.size(), BindLineLimit) << line;
+        EXPECT_EQ(line.rfind("ALT+F12 \"nop\"$$settitle ", 0), 0u) << line;
+        for (size_t at = line.find("$$"); at != std::string::npos; at = line.find("$$", at + 2))
+            ++commands;
+    }
+    EXPECT_EQ(commands, ids.size());
+}
+
+TEST_F(ShippedDatabaseTest, NoTextIsAPrintedObjectOrASlip)
+{
+    for (const char* column : {"Badge", "DisplayName", "Description", "Notes"}) {
+        SCOPED_TRACE(column);
+        const std::string c = column;
+        EXPECT_EQ(Column("select count(*) as n from badges where " + c + " glob '*[[]object [A-Za-z]*]*'", "n"),
+                  V{"0"});
+        // "the The Digs", "in in the": LIKE ignores ASCII letter case.
+        EXPECT_EQ(Column("select count(*) as n from badges where ' ' || " + c + " || ' ' like '% the the %'"
+                         " or ' ' || " + c + " || ' ' like '% in in %'",
+                         "n"),
+                  V{"0"});
+    }
+    // The two texts that held one: the arc named after the badge's link, the
+    // phrase without a name dropped.
+    EXPECT_EQ(Column("select Description from badges where Badge = 'Complicated'", "Description"),
+              V{"Complete the \"Take out Frostfire\" mission of the Flux the Outcast story arc."});
+    EXPECT_EQ(Column("select Description from badges where Badge = 'Ripple Raider'", "Description"),
+              V{"Conquer all three challenge encounters within Golden Roller's dimensional ripples in a single"
+                " attempt in the Strike Force."});
+}
+
+TEST_F(ShippedDatabaseTest, EveryHistoryBadgeSaysWhichPlaquesToReadAndWhere)
+{
+    EXPECT_EQ(data.CountBadgesOfType("History"), 30);
+    const V descriptions = Column("select Description from badges where Type = 'History'", "Description");
+    const V notes = Column("select Notes from badges where Type = 'History'", "Notes");
+    ASSERT_EQ(descriptions.size(), notes.size());
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        EXPECT_EQ(descriptions[i].rfind("Read the ", 0), 0u) << descriptions[i];
+        EXPECT_NE(descriptions[i].find(" in "), std::string::npos) << descriptions[i];
+        EXPECT_FALSE(notes[i].empty()) << descriptions[i];
+    }
+    EXPECT_EQ(Column("select Description from badges where Badge = 'Lorekeeper'", "Description"),
+              V{"Read the 4 plaques: 1 in Mercy Island, 1 in Port Oakes, 1 in Cap Au Diable and 1 in Sharkhead Isle."});
+    EXPECT_EQ(Column("select Notes from badges where Badge = 'Starstruck'", "Notes").at(0).rfind(
+                  "Nova Praetoria (-5220, 44, -257): Located in front of the statue of Emperor", 0),
+              0u);
+}
+
+TEST_F(ShippedDatabaseTest, ExplorationZonesComeInIndexOrder)
+{
+    // The zones as the Exploration listing reads them: its fixed statement, in row order.
+    V zones;
+    Query& query = data.explorationZones;
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        zones.push_back(query.FieldText("Description"));
+    query.Close();
+    ASSERT_GT(zones.size(), 50u);
+    auto sortName = [](std::string zone) {
+        if (zone.rfind("The ", 0) == 0)
+            zone.erase(0, 4);
+        std::transform(zone.begin(), zone.end(), zone.begin(), [](unsigned char c) { return std::tolower(c); });
+        return zone;
+    };
+    for (size_t i = 1; i < zones.size(); ++i)
+        EXPECT_LT(sortName(zones[i - 1]), sortName(zones[i])) << zones[i - 1] << " before " << zones[i];
+    // The Exploration rows of a zone stand together.
+    const V rowZones = Column("select Description from badges where Type = 'Exploration' order by rowid", "Description");
+    V runs;
+    for (const auto& zone : rowZones)
+        if (runs.empty() || runs.back() != zone)
+            runs.push_back(zone);
+    EXPECT_EQ(runs, zones);
 }

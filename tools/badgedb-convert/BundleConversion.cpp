@@ -2,12 +2,17 @@
 #include "BundleConversion.h"
 
 #include "MarkdownText.h"
+#include "TextRepairs.h"
+#include "ZoneOrder.h"
 
 #include "host/EngineError.h"
 #include "text/TextLines.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -142,6 +147,10 @@ public:
         Collect(bundle, "zones", zones_);
         Collect(bundle, "contacts", contacts_);
         Collect(bundle, "missions", missions_);
+        if (auto it = bundle.find("missions"); it != bundle.end() && it->is_array())
+            for (const json& mission : *it)
+                if (mission.is_object())
+                    missionKinds_.emplace(StringField(mission, "key"), StringField(mission, "type"));
     }
 
     void AddBadge(const std::string& key, const std::string& firstName) { badges_[key] = firstName; }
@@ -171,6 +180,13 @@ public:
         return name ? *name : key;
     }
 
+    // The kind of a mission ("story-arc", "task-force", ...); empty when unknown.
+    std::string MissionKind(const std::string& key) const
+    {
+        auto it = missionKinds_.find(key);
+        return it == missionKinds_.end() ? std::string() : it->second;
+    }
+
 private:
     static void Collect(const json& bundle, const char* field, std::map<std::string, std::string, std::less<>>& table)
     {
@@ -188,6 +204,7 @@ private:
     }
 
     std::map<std::string, std::string, std::less<>> zones_, contacts_, missions_, badges_;
+    std::map<std::string, std::string> missionKinds_;
 };
 
 // The distinct in-game names of a badge in bundle order, each with the
@@ -207,6 +224,8 @@ std::vector<BadgeName> DistinctNames(const json& badge)
         v.value = Trimmed(v.value);
         if (v.value.empty())
             continue;
+        if (HoldsPrintedObject(v.value))
+            throw EngineError("the name \"" + v.value + "\" is a printed object, not a text");
         if (!byName.count(v.value))
             order.push_back(v.value);
         byName[v.value].push_back(&v);
@@ -248,6 +267,61 @@ std::string SetTitleIds(const json& badge)
     return out;
 }
 
+// "A", "A and B", "A, B and C".
+std::string JoinedAsList(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+std::string Capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// The text with a full stop at its end unless it ends with a mark that closes a sentence.
+std::string WithFinalStop(std::string text)
+{
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?')
+        text += '.';
+    return text;
+}
+
+// A coordinate as the game's /loc shows it: whole numbers without a point.
+std::string CoordinateText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// The coordinates of a place, when it has three numbers.
+std::optional<std::array<double, 3>> CoordinatesOf(const json& place)
+{
+    auto coords = place.find("coords");
+    if (coords == place.end() || !coords->is_array() || coords->size() != 3)
+        return std::nullopt;
+    if (!(*coords)[0].is_number() || !(*coords)[1].is_number() || !(*coords)[2].is_number())
+        return std::nullopt;
+    return std::array<double, 3>{(*coords)[0].get<double>(), (*coords)[1].get<double>(), (*coords)[2].get<double>()};
+}
+
+// A text member of a JSON object, or empty when it is missing or not a text.
+std::string TextMember(const json& object, const char* field)
+{
+    auto it = object.find(field);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 class Converter {
 public:
     explicit Converter(const json& bundle) : index_(bundle) {}
@@ -274,21 +348,39 @@ public:
             });
         }
 
-        std::map<std::string, size_t> perType;
+        std::map<std::string, TypeFigures> figures;
         for (const json& badge : badges) {
             const std::string key = Key(badge);
             InBadge(key, [&] {
-                Convert(key, badge);
-                ++perType[result_.rows.back().Type];
+                const Told told = Convert(key, badge);
+                TypeFigures& f = figures[result_.rows.back().Type];
+                ++f.badges;
+                f.withHowTo += told.howTo;
+                f.withPlace += told.place;
             });
             ++result_.badgeCount;
         }
-        for (const auto& [type, word] : TypeWords())
-            result_.badgesPerType.emplace_back(word, perType[word]);
+        for (const auto& [type, word] : TypeWords()) {
+            TypeFigures f = figures[word];
+            f.type = word;
+            result_.badgesPerType.emplace_back(word, f.badges);
+            result_.figuresPerType.push_back(f);
+        }
+        GroupExplorationRowsByZone(result_.rows);
+        for (const auto& row : result_.rows)
+            for (const std::string* text : {&row.Badge, &row.DisplayName, &row.Description, &row.Notes})
+                if (HoldsPrintedObject(*text))
+                    throw EngineError("badge \"" + row.BundleKey + "\": a printed object is left in \"" + *text + "\"");
         return std::move(result_);
     }
 
 private:
+    // What a badge's columns tell a player.
+    struct Told {
+        bool howTo = false;
+        bool place = false;
+    };
+
     static std::string Key(const json& badge)
     {
         if (!badge.is_object())
@@ -311,19 +403,65 @@ private:
         }
     }
 
+    // The plain, mended text of a markdown field of the badge being converted.
     std::string Plain(const std::string& key, std::string_view markdown)
     {
-        return PlainText(
-            markdown, [this](std::string_view scheme, std::string_view k) { return index_.Name(scheme, k); },
+        std::string text = PlainText(
+            markdown,
+            [this](std::string_view scheme, std::string_view k) {
+                auto name = index_.Name(scheme, k);
+                if (name && scheme == "zone")
+                    zoneNamed_ = true;
+                return name;
+            },
             [&](std::string_view target) {
                 result_.warnings.push_back("badge \"" + key + "\": link to unknown " + std::string(target));
             });
+        if (HoldsPrintedObject(text)) {
+            result_.warnings.push_back("badge \"" + key + "\": a printed object in \"" + text + "\" "
+                                       + (linkedName_ ? "is named \"" + *linkedName_ + "\" after the badge's link"
+                                                      : "goes with its phrase"));
+            text = ReplacePrintedObjects(text, linkedName_);
+        }
+        return MendDoubledWords(text);
     }
 
-    void Convert(const std::string& key, const json& badge)
+    // The name of the one bundle entry (mission, contact, zone, badge) that
+    // the badge's links point at; nothing when they point at none or at several.
+    std::optional<std::string> LinkedName(const json& badge) const
+    {
+        auto it = badge.find("links");
+        if (it == badge.end() || !it->is_array())
+            return std::nullopt;
+        std::set<std::string> names;
+        for (const json& link : *it) {
+            if (!link.is_object())
+                continue;
+            const std::string href = TextMember(link, "href");
+            const size_t sep = href.find("://");
+            if (sep == std::string::npos)
+                continue;
+            const std::string scheme = href.substr(0, sep);
+            if (scheme == "http" || scheme == "https")
+                continue;
+            auto name = index_.Name(scheme, std::string_view(href).substr(sep + 3));
+            const std::string title = Trimmed(TextMember(link, "title"));
+            if (name)
+                names.insert(*name);
+            else if (!title.empty())
+                names.insert(title);
+        }
+        if (names.size() != 1)
+            return std::nullopt;
+        return *names.begin();
+    }
+
+    Told Convert(const std::string& key, const json& badge)
     {
         const std::string type = TypeWord(StringField(badge, "type"));
         const auto names = DistinctNames(badge);
+        linkedName_ = LinkedName(badge);
+        zoneNamed_ = false;
 
         std::vector<std::string> nameList;
         for (const auto& n : names)
@@ -336,16 +474,40 @@ private:
         base.BundleKey = key;
         base.SetTitleIds = SetTitleIds(badge);
 
+        Told told;
         if (type == "Exploration") {
-            base.Description = ExplorationZone(key, badge);
+            base.Description = ExplorationZone(key, badge, told.place);
             base.Notes = ExplorationNotes(key, badge);
             Coordinates(badge, base);
+            told.howTo = !base.Notes.empty();
+            told.place |= base.X.has_value();
         } else {
             std::string text = Plain(key, StringField(badge, "acquisition"));
+            told.howTo = !text.empty();
+            if (type == "History") {
+                const std::vector<Plaque> plaques = Plaques(key, badge);
+                if (!plaques.empty()) {
+                    text = PlaquesToRead(plaques);
+                    base.Notes = PlacesOfPlaques(plaques);
+                    told.howTo = true;
+                    for (const auto& p : plaques)
+                        told.place |= !p.zone.empty();
+                } else {
+                    result_.warnings.push_back("badge \"" + key + "\": History badge without plaques");
+                    base.Notes = Plain(key, StringField(badge, "notes"));
+                }
+            } else if (type == "Accolade" && text.empty()) {
+                text = RequirementsToMeet(key, badge);
+                told.howTo = !text.empty();
+            }
             if (text.empty())
                 text = Plain(key, FirstVariant(badge, "badgeText"));
             base.Description = text;
-            base.Notes = type == "Accolade" ? RequiredBadges(key, badge) : Plain(key, StringField(badge, "notes"));
+            if (type == "Accolade")
+                base.Notes = RequiredBadges(key, badge);
+            else if (type != "History")
+                base.Notes = Plain(key, StringField(badge, "notes"));
+            told.place |= zoneNamed_;
         }
 
         for (const auto& n : names) {
@@ -355,12 +517,15 @@ private:
             row.Sex = n.sex;
             result_.rows.push_back(std::move(row));
         }
+        return told;
     }
 
     // The zone of the badge's location requirement; failing that the zone of
     // any requirement's place, then the zones that requirement notes link to.
-    std::string ExplorationZone(const std::string& key, const json& badge)
+    // `known` tells whether a zone was found.
+    std::string ExplorationZone(const std::string& key, const json& badge, bool& known)
     {
+        known = true;
         for (bool locationsOnly : {true, false})
             for (const json& req : Requirements(badge)) {
                 if (locationsOnly && StringField(req, "type") != "location")
@@ -379,6 +544,7 @@ private:
         if (!linked.empty())
             return JoinDistinct(linked, " / ");
         result_.warnings.push_back("badge \"" + key + "\": Exploration badge without a zone");
+        known = false;
         return "Unknown zone";
     }
 
@@ -410,17 +576,152 @@ private:
             if (StringField(req, "type") != "location")
                 continue;
             for (const json* place : LocationsOf(req)) {
-                auto coords = place->find("coords");
-                if (coords == place->end() || !coords->is_array() || coords->size() != 3)
-                    continue;
-                if (!(*coords)[0].is_number() || !(*coords)[1].is_number() || !(*coords)[2].is_number())
-                    continue;
-                row.X = (*coords)[0].get<double>();
-                row.Y = (*coords)[1].get<double>();
-                row.Z = (*coords)[2].get<double>();
-                return;
+                if (auto coords = CoordinatesOf(*place)) {
+                    row.X = (*coords)[0];
+                    row.Y = (*coords)[1];
+                    row.Z = (*coords)[2];
+                    return;
+                }
             }
         }
+    }
+
+    // One plaque (a "monument" requirement) of a History badge.
+    struct Plaque {
+        std::string zone;   // empty when the bundle names none
+        std::optional<std::array<double, 3>> coords;
+        std::string notes;
+    };
+
+    std::vector<Plaque> Plaques(const std::string& key, const json& badge)
+    {
+        std::vector<Plaque> plaques;
+        for (const json& req : Requirements(badge)) {
+            if (StringField(req, "type") != "monument")
+                continue;
+            Plaque plaque;
+            const auto places = LocationsOf(req);
+            if (!places.empty()) {
+                const std::string zone = StringField(*places.front(), "zoneKey");
+                if (!zone.empty())
+                    plaque.zone = index_.ZoneName(zone);
+                plaque.coords = CoordinatesOf(*places.front());
+            }
+            plaque.notes = Plain(key, StringField(req, "notes"));
+            plaques.push_back(std::move(plaque));
+        }
+        return plaques;
+    }
+
+    // "Read the 6 plaques in Nova Praetoria.", "Read the 4 plaques: 1 in
+    // Mercy Island, 2 in Port Oakes and 1 in an unnamed zone."
+    static std::string PlaquesToRead(const std::vector<Plaque>& plaques)
+    {
+        std::vector<std::string> zones;
+        std::map<std::string, size_t> perZone;
+        for (const auto& p : plaques)
+            if (perZone[p.zone]++ == 0)
+                zones.push_back(p.zone);
+        const std::string count = plaques.size() == 1 ? "the plaque" : "the " + std::to_string(plaques.size()) + " plaques";
+        auto zoneText = [](const std::string& zone) { return zone.empty() ? std::string("an unnamed zone") : zone; };
+        if (zones.size() == 1)
+            return "Read " + count + " in " + zoneText(zones.front()) + ".";
+        std::vector<std::string> parts;
+        for (const auto& zone : zones)
+            parts.push_back(std::to_string(perZone[zone]) + " in " + zoneText(zone));
+        return "Read " + count + ": " + JoinedAsList(parts) + ".";
+    }
+
+    // "Mercy Island (-907, 97, -380): Located right up against the wall.
+    // Port Oakes (...): ..." in the bundle's order of the plaques.
+    static std::string PlacesOfPlaques(const std::vector<Plaque>& plaques)
+    {
+        std::string out;
+        for (const auto& p : plaques) {
+            if (!out.empty())
+                out += ' ';
+            std::string place = p.zone.empty() ? "Unnamed zone" : p.zone;
+            if (p.coords)
+                place += " (" + CoordinateText((*p.coords)[0]) + ", " + CoordinateText((*p.coords)[1]) + ", "
+                         + CoordinateText((*p.coords)[2]) + ")";
+            out += p.notes.empty() ? place + "." : place + ": " + WithFinalStop(p.notes);
+        }
+        return out;
+    }
+
+    // How to earn an accolade that has no text for it, from its requirements:
+    // "Earn the Lobbyist and Defender of Truth badges and complete the
+    // Positron Task Force."
+    std::string RequirementsToMeet(const std::string& key, const json& badge)
+    {
+        std::vector<std::string> badges, missionKeys;
+        std::set<std::string> seenBadges, seenMissions;
+        for (const json& req : Requirements(badge)) {
+            const std::string type = StringField(req, "type");
+            if (type == "badge") {
+                auto name = index_.Name("badge", StringField(req, "badgeKey"));
+                if (name && seenBadges.insert(*name).second)
+                    badges.push_back(*name);
+            } else if (type == "mission") {
+                const std::string missionKey = StringField(req, "missionKey");
+                if (seenMissions.insert(missionKey).second)
+                    missionKeys.push_back(missionKey);
+            }
+        }
+        std::vector<std::string> parts;
+        if (badges.size() > 3)
+            parts.push_back("earn the " + std::to_string(badges.size()) + " badges it requires");
+        else if (!badges.empty())
+            parts.push_back("earn the " + JoinedAsList(badges) + (badges.size() == 1 ? " badge" : " badges"));
+        if (!missionKeys.empty())
+            parts.push_back("complete " + JoinedAsList(MissionPhrases(key, missionKeys)));
+        if (parts.empty())
+            return {};
+        return MendDoubledWords(Capitalised(JoinedAsList(parts)) + ".");
+    }
+
+    // The missions to complete, named with their kind: "the "Killer
+    // Instinct" story arc", "the story arcs "A" and "B"", "the Positron Task
+    // Force". Missions of one quoted kind share one phrase, where the first
+    // of them stands.
+    std::vector<std::string> MissionPhrases(const std::string& key, const std::vector<std::string>& missionKeys)
+    {
+        static const std::map<std::string, std::pair<std::string, std::string>> quotedKinds = {
+            {"story-arc", {"story arc", "story arcs"}},
+            {"personal-story", {"personal story", "personal stories"}},
+            {"mission", {"mission", "missions"}}};
+        static const std::map<std::string, std::string> namedKinds = {
+            {"task-force", "Task Force"}, {"strike-force", "Strike Force"}, {"trial", "Trial"}};
+
+        std::vector<std::string> phrases;
+        std::map<std::string, std::pair<size_t, std::vector<std::string>>> quoted;   // kind: phrase index, names
+        for (const auto& missionKey : missionKeys) {
+            auto name = index_.Name("mission", missionKey);
+            if (!name) {
+                result_.warnings.push_back("badge \"" + key + "\": requires the unknown mission \"" + missionKey + "\"");
+                name = missionKey;
+            }
+            const std::string kind = index_.MissionKind(missionKey);
+            if (quotedKinds.count(kind)) {
+                auto [it, added] = quoted.try_emplace(kind, phrases.size(), std::vector<std::string>{});
+                if (added)
+                    phrases.emplace_back();
+                it->second.second.push_back("\"" + *name + "\"");
+                continue;
+            }
+            auto word = namedKinds.find(kind);
+            if (word != namedKinds.end() && name->find(word->second) == std::string::npos)
+                phrases.push_back("the " + *name + " " + word->second);
+            else
+                phrases.push_back("the " + *name);
+        }
+        for (const auto& [kind, entry] : quoted) {
+            const auto& [place, names] = entry;
+            const auto& words = quotedKinds.at(kind);
+            phrases[place] = names.size() == 1 ? "the " + names.front() + " " + words.first
+                                               : "the " + words.second + " " + JoinedAsList(names);
+        }
+        return phrases;
     }
 
     // The keys (first names) of the badges an accolade requires, joined by "/".
@@ -444,6 +745,10 @@ private:
 
     BundleIndex index_;
     Conversion result_;
+    // Of the badge being converted: the name its links give a printed
+    // object, and whether a text written so far named a zone.
+    std::optional<std::string> linkedName_;
+    bool zoneNamed_ = false;
 };
 
 } // namespace

@@ -18,8 +18,10 @@ struct BadgeTableRow {
     std::string Badge;         // one in-game name: what the chat log prints
     std::string DisplayName;   // every distinct name of the badge, joined by " / "
     std::string Type;          // a type word ("Exploration", "Day Job", ...)
-    std::string Description;   // Exploration: the zone's name; else acquisition or badge text
-    std::string Notes;         // Accolade: required badge keys joined by "/"; else notes
+    std::string Description;   // Exploration: the zone's name; History: the plaques to read;
+                               // else how to earn it, failing that the badge text
+    std::string Notes;         // Accolade: required badge keys joined by "/"; History: the
+                               // plaques' places; else notes
     std::optional<double> X, Y, Z;
     std::string BundleKey;     // the badge's key in the bundle
     std::string SetTitleIds;   // the badge's set-title ids in bundle order, joined by " "
@@ -27,11 +29,24 @@ struct BadgeTableRow {
     std::string Sex;           // "M", "F", "" for both
 };
 
+// How many badges of one type tell a player what to do and where.
+struct TypeFigures {
+    std::string type;        // the type word
+    size_t badges = 0;
+    size_t withHowTo = 0;    // a text that says how to earn it (not the badge's flavour text)
+    size_t withPlace = 0;    // a zone where it is earned, named in its columns
+};
+
 struct Conversion {
+    // Exploration rows grouped by zone in zone order (ZoneOrder.h); other
+    // rows in bundle order.
     std::vector<BadgeTableRow> rows;
     size_t badgeCount = 0;
     // Badges per type word, in the order of TypeWords().
     std::vector<std::pair<std::string, size_t>> badgesPerType;
+    // The same types in the same order, with how many badges have a how-to
+    // text and a place.
+    std::vector<TypeFigures> figuresPerType;
     // Oddities of the bundle that did not stop the conversion.
     std::vector<std::string> warnings;
 };
@@ -45,7 +60,10 @@ std::string TypeWord(std::string_view bundleType);
 
 // Converts a parsed bundle. Throws EngineError naming the badge when the
 // bundle breaks the rules the table relies on (an unknown type, a badge
-// without a name, a requirement naming an unknown badge, a repeated key).
+// without a name, a requirement naming an unknown badge, a repeated key, a
+// name that is a printed object, a text field holding something else).
+// Texts are mended (TextRepairs.h): a printed object becomes the name of
+// the one bundle entry that the badge links to, or its phrase goes.
 Conversion ConvertBundle(const nlohmann::json& bundle);
 
 // Parses the bundle's JSON text first; a syntax error is an EngineError too.

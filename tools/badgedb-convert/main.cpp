@@ -1,6 +1,7 @@
 // honorledger-badgedb-convert BUNDLE.json OUT.sqlite: builds Honor Ledger's
 // badge database from a content bundle. Prints the counts (badges, rows,
-// badges per type word) on standard output, the bundle's oddities as
+// badges per type word, and per type word how many have a how-to text and a
+// place) on standard output, the bundle's oddities as
 // warnings on standard error; an error gives status 1, a usage error 2.
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
         std::cout << "rows: " << conversion.rows.size() << "\n";
         for (const auto& [word, count] : conversion.badgesPerType)
             std::cout << word << ": " << count << "\n";
+        std::cout << "badges with a how-to text / with a place, per type:\n";
+        for (const auto& f : conversion.figuresPerType)
+            std::cout << "how-to/place " << f.type << ": " << f.withHowTo << "/" << f.withPlace << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;

@@ -4,7 +4,6 @@
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
 
-#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -56,16 +55,39 @@ std::vector<long long> ReadSetTitleIds(BadgeDatabase& data)
     return {ids.begin(), ids.end()};
 }
 
-std::vector<std::string> SettitleBindLines(const std::vector<long long>& ids)
+bool IsBindKey(const std::string& key)
 {
+    if (key.empty())
+        return false;
+    for (char c : key)
+        if (c <= ' ' || c > '~' || c == '"')
+            return false;
+    return true;
+}
+
+std::vector<std::string> SettitleBindLines(const std::vector<long long>& ids, const std::string& key)
+{
+    if (!IsBindKey(key))
+        throw EngineError("\"" + key + "\" is no key for a bind: use a key name such as " + DefaultSettitleBindKey);
+    const std::string start = key + " \"nop\"";
     std::vector<std::string> lines;
-    for (size_t start = 0; start < ids.size(); start += SettitleCommandsPerLine - 1) {
-        std::string line = "settitle 0";
-        const size_t end = std::min(ids.size(), start + SettitleCommandsPerLine - 1);
-        for (size_t i = start; i < end; ++i)
-            line += "$$settitle " + std::to_string(ids[i]);
-        lines.push_back(std::move(line));
+    std::string line;
+    for (long long id : ids) {
+        const std::string command = "$$settitle " + std::to_string(id);
+        if (!line.empty() && line.size() + command.size() > BindLineLimit) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (line.empty()) {
+            line = start;
+            if (line.size() + command.size() > BindLineLimit)
+                throw EngineError("The key \"" + key + "\" is too long for a bind line of at most "
+                                  + std::to_string(BindLineLimit) + " characters");
+        }
+        line += command;
     }
+    if (!line.empty())
+        lines.push_back(std::move(line));
     return lines;
 }
 
