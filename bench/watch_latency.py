@@ -9,8 +9,9 @@ own clock is used.)
     bench/watch_latency.py CLI [--badges N] [--runs R] [--poll-interval MS]
 
 Plays the game: writes a login line, then N badge lines one by one, each at
-a random moment 20 to 400 ms after the list holds the one before (so the
-writes fall at every phase of a poll). Each run starts a watcher with change
+a random moment after the list holds the one before: 20 to 400 ms later
+with change notification, anywhere within one poll interval with polling
+(so the writes fall at every phase of the polls). Each run starts a watcher with change
 notification and one that polls, alternately, in fresh directories on the
 same disk, and prints the 50th and 99th percentile and the largest latency of each; last
 the median over the runs.
@@ -66,7 +67,9 @@ def one_run(cli, work, badges, mode, poll_ms, rng):
                 time.sleep(0.001)
             latencies = []
             for i in range(badges):
-                time.sleep(rng.uniform(0.02, 0.4))
+                # With polling the write must fall at any moment of the
+                # interval, not just after the look that saved the last one.
+                time.sleep(rng.uniform(0.02, 0.4) if mode == "notify" else rng.uniform(0.02, poll_ms / 1000))
                 before = os.stat(lst).st_ino
                 line = f"2026-12-17 20:{i // 60 % 60:02d}:{i % 60:02d} Congratulations! You earned the Badge Key {i:04d} badge.\r\n"
                 written = time.monotonic_ns()

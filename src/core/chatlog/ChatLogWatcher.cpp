@@ -200,12 +200,16 @@ void ChatLogWatcher::StoreScanPosition()
         return;
     const LogDate& date = followed_->name.date;
     const std::string hero = live_.CurrentInFileNameForm();
-    if (SameFields(StoredScanDate(settings_), date) && settings_.ReadStringSetting("lasthero", "") == hero)
+    // Most wake-ups bring chat and no change of day or character: the file
+    // is not even read then.
+    if (storedPosition_ && SameFields(storedPosition_->first, date) && storedPosition_->second == hero)
         return;
-    settings_.WriteSettings({{"lastyear", std::to_string(date.Year)},
-                             {"lastmonth", std::to_string(date.Month)},
-                             {"lastday", std::to_string(date.Day)},
-                             {"lasthero", hero}});
+    if (!SameFields(StoredScanDate(settings_), date) || settings_.ReadStringSetting("lasthero", "") != hero)
+        settings_.WriteSettings({{"lastyear", std::to_string(date.Year)},
+                                 {"lastmonth", std::to_string(date.Month)},
+                                 {"lastday", std::to_string(date.Day)},
+                                 {"lasthero", hero}});
+    storedPosition_.emplace(date, hero);
 }
 
 std::string ChatLogWatcher::WatchedFile() const { return followed_ ? followed_->name.path : std::string(); }

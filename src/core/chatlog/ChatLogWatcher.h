@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hl {
 
@@ -85,6 +86,9 @@ private:
     LiveImport live_;
     std::optional<Followed> followed_;
     std::string reportedFile_, reportedCharacter_;
+    // The scan date and character this watcher last found in, or wrote to,
+    // the settings file.
+    std::optional<std::pair<LogDate, std::string>> storedPosition_;
 };
 
 } // namespace hl

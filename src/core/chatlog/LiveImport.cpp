@@ -64,7 +64,8 @@ LiveImport::~LiveImport() { CloseDatabase(); }
 
 LiveImport::LiveImport(const LiveImport& other)
     : outputDir_(other.outputDir_), data_(other.data_), current_(other.current_), currentPath_(other.currentPath_),
-      orphans_(other.orphans_), touched_(other.touched_), report_(other.report_)
+      currentUnread_(other.currentUnread_), orphans_(other.orphans_), touched_(other.touched_),
+      report_(other.report_)
 {
 }
 
@@ -76,6 +77,7 @@ LiveImport& LiveImport::operator=(const LiveImport& other)
         data_ = other.data_;
         current_ = other.current_;
         currentPath_ = other.currentPath_;
+        currentUnread_ = other.currentUnread_;
         orphans_ = other.orphans_;
         touched_ = other.touched_;
         report_ = other.report_;
@@ -85,13 +87,16 @@ LiveImport& LiveImport::operator=(const LiveImport& other)
 
 void LiveImport::StartWith(const std::string& hero)
 {
+    currentUnread_ = false;
     if (hero.empty()) {
         current_.reset();
         return;
     }
     current_ = hero;
     currentPath_ = BadgeListPath(outputDir_, hero);
-    ListOf(currentPath_);
+    // Its list is read with the batch's other lists, at the next Save at the
+    // latest (a character without a file then gets one).
+    currentUnread_ = true;
 }
 
 std::string LiveImport::CurrentInFileNameForm() const { return current_ ? FileNameForm(*current_) : std::string(); }
@@ -126,8 +131,11 @@ BadgeList& LiveImport::ListOf(const std::string& path)
 
 void LiveImport::Login(std::string_view name, std::string_view clock)
 {
+    if (currentUnread_ && current_)
+        ListOf(currentPath_);   // the carried character gets its file all the same
     current_ = std::string(name);
     currentPath_ = BadgeListPath(outputDir_, name);
+    currentUnread_ = false;
     ListOf(currentPath_);
     report_.push_back({std::string(clock) + "  Now playing " + std::string(name), WatchLineKind::Login});
 }
@@ -202,6 +210,9 @@ void LiveImport::CloseDatabase()
 std::vector<LiveReportLine> LiveImport::Save()
 {
     CloseDatabase();
+    if (currentUnread_ && current_)
+        ListOf(currentPath_);
+    currentUnread_ = false;
     for (auto& [path, touched] : touched_)
         if (touched.write)
             WriteBadgeListFile(path, touched.list);

@@ -50,7 +50,7 @@ public:
     std::vector<LiveReportLine> Save();
 
     // Whether lines were taken since the last Save.
-    bool Pending() const { return !touched_.empty() || !report_.empty(); }
+    bool Pending() const { return currentUnread_ || !touched_.empty() || !report_.empty(); }
 
     // The current character as the login line named it (or the carried
     // name), or nothing.
@@ -84,6 +84,7 @@ private:
 
     std::optional<std::string> current_;
     std::string currentPath_;
+    bool currentUnread_ = false;   // current without its list read yet (carried in)
     BadgeList orphans_;
     std::map<std::string, TouchedList> touched_;   // the lists of this batch, by path
     std::vector<LiveReportLine> report_;

@@ -5,6 +5,8 @@
 #include "host/EngineError.h"
 #include "host/WatchHost.h"
 
+#include <algorithm>
+
 namespace hl {
 
 WatchLoop::WatchLoop(ChatLogWatcher& watcher, DirectoryChangeNotifier& notifier, WatchHost& host,
@@ -33,7 +35,23 @@ void WatchLoop::StartWatcher()
 
 bool WatchLoop::WaitForChange()
 {
-    return notifier_.Wait(watcher_.ChatLogDirectory(), pollInterval_) == DirectoryChange::Contents;
+    // The looks at the directory keep their own beat, whatever came between
+    // them and however long the work after each took: a line is never left
+    // waiting longer than one interval for the next look.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now = Clock::now();
+    if (nextLook_ == Clock::time_point{})
+        nextLook_ = now + pollInterval_;
+    const auto timeout = std::max(std::chrono::milliseconds(0),
+                                  std::chrono::ceil<std::chrono::milliseconds>(nextLook_ - now));
+    const DirectoryChange change = notifier_.Wait(watcher_.ChatLogDirectory(), timeout);
+    now = Clock::now();
+    if (now >= nextLook_) {
+        nextLook_ += pollInterval_;
+        if (nextLook_ <= now)
+            nextLook_ = now + pollInterval_;
+    }
+    return change == DirectoryChange::Contents;
 }
 
 void WatchLoop::TakeNewLines(bool lookForNewFiles)

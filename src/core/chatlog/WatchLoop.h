@@ -42,6 +42,7 @@ private:
     WatchHost& host_;
     std::chrono::milliseconds pollInterval_;
     std::string lastError_;
+    std::chrono::steady_clock::time_point nextLook_{};   // when the next look is due
 };
 
 } // namespace hl
