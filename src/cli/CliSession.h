@@ -3,6 +3,7 @@
 // command ends), the badge database and the orphan owner choice.
 #pragma once
 
+#include "CliLockWaitNotice.h"
 #include "TerminalOrphanChooser.h"
 
 #include "badgedb/BadgeDatabase.h"
@@ -32,6 +33,7 @@ struct CliSession {
     LinesPane pane;
     BadgeDatabase data;
     TerminalOrphanChooser chooser;
+    CliLockWaitNotice lockWaitNotice;
 
     // Puts the directory options in force (over what `directories` holds).
     void ApplyDirectoryOverrides();

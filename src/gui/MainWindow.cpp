@@ -176,6 +176,7 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
 }
@@ -185,6 +186,7 @@ void MainWindow::ScanNewChatLogs()
     RunHandler([this] {
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
+        import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
         scan.ScanNewChatLogs(progress.Callback());
     });

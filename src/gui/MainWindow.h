@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DialogHooks.h"
+#include "LockWaitView.h"
 #include "MemoPane.h"
 #include "OrphanBadgeSelector.h"
 
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<MemoPane> pane_;
     DialogHooks hooks_;
     DialogOrphanChooser chooser_;
+    LockWaitView lockWait_{this};
     BadgeDatabase* data_ = nullptr;
     std::unique_ptr<CharacterReport> report_;
     OptionsDialog* optionsDialog_ = nullptr;

@@ -382,10 +382,9 @@ TEST_F(LargeChatLogTest, TwoGigabytesInOneLineAreReadInLittleMemory)
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);
-        if (!c.list.empty())
-            EXPECT_EQ(ws.Read("Out/Rex.txt"), c.list);
-        else
-            EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
+        // A refused line ends the import; the list of the character who
+        // logged in before it is written all the same (here: empty).
+        EXPECT_EQ(ws.Read("Out/Rex.txt"), c.list);
         EXPECT_LE(r.peakKilobytes, baselineKilobytes + MemoryAllowanceKilobytes);
         std::cout << "[ memory   ] 2 GiB chat log: peak " << r.peakKilobytes << " KiB, two-line log "
                   << baselineKilobytes << " KiB\n";

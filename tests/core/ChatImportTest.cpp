@@ -97,13 +97,13 @@ TEST_F(ChatImportTest, ParseChatFileWorkedExampleOffersOrphans)
     EXPECT_EQ(chooser.offered, V{"Alpha Medal"});
     EXPECT_EQ(chooser.directory, WithTrailingSeparator(dirs.OutputDir));
 
-    // Accepting a name listed from a subdirectory creates that character's
-    // file directly in the output directory instead of failing.
+    // Accepting a name listed from a subdirectory merges into that very
+    // file: the character keeps one list.
     chooser.answer = "Alice";
     import.ParseChatFile(ws.Path("chat.txt"));
     EXPECT_EQ(pane.Lines().back(), "Adding orphaned badges to Alice");
-    EXPECT_EQ(ws.Read("Out/Alice.txt"), "Alpha Medal\r\n");
-    EXPECT_EQ(ws.Read("Out/Sub/Alice.txt"), "Beta Medal\r\n");
+    EXPECT_FALSE(ws.Exists("Out/Alice.txt"));
+    EXPECT_EQ(ws.Read("Out/Sub/Alice.txt"), "Alpha Medal\r\nBeta Medal\r\n");
 
     // Accepting an existing character merges into its list.
     ws.Write("Out/Rex.txt", "Beta Medal\r\nalpha medal\r\n");

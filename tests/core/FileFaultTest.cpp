@@ -132,12 +132,22 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
             std::vector<FileCall> calls;
             for (int failAt = 0;; ++failAt) {
                 calls.clear();
+                bool directoryFlushFailed = false;
                 SetFileFaultHook([&](FileCall call, const std::string&) {
                     calls.push_back(call);
-                    return static_cast<int>(calls.size()) - 1 == failAt ? error : 0;
+                    const bool fail = static_cast<int>(calls.size()) - 1 == failAt;
+                    directoryFlushFailed = directoryFlushFailed || (fail && call == FileCall::FlushDirectory);
+                    return fail ? error : 0;
                 });
                 try {
                     r.run(ws);
+                    // A failing flush of the directory comes after the
+                    // rename: the new file is in place, and no error is due.
+                    if (directoryFlushFailed) {
+                        EXPECT_NE(SnapshotFiles(ws.Root()).at(r.file), before.at(r.file)) << r.what;
+                        r.prepare(ws);
+                        continue;
+                    }
                 } catch (const EngineError& e) {
                     ASSERT_LT(failAt, static_cast<int>(calls.size())) << r.what << ": an error without a fault";
                     EXPECT_EQ(e.what(), expected) << r.what << ", step " << failAt;
@@ -147,8 +157,10 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
                 // Every step ran: the file is replaced, and each step had
                 // its turn to fail before.
                 EXPECT_GE(failAt, static_cast<int>(calls.size())) << r.what << ": the fault was not reported";
-                EXPECT_EQ(calls, (std::vector<FileCall>{FileCall::Open, FileCall::Write, FileCall::Close,
-                                                       FileCall::Rename}))
+                // Written, sent to the disk, renamed, and the rename sent to
+                // the disk.
+                EXPECT_EQ(calls, (std::vector<FileCall>{FileCall::Open, FileCall::Write, FileCall::Flush,
+                                                       FileCall::Close, FileCall::Rename, FileCall::FlushDirectory}))
                     << r.what;
                 auto after = SnapshotFiles(ws.Root());
                 EXPECT_NE(after.at(r.file), before.at(r.file)) << r.what;

@@ -42,6 +42,14 @@ std::string RandomBytes(size_t size, unsigned seed)
     return bytes;
 }
 
+// The bytes with each NUL turned into 0x01.
+std::string WithoutNul(std::string bytes)
+{
+    for (char& c : bytes)
+        c = c == '\0' ? '\x01' : c;
+    return bytes;
+}
+
 } // namespace
 
 TEST(FileLineReader, LinesLongerThanTheLimitArePassedOverWithTheirEnds)
@@ -127,7 +135,8 @@ TEST(HostileChatLog, LinesOfMegabytesArePassedOverOrRefused)
                                                      + "\": line 3 is longer than 4194304 bytes")
                     << c.what;
             }
-            EXPECT_FALSE(ws.Exists("Out/Rex.txt")) << c.what;
+            // What was imported before the refused line is kept.
+            EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\n") << c.what;
         } else {
             import.ParseChatFile(ws.Path("chat.txt"));
             EXPECT_EQ(pane.Lines(), (V{"Starting badges for Rex", "Alpha", "Beta"})) << c.what;
@@ -173,9 +182,11 @@ TEST(HostileSettingsFile, AByteOrderMarkJunkAndHugeLinesKeepOtherSectionsAndGive
     };
     const std::vector<Case> cases = {
         {"a byte-order mark", "\xEF\xBB\xBF" + other + section},
-        {"binary junk first", RandomBytes(256 * 1024, 3) + "\r\n" + other + section},
+        // Junk without NUL bytes: a file that holds them is refused whole
+        // (NotTextSettingsFile).
+        {"binary junk first", WithoutNul(RandomBytes(256 * 1024, 3)) + "\r\n" + other + section},
         {"a line of ten megabytes", std::string(10 << 20, 'j') + "\r\n" + other + section},
-        {"junk alone", RandomBytes(256 * 1024, 5)},
+        {"junk alone", WithoutNul(RandomBytes(256 * 1024, 5))},
     };
     for (const Case& c : cases) {
         TestWorkspace ws;
@@ -216,7 +227,7 @@ TEST(HostileSettingsFile, AByteOrderMarkAfterBlanksStaysPartOfTheFirstLineWhenRe
     // no section, so the values below it are in no section. A rewrite must not
     // turn that line into the settings section and hide the values written.
     TestWorkspace ws;
-    ws.Write("honorledger.ini", std::string("\0\0\xEF\xBB\xBF[TApplication.Form1]\r\nlastyear=1999\r\n", 42));
+    ws.Write("honorledger.ini", std::string("\t \xEF\xBB\xBF[TApplication.Form1]\r\nlastyear=1999\r\n", 42));
     SettingsStore store;
     EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2000);
     store.WriteIntegerSetting("lastyear", 2024);

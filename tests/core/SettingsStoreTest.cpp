@@ -255,10 +255,10 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenOrReadGivesTheConfiguredName)
     } catch (const EngineError& e) {
         EXPECT_STREQ(e.what(), "Unable to create file \"honorledger.ini\"");
     }
-    // Nothing is left behind beside it.
+    // Nothing is left behind beside it but the writers' lock file.
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(ws.Root()))
-        ++entries;
+    for (const auto& entry : std::filesystem::directory_iterator(ws.Root()))
+        entries += entry.path().filename() != "honorledger.ini.lock";
     EXPECT_EQ(entries, 1u);
     std::filesystem::remove(ws.Root() / "honorledger.ini");
 

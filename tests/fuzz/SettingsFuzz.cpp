@@ -6,6 +6,7 @@
 // section change, and that each value written reads back.
 #include "FuzzSupport.h"
 
+#include "host/EngineError.h"
 #include "settings/IniImage.h"
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
@@ -51,7 +52,31 @@ void CheckSettings(std::string_view input)
     WriteFileAtomically(SettingsFileName, input);
     const IniImage before = IniImage::Parse(input);
 
-    // Reading any file gives values or defaults, never an error.
+    // A file that is no text (UTF-16, NUL bytes) is refused by reads and
+    // writes alike, and left as it was.
+    const bool utf16 = input.size() >= 2 && (input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF");
+    if (utf16 || input.find('\0') != std::string_view::npos) {
+        const std::vector<std::function<void(SettingsStore&)>> operations = {
+            [](SettingsStore& s) { s.LoadStoredValues(); },
+            [](SettingsStore& s) { (void)s.ReadIntegerSetting("lastyear", 2000); },
+            [](SettingsStore& s) { s.WriteStringSetting("lasthero", "Rex"); },
+            [](SettingsStore& s) { s.SaveStoredValues(); },
+        };
+        for (const auto& operation : operations) {
+            SettingsStore refusing;
+            bool refused = false;
+            try {
+                operation(refusing);
+            } catch (const EngineError& e) {
+                refused = std::string_view(e.what()).starts_with("Unable to open file \"honorledger.ini\": ");
+            }
+            FUZZ_CHECK(refused);
+            FUZZ_CHECK(ReadWholeFile(SettingsFileName) == input);
+        }
+        return;
+    }
+
+    // Reading any text file gives values or defaults, never an error.
     SettingsStore store;
     store.LoadStoredValues();
     (void)store.ReadIntegerSetting("lastyear", 2000);

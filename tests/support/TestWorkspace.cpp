@@ -99,6 +99,10 @@ std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file())
             continue;
+        // The writer locks' files are empty and never deleted: no data.
+        const std::string name = entry.path().filename().string();
+        if (name == ".honorledger.lock" || name == "honorledger.ini.lock")
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[fs::relative(entry.path(), dir).string()] =
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -19,6 +19,7 @@ void AddParseCommand(CLI::App& app, CliSession& session, int& status)
     cmd->callback([&session, &status, file] {
         status = session.Run([&] {
             ChatImport import(session.data, session.pane, session.chooser, session.directories);
+            import.SetLockWaitNotice(&session.lockWaitNotice);
             import.ParseChatFile(*file);
         });
     });

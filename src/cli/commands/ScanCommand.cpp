@@ -69,6 +69,7 @@ void AddScanCommand(CLI::App& app, CliSession& session, int& status)
     cmd->callback([&session, &status] {
         status = session.Run([&] {
             ChatImport import(session.data, session.pane, session.chooser, session.directories);
+            import.SetLockWaitNotice(&session.lockWaitNotice);
             ChatLogScan scan(import, session.pane, session.settings, session.directories);
             TerminalProgress progress;
             scan.ScanNewChatLogs(progress.Callback());

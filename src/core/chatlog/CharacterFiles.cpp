@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -35,35 +36,46 @@ bool MatchesWildcard(const std::string& name, const std::string& mask)
 
 namespace {
 
-void Search(const fs::path& dir, std::vector<std::string>& names)
+void Search(const fs::path& dir, const std::string& shownDir, std::vector<CharacterFile>& files)
 {
     std::error_code ec;
-    std::vector<fs::path> subdirectories;
+    std::vector<std::pair<fs::path, std::string>> subdirectories;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeEc;
         if (it->is_directory(typeEc)) {
             // A link to a directory is not followed, so a link loop cannot
             // make the search endless.
             if (!it->is_symlink(typeEc))
-                subdirectories.push_back(it->path());
+                subdirectories.emplace_back(it->path(),
+                                            WithTrailingSeparator(shownDir + FromFsPath(it->path().filename())));
             continue;
         }
         std::string fileName = FromFsPath(it->path().filename());
         if (!MatchesWildcard(fileName, "*.txt"))
             continue;
-        names.push_back(fileName.substr(0, fileName.rfind('.')));
+        files.push_back({fileName.substr(0, fileName.rfind('.')), shownDir + fileName});
     }
-    for (const auto& sub : subdirectories)
-        Search(sub, names);
+    for (const auto& [sub, shown] : subdirectories)
+        Search(sub, shown, files);
 }
 
 } // namespace
 
+std::vector<CharacterFile> ListCharacterFiles(const std::string& directory)
+{
+    std::vector<CharacterFile> files;
+    // A directory text holding a NUL names no directory (the system would
+    // take the part before the NUL).
+    if (!directory.empty() && !HoldsNul(directory))
+        Search(ToFsPath(directory), WithTrailingSeparator(directory), files);
+    return files;
+}
+
 std::vector<std::string> ListCharacterNames(const std::string& directory)
 {
     std::vector<std::string> names;
-    if (!directory.empty())
-        Search(ToFsPath(directory), names);
+    for (auto& file : ListCharacterFiles(directory))
+        names.push_back(std::move(file.name));
     return names;
 }
 

@@ -19,4 +19,13 @@ bool MatchesWildcard(const std::string& name, const std::string& mask);
 // gives no names.
 std::vector<std::string> ListCharacterNames(const std::string& directory);
 
+// A badge list file that the search finds: the name it is listed under and
+// its path (the directory as given, then the way down to the file).
+struct CharacterFile {
+    std::string name;
+    std::string path;
+};
+// The files behind ListCharacterNames, in the same order.
+std::vector<CharacterFile> ListCharacterFiles(const std::string& directory);
+
 } // namespace hl

@@ -1,6 +1,7 @@
 #include "chatlog/ChatImport.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
@@ -34,8 +35,8 @@ private:
 class ImportRun {
 public:
     ImportRun(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
-              const Directories& directories, bool carryOver)
-        : data_(data), pane_(pane), chooser_(chooser), lists_(lists), outputDir_(directories.OutputDir),
+              std::optional<WriterLock>& lock, const Directories& directories, bool carryOver)
+        : data_(data), pane_(pane), chooser_(chooser), lists_(lists), lock_(lock), outputDir_(directories.OutputDir),
           carryOver_(carryOver)
     {
     }
@@ -45,8 +46,7 @@ public:
     {
         current_ = name;
         currentPath_ = BadgeListPath(outputDir_, name);
-        const bool found = FileExists(currentPath_);
-        badgeList_ = &lists_.Load(currentPath_, /*mustExist=*/false);
+        const bool found = MakeCurrent(currentPath_);
         if (found)
             log_.push_back("Loading in file from lastcharacter " + currentPath_ + " : "
                            + std::to_string(badgeList_->Size()));
@@ -84,11 +84,12 @@ public:
         }
     }
 
+    // The current character's list is written when the action saves its
+    // lists (the parse saves them here, the scan once all files are read).
     void EndOfFile()
     {
         if (!current_)
             return;
-        lists_.Save(currentPath_, *badgeList_);
         if (carryOver_)
             log_.push_back("Saved badges to " + currentPath_);
     }
@@ -98,16 +99,32 @@ public:
         if (orphans_.Empty())
             return;
         const std::string directory = WithTrailingSeparator(outputDir_);
+        // The player may leave the chooser open for minutes: the lists are
+        // saved and other programs may import meanwhile.
+        lists_.SaveChanged();
+        if (lock_)
+            lock_->Release();
         std::optional<std::string> owner = chooser_.ChooseOrphanOwner(orphans_.Entries(), directory);
         if (owner) {
             log_.push_back("Adding orphaned badges to " + *owner);
-            const std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
-            // A receiver listed from a subdirectory, or whose name the file
-            // name form changes, has no file here yet: it starts empty.
-            BadgeList& receiver = lists_.Load(target, /*mustExist=*/false);
+            if (lock_)
+                lock_->Acquire();
+            lists_.BeginAction();
+            // The very file that was listed under the chosen name, the first
+            // in the search order when several share it; read afresh, since
+            // another program may have changed it while the chooser was open.
+            std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
+            for (const auto& file : ListCharacterFiles(directory)) {
+                if (file.name == *owner) {
+                    target = file.path;
+                    break;
+                }
+            }
+            ImportedLists::ListFile& receiver = lists_.Load(target);
+            lists_.WillSave(receiver);
             for (const auto& badge : orphans_.Entries())
-                receiver.Add(badge);
-            lists_.Save(target, receiver);
+                receiver.list.Add(badge);
+            lists_.SaveChanged();
         } else {
             log_.push_back("Canceled adding orphaned badges.");
         }
@@ -119,18 +136,26 @@ public:
     std::string CurrentInFileNameForm() const { return current_ ? FileNameForm(*current_) : std::string(); }
 
 private:
+    // Makes the list at `path` the current one, to be written when the
+    // action saves its lists. Returns whether its file was found (or is one
+    // that this action writes).
+    bool MakeCurrent(const std::string& path)
+    {
+        ImportedLists::ListFile& file = lists_.Load(path, /*mustExist=*/false);
+        const bool found = file.found;
+        lists_.WillSave(file);
+        badgeList_ = &file.list;
+        return found;
+    }
+
     void Login(std::string_view name)
     {
-        if (current_) {
-            if (carryOver_)
-                log_.push_back("Saving badgelist " + currentPath_);
-            lists_.Save(currentPath_, *badgeList_);
-        }
+        if (current_ && carryOver_)
+            log_.push_back("Saving badgelist " + currentPath_);
         current_ = std::string(name);
         currentPath_ = BadgeListPath(outputDir_, name);
         log_.push_back("Starting badges for " + std::string(name));
-        const bool found = FileExists(currentPath_);
-        badgeList_ = &lists_.Load(currentPath_, /*mustExist=*/false);
+        const bool found = MakeCurrent(currentPath_);
         if (found && carryOver_)
             log_.push_back("Loading badge list " + currentPath_);
     }
@@ -146,6 +171,7 @@ private:
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
     ImportedLists& lists_;
+    std::optional<WriterLock>& lock_;   // empty when the output directory has none
     const std::string outputDir_;
     const bool carryOver_;
 
@@ -163,33 +189,87 @@ ChatImport::ChatImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser
 {
 }
 
+void ChatImport::RunAction(const std::function<void()>& action)
+{
+    if (actionDepth_ > 0) {
+        action();
+        return;
+    }
+    // Ends the action however it ends: the lock is released, and the database
+    // closed when an import inside left it open for the next one.
+    struct ActionEnd {
+        ChatImport& self;
+        ~ActionEnd()
+        {
+            self.lock_.reset();
+            self.actionDepth_ = 0;
+            if (self.closeDatabaseAtEnd_)
+                self.data_.CloseDatabase();
+            self.closeDatabaseAtEnd_ = false;
+        }
+    };
+    lock_.emplace(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    ActionEnd end{*this};
+    actionDepth_ = 1;
+    lists_.BeginAction();
+    try {
+        action();
+    } catch (...) {
+        // What was imported before the error is kept; a list that cannot be
+        // written either is no news beside the error itself.
+        try {
+            lists_.SaveChanged();
+        } catch (const EngineError&) {
+        }
+        throw;
+    }
+    lists_.SaveChanged();
+}
+
+void ChatImport::SaveChangedLists() { lists_.SaveChanged(); }
+
 void ChatImport::ParseChatFile(const std::string& fileName)
 {
     pane_.ClearOutput();
-    data_.OpenDatabase();
-    ConnectionCloser closer(data_);
-    ImportRun run(data_, pane_, chooser_, lists_, directories_, /*carryOver=*/false);
-    run.ImportLines(fileName);
-    run.EndOfFile();
-    run.OfferOrphans();
-    run.Publish();
+    RunAction([&] {
+        data_.OpenDatabase();
+        ConnectionCloser closer(data_);
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false);
+        run.ImportLines(fileName);
+        run.EndOfFile();
+        lists_.SaveChanged();
+        run.OfferOrphans();
+        run.Publish();
+    });
 }
 
 std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans)
 {
-    ImportRun run(data_, pane_, chooser_, lists_, directories_, /*carryOver=*/true);
-    if (!hero.empty())
-        run.StartWith(hero);
+    // A missing file is passed over: nothing is read or written.
     if (!FileExists(fileName))
-        return run.CurrentInFileNameForm();
-    data_.OpenDatabase();
-    ConnectionCloser closer(data_);
-    run.ImportLines(fileName);
-    run.EndOfFile();
-    if (offerOrphans)
-        run.OfferOrphans();
-    run.Publish();
-    return run.CurrentInFileNameForm();
+        return hero.empty() ? std::string() : FileNameForm(hero);
+    std::string current;
+    const bool joined = actionDepth_ > 0;
+    RunAction([&] {
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true);
+        if (!hero.empty())
+            run.StartWith(hero);
+        data_.OpenDatabase();
+        // One connection for all the files of an action; a lone import
+        // closes it at its end.
+        std::optional<ConnectionCloser> closer;
+        if (joined)
+            closeDatabaseAtEnd_ = true;
+        else
+            closer.emplace(data_);
+        run.ImportLines(fileName);
+        run.EndOfFile();
+        if (offerOrphans)
+            run.OfferOrphans();
+        run.Publish();
+        current = run.CurrentInFileNameForm();
+    });
+    return current;
 }
 
 } // namespace hl

@@ -9,12 +9,16 @@
 #pragma once
 
 #include "chatlog/ImportedLists.h"
+#include "text/WriterLock.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace hl {
 
 class BadgeDatabase;
+class LockWaitNotice;
 class OutputPane;
 class OrphanOwnerChooser;
 struct Directories;
@@ -32,12 +36,31 @@ public:
     // character current at the end, or "" when none is.
     std::string ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans);
 
+    // Runs `action` as one action on the badge lists: holds the output
+    // directory's writer lock throughout, keeps the lists in memory and writes
+    // each list that was current once at its end; when `action` ends with an
+    // error, those lists are written before the error goes on. An import run
+    // inside joins the action in progress (the scan runs all its files in
+    // one). Imports run outside one make their own.
+    void RunAction(const std::function<void()>& action);
+    // Writes the lists changed so far in the action in progress.
+    void SaveChangedLists();
+
+    // Whom to tell that the import waits for another one (none: it waits
+    // silently).
+    void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+
 private:
+
     BadgeDatabase& data_;
     OutputPane& pane_;
     OrphanOwnerChooser& chooser_;
     const Directories& directories_;
     ImportedLists lists_;
+    LockWaitNotice* notice_ = nullptr;
+    std::optional<WriterLock> lock_;
+    int actionDepth_ = 0;
+    bool closeDatabaseAtEnd_ = false;
 };
 
 } // namespace hl

@@ -78,41 +78,49 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
     if (!DirectoryExists(chatLogDir))
         return;
 
-    LogDate storedDate;
-    storedDate.Year = LowSixteenBits(settings_.ReadIntegerSetting("lastyear", 2000));
-    storedDate.Month = LowSixteenBits(settings_.ReadIntegerSetting("lastmonth", 1));
-    storedDate.Day = LowSixteenBits(settings_.ReadIntegerSetting("lastday", 1));
-    std::string hero = settings_.ReadStringSetting("lasthero", "");
+    // One action for the whole scan: one writer lock (taken before the keys
+    // are read, so that two scans never import the same files at once), one
+    // database connection, and each changed list written once at the end.
+    import_.RunAction([&] {
+        LogDate storedDate;
+        storedDate.Year = LowSixteenBits(settings_.ReadIntegerSetting("lastyear", 2000));
+        storedDate.Month = LowSixteenBits(settings_.ReadIntegerSetting("lastmonth", 1));
+        storedDate.Day = LowSixteenBits(settings_.ReadIntegerSetting("lastday", 1));
+        std::string hero = settings_.ReadStringSetting("lasthero", "");
 
-    LogDate fileDate = storedDate;
-    const std::vector<LogFile> files = ListChatLogs(chatLogDir);
+        LogDate fileDate = storedDate;
+        const std::vector<LogFile> files = ListChatLogs(chatLogDir);
 
-    ScanProgress state;
-    state.filesTotal = files.size();
-    for (const auto& file : files)
-        state.bytesTotal += file.size;
-    if (progress)
-        progress(state);
-
-    for (const auto& file : files) {
-        pane_.AppendOutputLine(file.path);
-        fileDate = LogDateFromPath(file.path);
-        if (storedDate == fileDate)
-            hero.clear();
-        if (storedDate <= fileDate)
-            hero = import_.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
-        ++state.filesDone;
-        state.bytesDone += file.size;
+        ScanProgress state;
+        state.filesTotal = files.size();
+        for (const auto& file : files)
+            state.bytesTotal += file.size;
         if (progress)
             progress(state);
-    }
 
-    // The four keys go to the file in one rewrite, so that the stored date
-    // is never half new.
-    settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},
-                             {"lastmonth", std::to_string(fileDate.Month)},
-                             {"lastday", std::to_string(fileDate.Day)},
-                             {"lasthero", hero}});
+        for (const auto& file : files) {
+            pane_.AppendOutputLine(file.path);
+            fileDate = LogDateFromPath(file.path);
+            if (storedDate == fileDate)
+                hero.clear();
+            if (storedDate <= fileDate)
+                hero = import_.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
+            ++state.filesDone;
+            state.bytesDone += file.size;
+            if (progress)
+                progress(state);
+        }
+
+        // The lists first: a scan cut short before the keys are written
+        // imports the same files again next time, and nothing is lost.
+        import_.SaveChangedLists();
+        // The four keys go to the file in one rewrite, so that the stored
+        // date is never half new.
+        settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},
+                                 {"lastmonth", std::to_string(fileDate.Month)},
+                                 {"lastday", std::to_string(fileDate.Day)},
+                                 {"lasthero", hero}});
+    });
 }
 
 } // namespace hl

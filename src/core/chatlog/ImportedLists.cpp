@@ -1,39 +1,79 @@
 #include "chatlog/ImportedLists.h"
 
+#include "host/EngineError.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
 namespace hl {
 
-BadgeList& ImportedLists::Load(const std::string& path, bool mustExist)
+void ImportedLists::BeginAction() { ++action_; }
+
+ImportedLists::ListFile& ImportedLists::Load(const std::string& path, bool mustExist)
 {
-    Known& known = known_[path];
+    auto [it, added] = known_.try_emplace(path);
+    ListFile& file = it->second;
+    if (added)
+        file.path = path;
+    if (file.action == action_)
+        return file;
     if (!mustExist && !FileExists(path)) {
-        known.bytes.reset();
-        known.list.Clear();
-        return known.list;
+        file.bytes.reset();
+        file.list.Clear();
+        file.matchesBytes = true;
+        file.found = file.toSave;
+        file.action = action_;
+        return file;
     }
     std::string bytes = ReadWholeFile(path);
-    // The list kept is used again only while it is still exactly what the
-    // file holds (an import that ended with an error may have left badges
-    // in it that were never saved).
-    if (!known.bytes || *known.bytes != bytes || JoinWithCrLf(known.list.Entries()) != bytes) {
-        known.list.Assign(SplitLines(bytes));
-        known.bytes = std::move(bytes);
+    // The list kept is used again only while the file still holds exactly
+    // the bytes it came from (or was written from).
+    if (!file.matchesBytes || !file.bytes || *file.bytes != bytes) {
+        file.list.Assign(SplitLines(bytes));
+        file.bytes = std::move(bytes);
+        file.matchesBytes = true;
     }
-    return known.list;
+    file.found = true;
+    file.action = action_;
+    return file;
 }
 
-void ImportedLists::Save(const std::string& path, BadgeList& list)
+void ImportedLists::WillSave(ListFile& file)
 {
-    std::string content = JoinWithCrLf(list.Entries());
-    Known& known = known_[path];
-    if (&known.list != &list)
-        known.list = list;
-    if (known.bytes && *known.bytes == content && FileExists(path) && ReadWholeFile(path) == content)
-        return;
-    WriteFileAtomically(path, content);
-    known.bytes = std::move(content);
+    // Badges are added to the list from here on.
+    file.matchesBytes = false;
+    file.found = true;
+    if (!file.toSave) {
+        file.toSave = true;
+        toSave_.push_back(&file);
+    }
+}
+
+void ImportedLists::SaveChanged()
+{
+    std::optional<EngineError> firstError;
+    std::vector<ListFile*> files;
+    files.swap(toSave_);
+    for (ListFile* file : files) {
+        file->toSave = false;
+        std::string content = JoinWithCrLf(file->list.Entries());
+        if (file->bytes && *file->bytes == content) {
+            file->matchesBytes = true;
+            continue;
+        }
+        try {
+            WriteFileAtomically(file->path, content);
+            file->bytes = std::move(content);
+            file->matchesBytes = true;
+        } catch (const EngineError& e) {
+            // Not written: the file is whatever it was; the list is looked
+            // at afresh when next loaded.
+            file->action = 0;
+            if (!firstError)
+                firstError = e;
+        }
+    }
+    if (firstError)
+        throw *firstError;
 }
 
 } // namespace hl

@@ -1,9 +1,10 @@
-// The badge list files that the imports read and write. A character who
-// logs in many times in a chat log, or in the many chat logs of a scan, would
-// otherwise have the same file re-read and re-sorted, and rewritten
-// unchanged, at every login: this keeps each file's last known bytes with its
-// sorted list, reuses the list while the file still holds exactly those bytes,
-// and skips a write that would put back the very bytes the file holds.
+// The badge list files that the imports read and write, kept in memory for a
+// whole action (a parse, a scan, giving orphans). Within one action a list
+// is read once, a character switch costs a look-up (no read, no sort, no
+// write, no copy), and every list that was current is written once, when the
+// action saves its lists. Across actions each list keeps the bytes its file
+// held: a list is re-sorted only when its file changed meanwhile, and a
+// write that would put back the very bytes the file holds is skipped.
 #pragma once
 
 #include "text/BadgeList.h"
@@ -11,27 +12,50 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace hl {
 
 class ImportedLists {
 public:
-    // The list of the file at `path` as the file holds it now (read and
-    // sorted with the badge list rule); empty when there is no file and
-    // `mustExist` is false. Throws "Unable to open file" like any read. The
-    // list stays owned here and valid until this object goes.
-    BadgeList& Load(const std::string& path, bool mustExist = true);
+    struct ListFile {
+        BadgeList list;
+        // Whether the file exists, or will when this action saves it.
+        bool found = false;
 
-    // Writes `list` (one of the lists Load returned) to `path`. Throws
-    // "Unable to create file" when it cannot be written.
-    void Save(const std::string& path, BadgeList& list);
+    private:
+        friend class ImportedLists;
+        std::string path;
+        std::optional<std::string> bytes;   // the file's content when last read or written
+        bool matchesBytes = false;          // the list is what `bytes` hold
+        unsigned action = 0;                // the action that last read it
+        bool toSave = false;
+    };
+
+    // Starts an action (called with the writer lock just taken): lists kept
+    // from before are checked against their files again when next loaded.
+    void BeginAction();
+
+    // The list of the file at `path`: as this action holds it, else read
+    // from the file (sorted with the badge list rule), or empty when there
+    // is no file and `mustExist` is false. Throws "Unable to open file" like
+    // any read. The entry stays owned here and valid until this object goes.
+    ListFile& Load(const std::string& path, bool mustExist = true);
+
+    // The list will be written when the action saves its lists.
+    void WillSave(ListFile& file);
+
+    // Writes every list marked with WillSave since the last call, once, in
+    // the order they were first marked (a list whose file already holds its
+    // bytes is left in place). When one cannot be written the others are
+    // written all the same; then the first error is thrown ("Unable to
+    // create file").
+    void SaveChanged();
 
 private:
-    struct Known {
-        std::optional<std::string> bytes;   // the file's content when last read or written
-        BadgeList list;
-    };
-    std::unordered_map<std::string, Known> known_;
+    std::unordered_map<std::string, ListFile> known_;
+    std::vector<ListFile*> toSave_;
+    unsigned action_ = 1;
 };
 
 } // namespace hl

@@ -1,22 +1,43 @@
 #include "settings/SettingsStore.h"
 
 #include "settings/IniImage.h"
+#include "host/EngineError.h"
 #include "text/FileSystem.h"
 #include "text/WholeNumber.h"
+#include "text/WriterLock.h"
 
 
 namespace hl {
 
 namespace {
 
+// Whether the bytes can be a text file of this store: a file saved as
+// UTF-16 (by Notepad, say) or holding NUL bytes is none, and rewriting it
+// from what the parser makes of it would turn it into junk.
+bool IsSettingsText(const std::string& bytes)
+{
+    const bool utf16Mark = bytes.size() >= 2
+                           && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    return !utf16Mark && bytes.find('\0') == std::string::npos;
+}
+
 // Reads the settings file into an image; a missing file gives an empty one.
-// Reading never creates the file.
+// Reading never creates the file. A file that is not text is refused, and
+// so never rewritten.
 IniImage OpenSettingsFile()
 {
     if (!FileExists(SettingsFileName))
         return IniImage();
-    return IniImage::Parse(ReadWholeFile(SettingsFileName));
+    std::string bytes = ReadWholeFile(SettingsFileName);
+    if (!IsSettingsText(bytes))
+        throw EngineError(std::string("Unable to open file \"") + SettingsFileName
+                          + "\": it is no text file of lines (saved as UTF-16, or holding NUL bytes); "
+                            "save it as UTF-8 or remove it");
+    return IniImage::Parse(bytes);
 }
+
+// Holds the settings file's writer lock for one read and rewrite.
+WriterLock LockSettingsFile() { return WriterLock(WriterLock::ForSettingsFile(SettingsFileName), nullptr); }
 
 // Replaces the whole settings file by the image.
 void RewriteSettingsFile(const IniImage& image)
@@ -87,6 +108,7 @@ void SettingsStore::LoadStoredValues()
 
 void SettingsStore::SaveStoredValues()
 {
+    WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
     for (const auto& item : storedValues_) {
         image.Set(SettingsSection, item.Name, ScrambleValue(item.Value, item.KeyString));
@@ -127,6 +149,7 @@ std::string SettingsStore::ReadStringSetting(std::string_view key, std::string_v
 
 void SettingsStore::WriteStringSetting(std::string_view key, std::string_view value)
 {
+    WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
     image.Set(SettingsSection, key, value);
     RewriteSettingsFile(image);
@@ -134,6 +157,7 @@ void SettingsStore::WriteStringSetting(std::string_view key, std::string_view va
 
 void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keysAndValues)
 {
+    WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
     for (const auto& [key, value] : keysAndValues)
         image.Set(SettingsSection, key, value);

@@ -10,8 +10,9 @@
 namespace hl {
 
 // The steps of replacing a file, in their order: create the temporary file,
-// write it (one step per write call), close it, rename it over the old one.
-enum class FileCall { Open, Write, Close, Rename };
+// write it (one step per write call), flush it to the disk, close it, rename
+// it over the old one, flush the directory to the disk.
+enum class FileCall { Open, Write, Flush, Close, Rename, FlushDirectory };
 
 // Called before each step with the path of the temporary file: 0 lets the
 // step run; an errno value makes the step fail with that error instead (the

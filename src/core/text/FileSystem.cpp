@@ -3,21 +3,14 @@
 #include "host/EngineError.h"
 #include "text/FileFaultHook.h"
 
+#include "platform/NativeFile.h"
+
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <fstream>
-#include <memory>
-#include <random>
+#include <optional>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -37,6 +30,20 @@ std::string WithTrailingSeparator(const std::string& directory)
     if (directory.empty() || IsPathSeparator(directory.back()))
         return directory;
     return directory + PathSeparator;
+}
+
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+std::string QuotedPath(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '\0')
+            quoted += "\\0";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
 }
 
 fs::path ToFsPath(const std::string& path)
@@ -60,7 +67,7 @@ std::string FromFsPath(const fs::path& path)
 
 bool FileExists(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || HoldsNul(path))
         return false;
     std::error_code ec;
     auto st = fs::status(ToFsPath(path), ec);
@@ -74,14 +81,14 @@ bool FileExists(const std::string& path)
         if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory
             || ec == std::errc::filename_too_long || ec == std::errc::invalid_argument)
             return false;
-        throw EngineError("Unable to open file \"" + path + "\"");
+        throw EngineError("Unable to open file " + QuotedPath(path));
     }
     return !fs::is_directory(st);
 }
 
 bool DirectoryExists(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || HoldsNul(path))
         return false;
     std::error_code ec;
     return fs::is_directory(ToFsPath(path), ec);
@@ -95,7 +102,7 @@ std::string CurrentDirectory()
 
 bool RegularFileExists(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || HoldsNul(path))
         return false;
     std::error_code ec;
     return fs::is_regular_file(ToFsPath(path), ec);
@@ -103,7 +110,7 @@ bool RegularFileExists(const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
-    auto fail = [&]() -> EngineError { return EngineError("Unable to open file \"" + path + "\""); };
+    auto fail = [&]() -> EngineError { return EngineError("Unable to open file " + QuotedPath(path)); };
     if (!RegularFileExists(path))
         throw fail();
     std::ifstream in(ToFsPath(path), std::ios::binary);
@@ -118,7 +125,7 @@ std::string ReadWholeFile(const std::string& path)
     try {
         data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
-        throw EngineError("Unable to open file \"" + path + "\": the file is too large to be read into memory");
+        throw EngineError("Unable to open file " + QuotedPath(path) + ": the file is too large to be read into memory");
     }
     in.read(data.data(), size);
     if (in.gcount() != size)
@@ -134,7 +141,7 @@ FileFaultHook& FaultHook()
     return hook;
 }
 
-// Whether the step may run; otherwise errno holds the error it fails with.
+// Whether the step may run; a hook may make it fail instead.
 bool StepAllowed(FileCall call, const std::string& tempPath)
 {
     if (!FaultHook())
@@ -146,73 +153,75 @@ bool StepAllowed(FileCall call, const std::string& tempPath)
     return true;
 }
 
-// A name beside `path` for the new file. The process's id and a counter make
-// it this process's own; a name that is taken all the same (left by a
-// process that was killed) is passed over.
-std::string TemporaryNameBeside(const std::string& path)
+// The file that writing to `path` replaces: the path itself, or the final
+// target of the symbolic links it names (a link into a synced folder stays a
+// link). Nothing for a link loop.
+std::optional<fs::path> ReplacedFile(const fs::path& path)
+{
+    fs::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (fs::symlink_status(at, ec).type() != fs::file_type::symlink)
+            return at;
+        fs::path target = fs::read_symlink(at, ec);
+        if (ec)
+            return std::nullopt;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+// A name for the new file in `directory`. The process's id and a counter
+// make it this process's own; a name that is taken all the same (left by a
+// process that was killed) is passed over. It stays short whatever the
+// target's name, so a target whose name is as long as the file system
+// allows can be replaced too; and no list or chat log search matches it.
+fs::path TemporaryNameIn(const fs::path& directory)
 {
     static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    static const unsigned tag = std::random_device{}() % 100000;
-#else
-    const unsigned tag = static_cast<unsigned>(::getpid());
-#endif
-    return path + ".tmp-" + std::to_string(tag) + "-" + std::to_string(++counter);
+    const std::string name =
+        ".hl-" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+    return directory.empty() ? fs::path(name) : directory / name;
 }
 
 enum class NewFile { Written, NameTaken, NotCreated, Failed };
 
-#ifndef _WIN32
-// Creates the file `tempPath`, which must not exist, and writes `content`.
-NewFile WriteNewFile(const std::string& tempPath, std::string_view content)
+// Creates the file `tempPath`, which must not exist, writes `content` with
+// the rights of the file it replaces, and sends it to the disk.
+NewFile WriteNewFile(const fs::path& tempPath, std::string_view content, const platform::ExistingFile& old)
 {
-    int fd = -1;
-    if (StepAllowed(FileCall::Open, tempPath))
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? NewFile::NameTaken : NewFile::NotCreated;
+    const std::string shown = FromFsPath(tempPath);
+    platform::NativeFile file;
+    if (!StepAllowed(FileCall::Open, shown))
+        return NewFile::NotCreated;
+    switch (file.CreateNew(tempPath)) {
+    case platform::NativeFile::Created::Yes:
+        break;
+    case platform::NativeFile::Created::NameTaken:
+        return NewFile::NameTaken;
+    case platform::NativeFile::Created::No:
+        return NewFile::NotCreated;
+    }
+    bool ok = file.TakeOver(old);
     const char* data = content.data();
     size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = StepAllowed(FileCall::Write, tempPath) ? ::write(fd, data, left) : -1;
+    while (ok && left > 0) {
+        std::int64_t n = StepAllowed(FileCall::Write, shown) ? file.WriteSome(data, left) : -1;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             ok = false;
             break;
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (!StepAllowed(FileCall::Close, tempPath)) {
-        ::close(fd);   // the descriptor goes all the same, as after a failing close
-        ok = false;
-    } else if (::close(fd) != 0) {
-        ok = false;
-    }
+    if (ok)
+        ok = StepAllowed(FileCall::Flush, shown) && file.Flush();
+    // The file is closed all the same when the close step fails.
+    const bool closeAllowed = StepAllowed(FileCall::Close, shown);
+    const bool closed = file.Close();
+    ok = ok && closeAllowed && closed;
     return ok ? NewFile::Written : NewFile::Failed;
 }
-#else
-NewFile WriteNewFile(const std::string& tempPath, std::string_view content)
-{
-    if (FileExists(tempPath))
-        return NewFile::NameTaken;
-    if (!StepAllowed(FileCall::Open, tempPath))
-        return NewFile::NotCreated;
-    std::ofstream out(ToFsPath(tempPath), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return NewFile::NotCreated;
-    if (!StepAllowed(FileCall::Write, tempPath))
-        return NewFile::Failed;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!StepAllowed(FileCall::Close, tempPath))
-        return NewFile::Failed;
-    out.close();
-    return out ? NewFile::Written : NewFile::Failed;
-}
-#endif
 
 } // namespace
 
@@ -220,24 +229,38 @@ void SetFileFaultHook(FileFaultHook hook) { FaultHook() = std::move(hook); }
 
 void WriteFileAtomically(const std::string& path, std::string_view content)
 {
-    std::string tempPath;
+    auto fail = [&]() -> EngineError { return EngineError("Unable to create file " + QuotedPath(path)); };
+    if (path.empty() || HoldsNul(path))
+        throw fail();
+    const std::optional<fs::path> target = ReplacedFile(ToFsPath(path));
+    if (!target)
+        throw fail();
+    const platform::ExistingFile old = platform::LookAtFile(*target);
+    // A list the user made read-only stays as it is.
+    if (old.readOnly)
+        throw fail();
+    const fs::path directory = target->parent_path();
+
+    fs::path tempPath;
     NewFile written = NewFile::NameTaken;
     for (int attempt = 0; attempt < 100 && written == NewFile::NameTaken; ++attempt) {
-        tempPath = TemporaryNameBeside(path);
-        written = WriteNewFile(tempPath, content);
+        tempPath = TemporaryNameIn(directory);
+        written = WriteNewFile(tempPath, content, old);
     }
-    bool ok = false;
-    std::error_code ec;
-    if (written == NewFile::Written && StepAllowed(FileCall::Rename, tempPath)) {
-        fs::rename(ToFsPath(tempPath), ToFsPath(path), ec);
-        ok = !ec;
-    }
-    if (!ok) {
+    const std::string shownTemp = FromFsPath(tempPath);
+    const bool replaced = written == NewFile::Written && StepAllowed(FileCall::Rename, shownTemp)
+                          && platform::ReplaceFile(tempPath, *target);
+    if (!replaced) {
         // Only a file made here is removed, never one of another process.
         if (written == NewFile::Written || written == NewFile::Failed)
-            fs::remove(ToFsPath(tempPath), ec);
-        throw EngineError("Unable to create file \"" + path + "\"");
+            platform::RemoveFile(tempPath);
+        throw fail();
     }
+    // The rename is done and readers see the new file; the flush makes it
+    // survive a power cut. A file system that cannot flush a directory
+    // leaves that to its own journal.
+    if (StepAllowed(FileCall::FlushDirectory, shownTemp))
+        platform::FlushDirectory(directory);
 }
 
 } // namespace hl

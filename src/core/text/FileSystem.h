@@ -24,6 +24,13 @@ bool IsPathSeparator(char c);
 // already ends in a separator.
 std::string WithTrailingSeparator(const std::string& directory);
 
+// Whether the path holds a NUL byte: no file system can hold such a name,
+// and the system would take the path for the part before the NUL.
+bool HoldsNul(const std::string& path);
+// The path in double quotes as error messages show it: a NUL byte appears
+// as \0, so that the message is never cut short at it.
+std::string QuotedPath(const std::string& path);
+
 std::filesystem::path ToFsPath(const std::string& path);
 std::string FromFsPath(const std::filesystem::path& path);
 
@@ -44,11 +51,16 @@ bool RegularFileExists(const std::string& path);
 // file).
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces the file at `path` by `content`: writes a temporary file beside it,
-// checks that every byte reached the system and renames it over the old one,
-// so a reader (or a crash) meets either the old or the new file, never a part. Throws EngineError
-// "Unable to create file \"PATH\"" when that fails; the old file is then
-// left as it was and no temporary file remains.
+// Replaces the file at `path` by `content`, so that a reader, a crash or a
+// power cut meets either the old or the new file, never a part of one and
+// never an empty one: writes a temporary file beside it, sends it to the disk,
+// renames it over the old one and sends the directory to the disk.
+// A symbolic link is replaced at its target (the link stays); the new file
+// keeps the old one's permission bits. A file the user made read-only is
+// not replaced. Throws EngineError "Unable to create file \"PATH\"" when that
+// fails; the old file is then left as it was and no temporary file remains.
+// Only a failing flush of the directory, after the rename, is no failure:
+// the new file is in place then, and readers see it.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace hl
