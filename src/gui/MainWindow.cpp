@@ -96,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
+    watch_->UseLockWaitNotice(lockWait_);
 
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
     scanButton->setIcon(QIcon(ScanPicture()));

@@ -107,6 +107,7 @@ void WatchControl::Start()
     data_ = std::make_unique<BadgeDatabase>();
     notifier_ = CreateDirectoryChangeNotifier(true);
     watcher_ = std::make_unique<ChatLogWatcher>(directories_, settings_, *data_, *this);
+    watcher_->SetLockWaitNotice(lockWaitNotice_);
     loop_ = std::make_unique<WatchLoop>(*watcher_, *notifier_, *this);
     ShowStatus(QStringLiteral("Watching: no chat log yet"), ToQString(directories_.ChatLogDir));
     loop_->StartWatcher();

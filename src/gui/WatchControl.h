@@ -30,6 +30,7 @@ namespace hl {
 class BadgeDatabase;
 class ChatLogWatcher;
 class DirectoryChangeNotifier;
+class LockWaitNotice;
 class OrphanOwnerChooser;
 class OutputPane;
 class SettingsStore;
@@ -61,6 +62,9 @@ public:
     QAction* trayAction;        // "Notify in the system tray", checkable
 
     bool Watching() const { return watcher_ != nullptr; }
+
+    // How a save that waits for another program's import shows it.
+    void UseLockWaitNotice(LockWaitNotice& notice) { lockWaitNotice_ = &notice; }
 
     // Ticks Watch when the settings file says it was ticked (after the stored
     // directories are restored).
@@ -96,6 +100,7 @@ private:
     OutputPane& pane_;
     QPlainTextEdit& outputText_;
     OrphanOwnerChooser& chooser_;
+    LockWaitNotice* lockWaitNotice_ = nullptr;
 
     std::unique_ptr<BadgeDatabase> data_;
     std::unique_ptr<DirectoryChangeNotifier> notifier_;

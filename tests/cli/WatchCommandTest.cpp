@@ -6,6 +6,7 @@
 // the watcher's line (a generous deadline guards against a hang; nothing is
 // timed) and the lists and the lines are checked at the end. Run once with
 // change notification and once with polling.
+#include "support/CliRunner.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace hl::test;
@@ -213,6 +216,65 @@ TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
         << ini;
     // No temporary file is left beside the lists.
     EXPECT_EQ(SnapshotFiles(ws.Path("Out")).size(), 2u);
+}
+
+// A watcher, a scan and a parse at work on the same character at once: each
+// takes the output directory's lock for its read, change and write of the
+// list, so no badge of any of them is lost.
+TEST_P(WatchCommandTest, WatcherBesideAScanAndAParseLosesNothing)
+{
+    std::string old;
+    for (int i = 0; i < 50; ++i)
+        old += "Old " + std::to_string(100 + i) + "\r\n";
+    ws.Write("Out/Night Owl.txt", old);
+    const std::string day = "chatlog 2026-12-17.txt";
+    Append(day, At("17", "10:00:00", "Welcome to City of Heroes, Night Owl"));
+    std::vector<std::string> args = {"--chatlog-dir", "logs", "--output-dir", "Out", "watch"};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    WatchProcess watch(args);
+    ASSERT_TRUE(watch.WaitForLine("Now playing Night Owl"));
+
+    constexpr int Rounds = 20, PerRound = 10;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.push_back("Old " + std::to_string(100 + i));
+    for (int round = 0; round < Rounds; ++round) {
+        std::string parsed = At("17", "11:00:00", "Welcome to City of Heroes, Night Owl");
+        for (int i = 0; i < PerRound; ++i) {
+            const std::string tag = std::to_string(100 + round) + "-" + std::to_string(i);
+            parsed += At("17", "11:00:01", Badge("Parsed " + tag));
+            expected.push_back("Parsed " + tag);
+            expected.push_back("Live " + tag);
+        }
+        ws.Write("parse.txt", parsed);
+        CliResult parse, scan;
+        std::thread parser([&] { parse = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "parse", "parse.txt"}); });
+        std::thread scanner([&] { scan = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "scan"}); });
+        for (int i = 0; i < PerRound; ++i) {
+            // One whole line per write, as the game writes: the scan never
+            // meets half a line.
+            Append(day, At("17", "12:00:00", Badge("Live " + std::to_string(100 + round) + "-" + std::to_string(i))));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        parser.join();
+        scanner.join();
+        EXPECT_EQ(parse.status, 0) << parse.err;
+        EXPECT_EQ(scan.status, 0) << scan.err;
+    }
+    // The scans import the watched file too, so a Live badge may be in the
+    // list before the watcher gets to it: a last badge after them all shows
+    // when the watcher has taken in every line before it.
+    Append(day, At("17", "13:00:00", Badge("Final")));
+    expected.push_back("Final");
+    ASSERT_TRUE(watch.WaitForLine("Night Owl earned Final"));
+    EXPECT_EQ(watch.Interrupt(), 0);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> listed;
+    std::istringstream list(ws.Read("Out/Night Owl.txt"));
+    for (std::string entry; std::getline(list, entry);)
+        listed.push_back(entry.substr(0, entry.size() - 1));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waiting, WatchCommandTest,

@@ -87,6 +87,7 @@ void AddWatchCommand(CLI::App& app, CliSession& session, int& status)
             session.LoadDirectories();
             auto notifier = CreateDirectoryChangeNotifier(!settings->poll);
             ChatLogWatcher watcher(session.directories, session.settings, session.data, host);
+            watcher.SetLockWaitNotice(&session.lockWaitNotice);
             WatchLoop loop(watcher, *notifier, host, std::chrono::milliseconds(settings->pollMilliseconds));
             activeNotifier = notifier.get();
             CatchStopSignals();

@@ -9,6 +9,7 @@
 #include "settings/SettingsStore.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"
+#include "text/WriterLock.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -99,6 +100,7 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
     LinesPane scratch;
     NoOrphanOffers noOffers;
     ChatImport import(data_, scratch, noOffers, directories_);
+    import.SetLockWaitNotice(notice_);
     for (size_t i = 0; i + 1 < files.size(); ++i) {
         const ChatLogName& file = files[i];
         if (stored == file.date)
@@ -171,6 +173,12 @@ void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
 void ChatLogWatcher::ReadFollowed(bool finished)
 {
     ChatLogTail::Reading reading = followed_->tail.ReadAppended();
+    const std::string last = finished ? followed_->tail.TakeHeldLine() : std::string();
+    if (!reading.restarted && reading.lines.empty() && last.empty() && !live_.Pending())
+        return;
+    // One writer at a time: the lists of this batch are read, changed and
+    // written under the output directory's lock, as an import's are.
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
     if (reading.restarted) {
         // Shrunk or replaced: read again from the start, with the character
         // the file started with. Badges already in a list stay there once.
@@ -179,11 +187,8 @@ void ChatLogWatcher::ReadFollowed(bool finished)
     }
     for (const auto& line : reading.lines)
         live_.TakeLine(line);
-    if (finished) {
-        const std::string last = followed_->tail.TakeHeldLine();
-        if (!last.empty())
-            live_.TakeLine(last);
-    }
+    if (!last.empty())
+        live_.TakeLine(last);
     if (live_.Pending())
         Report(live_.Save());
 }
@@ -229,8 +234,13 @@ void ChatLogWatcher::ReportStatus()
 
 void ChatLogWatcher::GiveAwayOrphans(OrphanOwnerChooser& chooser)
 {
-    if (auto line = live_.GiveAwayOrphans(chooser))
-        host_.WatchLine(*line, WatchLineKind::Notice);
+    if (live_.Orphans().Empty())
+        return;
+    // The player may take minutes to choose: no lock is held meanwhile.
+    const std::optional<std::string> owner =
+        chooser.ChooseOrphanOwner(live_.Orphans().Entries(), WithTrailingSeparator(directories_.OutputDir));
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    host_.WatchLine(live_.GiveOrphansTo(owner), WatchLineKind::Notice);
 }
 
 } // namespace hl

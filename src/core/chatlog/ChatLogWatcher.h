@@ -25,6 +25,7 @@
 namespace hl {
 
 class BadgeDatabase;
+class LockWaitNotice;
 class OrphanOwnerChooser;
 class SettingsStore;
 class WatchHost;
@@ -35,6 +36,10 @@ public:
     ~ChatLogWatcher();
 
     const std::string& ChatLogDirectory() const { return directories_.ChatLogDir; }
+
+    // Whom to tell that a save waits for another program's import (none:
+    // it waits silently).
+    void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
 
     // Imports the chat logs that are new since the stored scan date, except
     // the newest, which is then read as the followed file. Throws EngineError
@@ -83,6 +88,7 @@ private:
     SettingsStore& settings_;
     BadgeDatabase& data_;
     WatchHost& host_;
+    LockWaitNotice* notice_ = nullptr;
     LiveImport live_;
     std::optional<Followed> followed_;
     std::string reportedFile_, reportedCharacter_;

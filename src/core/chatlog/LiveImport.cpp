@@ -2,9 +2,9 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/Query.h"
+#include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
 #include "host/LinesPane.h"
-#include "host/OrphanOwnerChooser.h"
 #include "text/BadgeListFile.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -222,24 +222,26 @@ std::vector<LiveReportLine> LiveImport::Save()
     return report;
 }
 
-std::optional<std::string> LiveImport::GiveAwayOrphans(OrphanOwnerChooser& chooser)
+std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)
 {
-    if (orphans_.Empty())
-        return std::nullopt;
-    const std::string directory = WithTrailingSeparator(outputDir_);
-    std::optional<std::string> owner = chooser.ChooseOrphanOwner(orphans_.Entries(), directory);
-    std::string line;
+    std::string line = "Canceled adding orphaned badges.";
     if (owner) {
-        const std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
+        // The very file that was listed under the chosen name, the first in
+        // the search order when several share it.
+        const std::string directory = WithTrailingSeparator(outputDir_);
+        std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
+        for (const auto& file : ListCharacterFiles(directory)) {
+            if (file.name == *owner) {
+                target = file.path;
+                break;
+            }
+        }
         BadgeList receiver;
-        if (FileExists(target))
-            ReadBadgeListFile(target, receiver);
+        ReadBadgeListFile(target, receiver);
         for (const auto& badge : orphans_.Entries())
             receiver.Add(badge);
         WriteBadgeListFile(target, receiver);
         line = "Adding orphaned badges to " + *owner;
-    } else {
-        line = "Canceled adding orphaned badges.";
     }
     orphans_.Clear();
     return line;

@@ -20,7 +20,6 @@
 namespace hl {
 
 class BadgeDatabase;
-class OrphanOwnerChooser;
 class OutputPane;
 
 // A line for the host: what a taken line did.
@@ -59,11 +58,12 @@ public:
 
     // The orphans met so far (display names).
     const BadgeList& Orphans() const { return orphans_; }
-    // Lets the player choose who receives the orphans, as Parse Chatfile
-    // does, and gives them; returns the line to show ("Adding orphaned
-    // badges to NAME" or "Canceled adding orphaned badges."), or nothing when
-    // there were none. The orphans are let go afterwards.
-    std::optional<std::string> GiveAwayOrphans(OrphanOwnerChooser& chooser);
+    // Gives the orphans to `owner` (a name the orphan selector listed; its
+    // listed file receives them, as with Parse Chatfile), or to nobody when
+    // the player cancelled; returns the line to show ("Adding orphaned badges
+    // to NAME" or "Canceled adding orphaned badges."). The orphans are let go
+    // afterwards. Throws EngineError when the file cannot be read or written.
+    std::string GiveOrphansTo(const std::optional<std::string>& owner);
 
 private:
     struct TouchedList {

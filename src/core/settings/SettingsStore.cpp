@@ -164,10 +164,6 @@ void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::
     RewriteSettingsFile(image);
 }
 
-} // namespace hl
-
-namespace hl {
-
 std::string SettingsStore::ReadSectionSetting(std::string_view section, std::string_view key,
                                               std::string_view defaultValue) const
 {
@@ -178,6 +174,7 @@ std::string SettingsStore::ReadSectionSetting(std::string_view section, std::str
 
 void SettingsStore::WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value)
 {
+    WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
     const std::string* old = image.Find(section, key);
     if (old && *old == value)
