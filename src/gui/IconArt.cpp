@@ -1,37 +1,26 @@
 #include "IconArt.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QString>
 
 namespace hl::gui {
 
 namespace {
 
-QPixmap Draw(const QString& resource, int size)
+template <size_t N>
+QIcon Load(const char* name, const std::array<int, N>& sizes)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, size, size));
-    painter.end();
-    return QPixmap::fromImage(image);
+    QIcon icon;
+    for (int size : sizes)
+        icon.addFile(QStringLiteral(":/honorledger/png/%1-%2.png").arg(QLatin1String(name)).arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
 
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (int size : ApplicationIconSizes)
-        icon.addPixmap(Draw(QStringLiteral(":/honorledger/honorledger.svg"), size));
-    return icon;
-}
+QIcon ApplicationIcon() { return Load("honorledger", ApplicationIconSizes); }
 
-QPixmap ScanPicture() { return Draw(QStringLiteral(":/honorledger/scan.svg"), 16); }
+QIcon ScanPicture() { return Load("scan", ScanPictureSizes); }
 
-QPixmap WatchPicture() { return Draw(QStringLiteral(":/honorledger/watch.svg"), 16); }
+QIcon WatchPicture() { return Load("watch", ScanPictureSizes); }
 
 } // namespace hl::gui

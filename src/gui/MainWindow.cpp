@@ -1,11 +1,14 @@
 #include "MainWindow.h"
 
 #include "AnchorLayout.h"
+#include "BusyScope.h"
+#include "CompletionPopup.h"
 #include "ErrorBox.h"
 #include "GuiText.h"
 #include "IconArt.h"
 #include "OptionsDialog.h"
 #include "ScanProgressView.h"
+#include "ScreenFit.h"
 #include "WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
@@ -17,12 +20,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
+#include <QTreeView>
 
 #include <exception>
 
@@ -31,6 +34,9 @@ namespace hl::gui {
 namespace {
 
 constexpr QSize DesignClientSize(845, 550);
+// The file dialogs open wide enough for a file's name, size, type and date
+// (kept on the screen, as every window).
+constexpr QSize FileDialogSize(760, 460);
 
 QPushButton* NewButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
 {
@@ -52,6 +58,16 @@ QFileDialog* NewOpenDialog(const QString& title, const QString& name, QWidget* p
     dialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setSizeGripEnabled(true);
+    // The size, type and date columns as wide as what they show; the name
+    // takes the rest.
+    if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* columns = files->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog->resize(FileDialogSize);
+    KeepCompletionPopupsInside(*dialog);
     return dialog;
 }
 
@@ -99,8 +115,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     watch_->UseLockWaitNotice(lockWait_);
 
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
-    scanButton->setIcon(QIcon(ScanPicture()));
-    scanButton->setIconSize(QSize(16, 16));
+    scanButton->setIcon(ScanPicture());
+    scanButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     layout->Place(scanButton, QRect(0, 8, 48, 38), AnchorTopLeft);
 
     setTabOrder(parseButton, outputText);
@@ -113,9 +129,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
+    // Opens centred on its screen, and no larger than the screen.
     resize(DesignClientSize);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::PlaceCentred(*this);
 
     connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);
     connect(parseButton, &QPushButton::clicked, this, &MainWindow::ParseChatFile);
@@ -185,6 +201,7 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
+        const BusyScope busy;
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);

@@ -33,8 +33,8 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
     watchButton = new QPushButton(QStringLiteral("Watch"), &window);
     watchButton->setObjectName(QStringLiteral("WatchButton"));
     watchButton->setCheckable(true);
-    watchButton->setIcon(QIcon(WatchPicture()));
-    watchButton->setIconSize(QSize(16, 16));
+    watchButton->setIcon(WatchPicture());
+    watchButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     watchButton->setToolTip(QStringLiteral("Import each badge while the game is played"));
     layout.Place(watchButton, QRect(521, 8, 84, 38), AnchorTopLeft);
 
