@@ -139,8 +139,9 @@ xdotool key Tab Tab space
 sleep 0.5
 
 # Parse Chatfile from the keyboard: Shift+Tab from Options back to it, past
-# "Load Report" and the output pane (the badge type list takes no focus yet).
-xdotool key shift+Tab shift+Tab shift+Tab space
+# Watch, "Load Report" and the output pane (the badge type list takes no
+# focus yet).
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
 wait_for_window '^Open Chat Log File$'
 shot 04-chat-dialog
 # The Rookie badge comes before the login line: an orphan.
