@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the program's pictures from their SVG art in src/gui/resources/ to
-# the PNG files that are built into the program: the scan button's picture
+# the PNG files that are built into the program: the scan and Watch buttons' pictures
 # for every screen scale from 1x to 4x (its design size is 16 x 16 pixels)
 # and the application icon in its icon sizes. The program loads each set as
 # one icon and picks the pixmap for the screen's scale, so it needs no SVG
@@ -38,6 +38,7 @@ render() {
   done
 }
 render scan "${scan_sizes[@]}"
+render watch "${scan_sizes[@]}"
 render honorledger "${icon_sizes[@]}"
 
 if [ -n "$check" ]; then

@@ -139,8 +139,9 @@ xdotool key Tab Tab space
 sleep 0.5
 
 # Parse Chatfile from the keyboard: Shift+Tab from Options back to it, past
-# "Load Report" and the output pane (the badge type list takes no focus yet).
-xdotool key shift+Tab shift+Tab shift+Tab space
+# Watch, "Load Report" and the output pane (the badge type list takes no
+# focus yet).
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
 wait_for_window '^Open Chat Log File$'
 shot 04-chat-dialog
 # The Rookie badge comes before the login line: an orphan.
@@ -183,6 +184,21 @@ if xdotool search --onlyvisible --name '^Open Chat Log File$' >/dev/null 2>&1; t
 fi
 echo "the click on Parse Chatfile during the scan was dropped"
 
+# Watch: ticked, then the game plays on into a new day's file; the lines
+# come in as the game writes them, and the status line names the file.
+at 563 27
+sleep 2
+day="$work/Logs/chatlog 2024-12-01.txt"
+line "Welcome to City of Heroes, Night Owl" >> "$day"
+sleep 1
+for badge in "Edge of Chaos" "Rookie" "Nothing Stirs"; do
+  line "Congratulations! You earned the $badge badge." >> "$day"
+  sleep 1
+done
+shot 14-watching 1.5
+at 563 27
+sleep 1
+
 # An error: the badge database is gone when the next program starts.
 kill "$pid"; wait "$pid" 2>/dev/null || true
 mv "$work/default.sqlite" "$work/default.sqlite.away"
@@ -195,4 +211,4 @@ at 223 28
 wait_for_window '^Open existing file$'
 xdotool key ctrl+a; type_text "$work/Out/Night Owl.txt"; sleep 0.3; xdotool key Return
 wait_for_window '^honorledger$'
-shot 14-error-box 1
+shot 15-error-box 1

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     AddMissingCommand(app, session, status);
     AddScanCommand(app, session, status);
     AddOptionsCommand(app, session, status);
+    AddWatchCommand(app, session, status);
 
     try {
         app.parse(argc, argv);

@@ -21,4 +21,6 @@ QIcon ApplicationIcon() { return Load("honorledger", ApplicationIconSizes); }
 
 QIcon ScanPicture() { return Load("scan", ScanPictureSizes); }
 
+QIcon WatchPicture() { return Load("watch", ScanPictureSizes); }
+
 } // namespace hl::gui

@@ -1,5 +1,5 @@
 // Honor Ledger's own pictures: the application icon (a ledger with a badge
-// medal) and the picture of the scan button. Both are drawn as SVG art in
+// medal) and the pictures of the scan and Watch buttons, drawn as SVG art in
 // resources/ and built into the program as PNG files rendered from it by
 // scripts/render-icons.sh, one per size, so that each screen scale gets a
 // pixmap drawn for it instead of a small one stretched.
@@ -21,5 +21,7 @@ inline constexpr std::array<int, 8> ScanPictureSizes = {16, 20, 24, 28, 32, 40, 
 QIcon ApplicationIcon();
 // With an alpha channel; ScanPictureSize at scale 1.
 QIcon ScanPicture();
+// The Watch button's picture, of the scan button's sizes.
+QIcon WatchPicture();
 
 } // namespace hl::gui

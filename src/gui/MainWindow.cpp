@@ -9,6 +9,7 @@
 #include "OptionsDialog.h"
 #include "ScanProgressView.h"
 #include "ScreenFit.h"
+#include "WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
@@ -110,6 +111,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     optionsButton = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
     layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
+    watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
+    watch_->UseLockWaitNotice(lockWait_);
+
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
     scanButton->setIcon(ScanPicture());
     scanButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
@@ -118,7 +122,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     setTabOrder(parseButton, outputText);
     setTabOrder(outputText, reportButton);
     setTabOrder(reportButton, badgeTypeList);
-    setTabOrder(badgeTypeList, optionsButton);
+    setTabOrder(badgeTypeList, watch_->watchButton);
+    setTabOrder(watch_->watchButton, optionsButton);
     setTabOrder(optionsButton, scanButton);
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
@@ -224,6 +229,7 @@ void MainWindow::ShowOptions()
             return;
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
+        watch_->DirectoriesChanged();
     });
 }
 
@@ -249,6 +255,7 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     RestoreDirectories();
+    watch_->RestoreState();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -256,6 +263,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The window cannot refuse to close; it saves once.
     if (!closed_) {
         closed_ = true;
+        watch_->Shutdown();
         SaveDirectories();
     }
     event->accept();

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
+#include "WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
@@ -21,6 +22,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -208,6 +210,8 @@ private slots:
             {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
+            {form->Watch().watchButton, "WatchButton", {521, 8, 84, 38}, "Watch",
+             "Import each badge while the game is played"},
             {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
             {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
         };
@@ -258,6 +262,7 @@ private slots:
         const QRect button2 = form->reportButton->geometry();
         const QRect combo = form->badgeTypeList->geometry();
         const QRect bitBtn = form->scanButton->geometry();
+        const QRect watch = form->Watch().watchButton->geometry();
         form->resize(845 + 120, 550 + 70);
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
         QCOMPARE(form->optionsButton->geometry(), QRect(745 + 120, 8, 94, 39));
@@ -265,6 +270,8 @@ private slots:
         QCOMPARE(form->reportButton->geometry(), button2);
         QCOMPARE(form->badgeTypeList->geometry(), combo);
         QCOMPARE(form->scanButton->geometry(), bitBtn);
+        QCOMPARE(form->Watch().watchButton->geometry(), watch);
+        QCOMPARE(form->Watch().statusLabel->geometry(), QRect(611, 8, 128 + 120, 38));
 
         form->resize(845 - 200, 550 - 100);
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 200, 490 - 100));

@@ -164,4 +164,23 @@ void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::
     RewriteSettingsFile(image);
 }
 
+std::string SettingsStore::ReadSectionSetting(std::string_view section, std::string_view key,
+                                              std::string_view defaultValue) const
+{
+    const IniImage image = OpenSettingsFile();
+    const std::string* text = image.Find(section, key);
+    return text ? *text : std::string(defaultValue);
+}
+
+void SettingsStore::WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value)
+{
+    WriterLock lock = LockSettingsFile();
+    IniImage image = OpenSettingsFile();
+    const std::string* old = image.Find(section, key);
+    if (old && *old == value)
+        return;
+    image.Set(section, key, value);
+    RewriteSettingsFile(image);
+}
+
 } // namespace hl
