@@ -1,7 +1,7 @@
 #include "chatlog/ChatLogWatcher.h"
 
-#include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLogFiles.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
@@ -11,17 +11,9 @@
 #include "text/FileSystem.h"
 #include "text/WriterLock.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
 namespace hl {
 
 namespace {
-
-constexpr const char* ChatLogMask = "chatlog*.txt";
 
 // The catch-up imports as the scan does, which never offers orphans.
 class NoOrphanOffers : public OrphanOwnerChooser {
@@ -58,20 +50,17 @@ ChatLogWatcher::~ChatLogWatcher() = default;
 
 std::vector<ChatLogWatcher::ChatLogName> ChatLogWatcher::ListDatedChatLogs() const
 {
-    const std::string& directory = directories_.ChatLogDir;
-    const std::string prefix = WithTrailingSeparator(directory);
+    std::vector<ChatLogFile> listed;
+    try {
+        listed = ListChatLogs(directories_.ChatLogDir);
+    } catch (const EngineError&) {
+        return {};   // a directory briefly missing is looked at again later
+    }
     std::vector<ChatLogName> files;
-    std::error_code ec;
-    fs::directory_iterator it(ToFsPath(directory), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeEc;
-        if (it->is_directory(typeEc))
-            continue;
-        const std::string name = FromFsPath(it->path().filename());
-        if (!MatchesWildcard(name, ChatLogMask))
-            continue;
+    for (auto& log : listed) {
         ChatLogName file;
-        file.path = prefix + name;
+        file.path = std::move(log.path);
+        file.sortKey = std::move(log.sortKey);
         // The game names its logs by date; a file without one is not followed.
         try {
             file.date = LogDateFromPath(file.path);
@@ -79,12 +68,8 @@ std::vector<ChatLogWatcher::ChatLogName> ChatLogWatcher::ListDatedChatLogs() con
         } catch (const EngineError&) {
             continue;
         }
-        file.sortKey = BadgeCompareKey(file.path);
         files.push_back(std::move(file));
     }
-    std::sort(files.begin(), files.end(), [](const ChatLogName& a, const ChatLogName& b) {
-        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.path < b.path;
-    });
     return files;
 }
 
