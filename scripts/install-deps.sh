@@ -11,8 +11,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-dev
-  xvfb xauth x11-apps imagemagick
-  qt6-svg-dev fonts-dejavu-core xdotool
+  xvfb xauth x11-apps x11-utils imagemagick
+  fonts-dejavu-core xdotool openbox librsvg2-bin
 )
 
 missing=()

@@ -1,21 +1,54 @@
 #!/usr/bin/env bash
-# Draws the desktop program's pictures from their SVG files with Debian's Qt
-# Svg, exactly as the Linux program draws them, into the PNG files that a
-# build without Qt Svg shows (src/gui/resources/png, the Windows build) and
-# the Windows icon src/gui/resources/honorledger.ico. Run it after changing
-# an SVG file and commit the results; the test gui_icon_tests fails while
-# they differ.
+# Renders the program's pictures from their SVG art in src/gui/resources/ to
+# the PNG files that are built into the program: the scan and Watch buttons' pictures
+# for every screen scale from 1x to 4x (its design size is 16 x 16 pixels)
+# and the application icon in its icon sizes. The program loads each set as
+# one icon and picks the pixmap for the screen's scale, so it needs no SVG
+# support at run time. Run this after changing an SVG and commit the PNGs.
 #
-# Usage: scripts/render-icons.sh [BUILD_DIR]   (a native build, default build)
+# usage: scripts/render-icons.sh [OUT_DIR]   (default src/gui/resources/png)
+#        scripts/render-icons.sh --check     (exit 1 when a built-in PNG is
+#                                             missing or not what its SVG gives)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DHONORLEDGER_BUILD_GUI=ON
-cmake --build "$build" --target honorledger-render-icons
-out=src/gui/resources/png
+art=src/gui/resources
+check=
+if [ "${1:-}" = --check ]; then
+  check=1
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+else
+  out=${1:-$art/png}
+fi
+
+if ! command -v rsvg-convert >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends librsvg2-bin >&2
+fi
+
+# These lists are the sizes that src/gui/IconArt.h names.
+scan_sizes=(16 20 24 28 32 40 48 64)
+icon_sizes=(16 32 48 64 128 256)
+
 mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen "$build/src/gui/honorledger-render-icons" "$out"
-# The icon file holds every size, the largest stored as PNG.
-convert $(for s in 16 32 48 64 128 256; do echo "$out/honorledger-$s.png"; done) \
-  -define icon:auto-resize= src/gui/resources/honorledger.ico
-ls -l "$out" src/gui/resources/honorledger.ico
+render() {
+  local name=$1; shift
+  for size in "$@"; do
+    rsvg-convert --width "$size" --height "$size" --format png --output "$out/$name-$size.png" "$art/$name.svg"
+  done
+}
+render scan "${scan_sizes[@]}"
+render watch "${scan_sizes[@]}"
+render honorledger "${icon_sizes[@]}"
+
+if [ -n "$check" ]; then
+  stale=0
+  for png in "$out"/*.png; do
+    if ! cmp -s "$png" "$art/png/$(basename "$png")"; then
+      echo "$art/png/$(basename "$png") is missing or differs from its SVG: run scripts/render-icons.sh" >&2
+      stale=1
+    fi
+  done
+  [ "$stale" -eq 0 ] && echo "$(ls "$out" | wc -l) pictures match their SVG art"
+  exit "$stale"
+fi

@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Looks at the desktop program as a person would: starts it under Xvfb in a
-# scratch working folder with the shipped badge database and a sample chat
-# log, works it with the mouse and the keyboard (xdotool), and takes a
-# screenshot after each step. Builds first when the program is missing.
+# Looks at the desktop program as a person would: starts it under Xvfb (a
+# 1280 x 1024 screen) with the openbox window manager, in a scratch working
+# folder with the shipped badge database and sample chat logs, works it with
+# the mouse and the keyboard (xdotool), and takes a screenshot after each
+# step: the whole screen as NN-step.png, the main window in its frame as
+# NN-step-window.png. Builds first when the program is missing.
 #
-# usage: scripts/screenshots.sh [OUT_DIR]   (default build/screenshots)
+# usage: scripts/screenshots.sh [--scale N] [--no-wm] [OUT_DIR]
+#   --scale N  the program's scale factor (QT_SCALE_FACTOR), default 1
+#   --no-wm    without a window manager
+#   OUT_DIR    default build/screenshots
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+scale=1
+wm=openbox
+args=("$@")
+while [ $# -gt 0 ]; do
+  case $1 in
+    --scale) scale=$2; shift 2 ;;
+    --no-wm) wm=; shift ;;
+    *) break ;;
+  esac
+done
 out=$(realpath -m "${1:-build/screenshots}")
 program=$root/build/src/gui/honorledger
 
@@ -15,11 +30,18 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   bash scripts/install-deps.sh
   [ -x "$program" ] || { cmake -S . -B build -G Ninja >/dev/null && cmake --build build --target honorledger; }
   mkdir -p "$out"
-  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$out"
+  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
 fi
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+if [ -n "$wm" ]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.2; done
+fi
+
 cp data/default.sqlite "$work/default.sqlite"
 mkdir -p "$work/Logs" "$work/Out"
 line() { printf '2024-03-01 20:%02d:%02d %s\r\n' $((RANDOM % 60)) $((RANDOM % 60)) "$1"; }
@@ -34,7 +56,8 @@ line() { printf '2024-03-01 20:%02d:%02d %s\r\n' $((RANDOM % 60)) $((RANDOM % 60
   line "[Local]Night Owl: thanks all, gg"
 } > "$work/Logs/chatlog 2024-03-01.txt"
 printf '%s\r\n' "Edge of Chaos" > "$work/Out/Miss Fortune.txt"
-# Four months of busy evenings for the scan, long enough to watch its
+printf '%s\r\n' "Edge of Chaos" > "$work/Out/Night Owl.txt"
+# Eight months of busy evenings for the scan, long enough to watch its
 # progress: one 25 MB evening, linked under every date.
 awk 'BEGIN {
   printf "2024-03-02 19:00:00 Welcome to City of Heroes, Night Owl\r\n"
@@ -42,83 +65,150 @@ awk 'BEGIN {
     printf "2024-03-02 19:%02d:%02d [Local]Somebody: looking for a team for the next task force %d\r\n", (i / 60) % 60, i % 60, i
   printf "2024-03-02 23:00:00 Congratulations! You earned the Observant badge.\r\n"
 }' > "$work/evening.txt"
-for day in $(seq 0 119); do
+for day in $(seq 0 239); do
   ln "$work/evening.txt" "$work/Logs/chatlog $(date -d "2024-03-02 + $day days" +%Y-%m-%d).txt"
 done
 
+# The main window's client area on the screen: X, Y, WIDTH, HEIGHT (xwininfo
+# knows where a window inside a window manager's frame is).
+geometry() {
+  eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }
+                                     /Width:/ { print "WIDTH=" $NF } /Height:/ { print "HEIGHT=" $NF }')"
+}
+# The program's windows on screen (mapped), and among them the popups
+# (completion lists, menus: windows the window manager does not frame).
+visible_windows() { xdotool search --onlyvisible --class honorledger 2>/dev/null | wc -l; }
+visible_popups() {
+  local n=0 w
+  for w in $(xdotool search --onlyvisible --class honorledger 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+  done
+  echo "$n"
+}
 shot() {
   sleep "${2:-0.7}"
   import -window root "$out/$1.png"
-  echo "screenshot $out/$1.png (main window caption: $(xdotool getwindowname "$wid"))"
+  # The main window in its frame (the frame's extents from the window manager).
+  local left=0 right=0 top=0 bottom=0 extents
+  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
+  geometry
+  convert "$out/$1.png" -crop "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" +repage \
+    "$out/$1-window.png"
+  echo "screenshot $out/$1.png: main window \"$(xdotool getwindowname "$wid")\" at ${X},${Y} size ${WIDTH}x${HEIGHT}," \
+       "frame ${left},${right},${top},${bottom}; $(visible_windows) program windows on screen, $(visible_popups) popups"
 }
+# A point of the main window given in design pixels from its top left corner
+# (or, for `at_right`, from its top right corner), scaled.
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.5; }
+at() { geometry; click $((X + $(px "$1"))) $((Y + $(px "$2"))); }
+at_right() { geometry; click $((X + WIDTH - $(px "$1"))) $((Y + $(px "$2"))); }
 type_text() { xdotool type --delay 20 "$1"; }
-# Types a path into the open file dialog and confirms it. Without a window
-# manager the dialog's completion popup can outlive the dialog, so a click
-# on the (read-only) output pane closes whatever is left.
+# Types a path into the open file dialog and confirms it with Enter. No
+# completion popup may stay behind.
 open_file() {
-  xdotool key ctrl+a; type_text "$1"; sleep 0.3; xdotool key Return; sleep 1
-  at 600 450
+  xdotool key ctrl+a; type_text "$1"; sleep 0.3; xdotool key Return; sleep 1.5
+  local left; left=$(visible_popups)
+  [ "$left" -eq 0 ] || { echo "FAULT: $left popups on screen after the file dialog closed" >&2; exit 1; }
+}
+wait_for_window() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "FAULT: no window \"$1\"" >&2; exit 1
 }
 
 cd "$work"
+export QT_SCALE_FACTOR=$scale
 "$program" &
-pid=$!
-for _ in $(seq 50); do
-  wid=$(xdotool search --name '^Honor Ledger$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-  sleep 0.2
-done
-[ -n "${wid:-}" ] || { echo "the main window did not appear" >&2; exit 1; }
+pids+=($!); pid=$!
+wait_for_window '^Honor Ledger$'
+wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | head -1)
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y: the window's client area
-at() { click $((X + $1)) $((Y + $2)); }               # a point of the main window
 shot 01-start
 
-# Options: both directories typed in, OK.
-at 790 27
+# Options with the mouse; both directories typed in, OK with the keyboard.
+at_right 50 27
+wait_for_window '^Options$'
 shot 02-options
 xdotool key ctrl+a; type_text "$work/Logs"; xdotool key Tab Tab ctrl+a; type_text "$work/Out"
 shot 03-options-filled
 xdotool key Tab Tab space
 sleep 0.5
 
-# Parse Chatfile: the Rookie badge comes before the login line: an orphan.
-at 105 28
-xdotool key ctrl+a; type_text "$work/Logs/chatlog 2024-03-01.txt"; sleep 0.3; xdotool key Return
-sleep 1
-shot 04-orphan-selector
-xdotool key Tab Down        # into the character list, first entry
-shot 05-orphan-chosen
+# Parse Chatfile from the keyboard: Shift+Tab from Options back to it, past
+# Watch, "Load Report" and the output pane (the badge type list takes no
+# focus yet).
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+wait_for_window '^Open Chat Log File$'
+shot 04-chat-dialog
+# The Rookie badge comes before the login line: an orphan.
+open_file "$work/Logs/chatlog 2024-03-01.txt"
+wait_for_window 'Select Character to recieve badges'
+shot 05-orphan-selector
+xdotool key Tab Down        # Tab marks the first character, Down selects it
+shot 06-orphan-chosen
 xdotool key Return
-shot 06-after-parse
+shot 07-after-parse
 
-# Load Report for Night Owl.
+# Load Report with the mouse, for Night Owl.
 at 223 28
+wait_for_window '^Open existing file$'
+shot 08-report-dialog
 open_file "$work/Out/Night Owl.txt"
-shot 07-after-report
+shot 09-after-report
 
 # The badge type list: open it, find an entry by typing its first letters.
 at 400 22
 type_text "Exp"; xdotool key Return
-shot 08-after-exploration-listing
+shot 10-after-exploration-listing
 at 400 22
 type_text "Acco"; xdotool key Return
-shot 09-after-accolade-listing
+shot 11-after-accolade-listing
 
-# The scan: 121 files, shown while it runs and when it is done.
-xdotool mousemove --sync $((X + 24)) $((Y + 27)) click 1
-shot 10-scan-in-progress 0.6
-while [ "$(xdotool search --name 'Read in all new chatlog files' 2>/dev/null | wc -l)" -gt 0 ]; do sleep 0.5; done
-shot 11-after-scan
+# The scan: 241 files, shown while it runs. A click on "Parse Chatfile"
+# while the progress window is up is dropped: no dialog opens afterwards.
+at 24 27
+wait_for_window 'Read in all new chatlog files'
+at 105 28
+if ! xdotool search --onlyvisible --name 'Read in all new chatlog files' >/dev/null 2>&1; then
+  echo "FAULT: the scan ended before the click on Parse Chatfile; nothing was shown" >&2; exit 1
+fi
+shot 12-scan-in-progress 0.1
+while xdotool search --onlyvisible --name 'Read in all new chatlog files' >/dev/null 2>&1; do sleep 0.5; done
+shot 13-after-scan 1.5
+if xdotool search --onlyvisible --name '^Open Chat Log File$' >/dev/null 2>&1; then
+  echo "FAULT: a click made during the scan opened its dialog afterwards" >&2; exit 1
+fi
+echo "the click on Parse Chatfile during the scan was dropped"
+
+# Watch: ticked, then the game plays on into a new day's file; the lines
+# come in as the game writes them, and the status line names the file.
+at 563 27
+sleep 2
+day="$work/Logs/chatlog 2024-12-01.txt"
+line "Welcome to City of Heroes, Night Owl" >> "$day"
+sleep 1
+for badge in "Edge of Chaos" "Rookie" "Nothing Stirs"; do
+  line "Congratulations! You earned the $badge badge." >> "$day"
+  sleep 1
+done
+shot 14-watching 1.5
+at 563 27
+sleep 1
 
 # An error: the badge database is gone when the next program starts.
 kill "$pid"; wait "$pid" 2>/dev/null || true
 mv "$work/default.sqlite" "$work/default.sqlite.away"
 "$program" &
-pid=$!
-sleep 2
-wid=$(xdotool search --name '^Honor Ledger$' | tail -1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+pids+=($!); pid=$!
+wait_for_window '^Honor Ledger$'
+wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | tail -1)
+sleep 1
 at 223 28
+wait_for_window '^Open existing file$'
 xdotool key ctrl+a; type_text "$work/Out/Night Owl.txt"; sleep 0.3; xdotool key Return
-shot 12-error-box 1
+wait_for_window '^honorledger$'
+shot 15-error-box 1

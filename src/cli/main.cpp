@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     AddMissingCommand(app, session, status);
     AddScanCommand(app, session, status);
     AddOptionsCommand(app, session, status);
+    AddWatchCommand(app, session, status);
 
     hl::platform::UseByteStandardStreams();
     const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);

@@ -1,7 +1,10 @@
 // The program's long-lived objects, created in the start-up order: the main
 // window, then the badge database with its connection closed, then the hidden
-// options dialog. They are destroyed in the opposite order.
+// options dialog. They are destroyed in the opposite order. Before them, the
+// rule that keeps every window on its screen is put in force.
 #pragma once
+
+#include "ScreenFit.h"
 
 #include <memory>
 
@@ -21,6 +24,7 @@ public:
     ApplicationObjects(const ApplicationObjects&) = delete;
     ApplicationObjects& operator=(const ApplicationObjects&) = delete;
 
+    ScreenFit screenFit;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<BadgeDatabase> badgeDatabase;
     std::unique_ptr<OptionsDialog> optionsDialog;

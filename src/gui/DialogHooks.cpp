@@ -1,5 +1,7 @@
 #include "DialogHooks.h"
 
+#include "CompletionPopup.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QStringList>
@@ -12,6 +14,8 @@ int RunModal(QDialog& dialog) { return dialog.exec(); }
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog)
 {
+    // Its fields may have been built since the dialog was made.
+    KeepCompletionPopupsInside(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -2,7 +2,6 @@
 
 #include "GuiText.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -21,9 +20,8 @@ LockWaitView::~LockWaitView() { DoneWaiting(); }
 
 void LockWaitView::WaitingFor(const std::string& directory)
 {
-    if (!waiting_)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    waiting_ = true;
+    if (!busy_)
+        busy_.emplace();
     notice_.setText(QStringLiteral("Waiting for another import into \"%1\" to finish\u2026").arg(ToQString(directory)));
     notice_.adjustSize();
     notice_.show();
@@ -34,11 +32,11 @@ void LockWaitView::StillWaiting() { QCoreApplication::processEvents(QEventLoop::
 
 void LockWaitView::DoneWaiting()
 {
-    if (!waiting_)
+    if (!busy_)
         return;
-    waiting_ = false;
     notice_.hide();
-    QApplication::restoreOverrideCursor();
+    // Drops the input made during the wait and gives the cursor back.
+    busy_.reset();
 }
 
 } // namespace hl::gui

@@ -1,12 +1,17 @@
 // The desktop program's wait for another import into the same output
 // directory: a busy cursor and a small window that says what it waits for,
 // both gone when the wait ends. While it waits the window system's events
-// are handled (user input excepted), so no window looks frozen.
+// are handled, so no window looks frozen; the user's input is dropped, as
+// during a scan (BusyScope), not acted on once the wait is over.
 #pragma once
+
+#include "BusyScope.h"
 
 #include "host/LockWaitNotice.h"
 
 #include <QLabel>
+
+#include <optional>
 
 namespace hl::gui {
 
@@ -24,7 +29,8 @@ public:
 
 private:
     QLabel notice_;
-    bool waiting_ = false;
+    // In force while waiting.
+    std::optional<BusyScope> busy_;
 };
 
 } // namespace hl::gui

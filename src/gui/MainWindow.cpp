@@ -1,11 +1,15 @@
 #include "MainWindow.h"
 
 #include "AnchorLayout.h"
+#include "BusyScope.h"
+#include "CompletionPopup.h"
 #include "ErrorBox.h"
 #include "GuiText.h"
 #include "IconArt.h"
 #include "OptionsDialog.h"
 #include "ScanProgressView.h"
+#include "ScreenFit.h"
+#include "WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
@@ -16,12 +20,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
+#include <QTreeView>
 
 #include <exception>
 
@@ -30,6 +34,9 @@ namespace hl::gui {
 namespace {
 
 constexpr QSize DesignClientSize(845, 550);
+// The file dialogs open wide enough for a file's name, size, type and date
+// (kept on the screen, as every window).
+constexpr QSize FileDialogSize(760, 460);
 
 QPushButton* NewButton(const QString& caption, const QString& name, const QString& hint, QWidget* parent)
 {
@@ -51,6 +58,16 @@ QFileDialog* NewOpenDialog(const QString& title, const QString& name, QWidget* p
     dialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setSizeGripEnabled(true);
+    // The size, type and date columns as wide as what they show; the name
+    // takes the rest.
+    if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* columns = files->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    dialog->resize(FileDialogSize);
+    KeepCompletionPopupsInside(*dialog);
     return dialog;
 }
 
@@ -94,23 +111,27 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     optionsButton = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
     layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
+    watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
+    watch_->UseLockWaitNotice(lockWait_);
+
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
-    scanButton->setIcon(QIcon(ScanPicture()));
-    scanButton->setIconSize(QSize(16, 16));
+    scanButton->setIcon(ScanPicture());
+    scanButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     layout->Place(scanButton, QRect(0, 8, 48, 38), AnchorTopLeft);
 
     setTabOrder(parseButton, outputText);
     setTabOrder(outputText, reportButton);
     setTabOrder(reportButton, badgeTypeList);
-    setTabOrder(badgeTypeList, optionsButton);
+    setTabOrder(badgeTypeList, watch_->watchButton);
+    setTabOrder(watch_->watchButton, optionsButton);
     setTabOrder(optionsButton, scanButton);
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
+    // Opens centred on its screen, and no larger than the screen.
     resize(DesignClientSize);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::PlaceCentred(*this);
 
     connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);
     connect(parseButton, &QPushButton::clicked, this, &MainWindow::ParseChatFile);
@@ -180,6 +201,7 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
+        const BusyScope busy;
         ScanProgressView progress(this);
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
@@ -207,6 +229,7 @@ void MainWindow::ShowOptions()
             return;
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
+        watch_->DirectoriesChanged();
     });
 }
 
@@ -232,6 +255,7 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     RestoreDirectories();
+    watch_->RestoreState();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -239,6 +263,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The window cannot refuse to close; it saves once.
     if (!closed_) {
         closed_ = true;
+        watch_->Shutdown();
         SaveDirectories();
     }
     event->accept();

@@ -31,6 +31,7 @@ class BadgeDatabase;
 namespace hl::gui {
 
 class OptionsDialog;
+class WatchControl;
 
 class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
@@ -60,6 +61,8 @@ public:
     MemoPane& Pane() { return *pane_; }
     // How this window shows its dialogs and ends the program on Abort.
     DialogHooks& Hooks() { return hooks_; }
+    // The Watch button, its status line and the watch it runs.
+    WatchControl& Watch() { return *watch_; }
 
     // What the character report needs of the window.
     std::string Caption() const override;
@@ -106,6 +109,7 @@ private:
     std::string caption_;
     bool shown_ = false;
     bool closed_ = false;
+    std::unique_ptr<WatchControl> watch_;   // last: ended before what it uses goes
 };
 
 } // namespace hl::gui

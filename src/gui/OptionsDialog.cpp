@@ -1,6 +1,7 @@
 #include "OptionsDialog.h"
 
 #include "AnchorLayout.h"
+#include "CompletionPopup.h"
 #include "GuiText.h"
 
 #include <QFileDialog>
@@ -77,6 +78,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     directoryDialog->setFileMode(QFileDialog::Directory);
     directoryDialog->setOption(QFileDialog::ShowDirsOnly, true);
     directoryDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    KeepCompletionPopupsInside(*directoryDialog);
 
     resize(547, 240);
 

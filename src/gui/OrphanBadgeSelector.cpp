@@ -7,6 +7,7 @@
 #include "chatlog/CharacterFiles.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,57 @@ QListWidgetItem* NewEntry(const std::string& text)
     item->setData(NameRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     return item;
 }
+
+// Keeps the entry that the keyboard marks (the list's current entry) and the
+// selected entry one. Tab into a list with no selection marks its first entry
+// without selecting it; the first arrow key then selects that marked entry
+// instead of moving past it. Once an entry is selected, the mark and the
+// selection move together, and Ctrl+Space or Ctrl+click cannot unselect the
+// marked entry (the caption would go on naming a character that OK would
+// not give the badges to).
+class MarkedEntrySelection : public QObject {
+public:
+    explicit MarkedEntrySelection(QListWidget* list) : QObject(list), list_(list)
+    {
+        list->installEventFilter(this);
+        connect(list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* marked) {
+            if (marked != nullptr && !marked->isSelected() && !list_->selectedItems().isEmpty())
+                SelectMarked();
+        });
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+            if (list_->selectedItems().isEmpty())
+                SelectMarked();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == list_ && event->type() == QEvent::KeyPress && list_->selectedItems().isEmpty() &&
+            list_->currentItem() != nullptr) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                SelectMarked();
+                return true;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void SelectMarked()
+    {
+        if (QListWidgetItem* marked = list_->currentItem())
+            list_->setCurrentItem(marked, QItemSelectionModel::ClearAndSelect);
+    }
+
+    QListWidget* list_;
+};
 
 } // namespace
 
@@ -76,6 +128,8 @@ OrphanBadgeSelector::OrphanBadgeSelector(QWidget* parent) : QDialog(parent)
     setTabOrder(characterList, okButton);
     setTabOrder(okButton, cancelButton);
 
+    new MarkedEntrySelection(orphanBadgeList);
+    new MarkedEntrySelection(characterList);
     connect(characterList, &QListWidget::itemSelectionChanged, this, &OrphanBadgeSelector::ShowSelectedCharacter);
     connect(characterList, &QListWidget::itemClicked, this, &OrphanBadgeSelector::ShowSelectedCharacter);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

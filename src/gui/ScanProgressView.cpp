@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -18,10 +20,25 @@ int ProgressStep(const ScanProgress& progress, int steps)
     return static_cast<int>(fraction * steps);
 }
 
+int TitleBarWidth(const QWidget& window)
+{
+    // Window managers draw titles in a bold face, often a size larger than
+    // the program's text.
+    QFont font = window.font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(window.windowTitle()) * 5 / 4;
+    // The window's icon and three buttons beside the title, each about as
+    // wide as the title bar is high, and the space around them.
+    const int buttons = 6 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return text + buttons;
+}
+
 ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
 {
     dialog_.setObjectName(QStringLiteral("ScanProgress"));
     dialog_.setWindowTitle(QStringLiteral("Read in all new chatlog files"));
+    // Wide enough that the title bar shows the whole title.
+    dialog_.setMinimumWidth(TitleBarWidth(dialog_));
     dialog_.setCancelButton(nullptr);
     dialog_.setRange(0, Steps);
     dialog_.setValue(0);
@@ -30,7 +47,8 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
     // A scan of a few files is over before the window would be worth showing.
     dialog_.setMinimumDuration(400);
     // Not modal: a modal progress dialog would handle every pending event,
-    // user input included, in the middle of the scan.
+    // user input included, in the middle of the scan. The input waits, and
+    // the scan's BusyScope drops it when the scan ends.
     dialog_.setWindowModality(Qt::NonModal);
 }
 

@@ -1,7 +1,7 @@
 // The progress window of the new chat log scan. The scan runs on the user
 // interface thread; after each file the window shows how far it got and
-// repaints the program (user input waits until the scan is over), so a scan
-// of years of chat logs never looks frozen.
+// repaints the program (user input waits, to be dropped when the scan is
+// over), so a scan of years of chat logs never looks frozen.
 #pragma once
 
 #include "chatlog/ChatLogScan.h"
@@ -26,6 +26,10 @@ public:
 private:
     QProgressDialog dialog_;
 };
+
+// The width that a window's title bar needs to show its whole title beside
+// the window system's buttons (in the bold face of the window's font).
+int TitleBarWidth(const QWidget& window);
 
 // The bar position for `progress` on a scale of 0 to `steps`: by bytes when
 // the files' sizes are known, else by files.

@@ -211,6 +211,23 @@ TEST_F(SettingsStoreTest, WriteSettingsSetsSeveralKeysInOneRewrite)
     EXPECT_EQ(ws.Read("honorledger.ini"), std::string(Section) + "lastmonth=6\r\nlastyear=2019\r\nlasthero=\r\n");
 }
 
+TEST_F(SettingsStoreTest, ASectionOfItsOwnLeavesTheProgramsSectionAsItReads)
+{
+    ws.Write("honorledger.ini", std::string(Section) + "lastyear=2019\r\n");
+    EXPECT_EQ(store.ReadSectionSetting("Watch", "Watching", "0"), "0");
+    store.WriteSectionSetting("Watch", "Watching", "1");
+    EXPECT_EQ(ws.Read("honorledger.ini"), std::string(Section) + "lastyear=2019\r\n\r\n[Watch]\r\nWatching=1\r\n");
+    EXPECT_EQ(store.ReadSectionSetting("watch", "WATCHING", "0"), "1");
+    EXPECT_EQ(store.ReadStringSetting("Watching", "none"), "none");
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2019);
+
+    // Writing the value the file holds leaves the file alone.
+    const auto written = std::filesystem::last_write_time(ws.Path("honorledger.ini"));
+    std::filesystem::last_write_time(ws.Path("honorledger.ini"), written - std::chrono::hours(1));
+    store.WriteSectionSetting("Watch", "Watching", "1");
+    EXPECT_EQ(std::filesystem::last_write_time(ws.Path("honorledger.ini")), written - std::chrono::hours(1));
+}
+
 TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenOrReadGivesTheConfiguredName)
 {
     ws.MakeDirectory("honorledger.ini");

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 
 using namespace hl;
 
@@ -100,4 +102,162 @@ TEST(FileLineReader, GivesTheSameLinesAsSplittingTheWholeFile)
         EXPECT_EQ(lines, SplitLines(text));
     }
     EXPECT_THROW(FileLineReader(ws.Path("none.txt")), EngineError);
+}
+
+namespace {
+
+// Bytes in which line breaks are common: runs of text, zero and high bytes,
+// and every kind of break, CR LF pairs that may fall apart at a block edge
+// among them.
+std::string GeneratedText(std::mt19937& random, size_t pieces)
+{
+    static const char* const breaks[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\r\n\r\n"};
+    std::string text;
+    for (size_t i = 0; i < pieces; ++i) {
+        for (size_t n = random() % 150; n > 0; --n) {
+            const unsigned r = random() % 40;
+            text += r == 0 ? '\0' : r == 1 ? '\xE9' : static_cast<char>('a' + r % 26);
+        }
+        if (random() % 8 != 0)
+            text += breaks[random() % 6];
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(FileLineReader, GivesTheLinesOfWholeFileSplittingForEveryBlockSize)
+{
+    test::TestWorkspace ws;
+    std::mt19937 random(11);
+    for (int file = 0; file < 40; ++file) {
+        const std::string text = GeneratedText(random, 1 + random() % 60);
+        ws.Write("log.txt", text);
+        const std::vector<std::string> expected = SplitLines(text);
+        // Blocks of one byte up to more than the file; a break that is cut
+        // off at a block's end (a CR whose LF comes with the next block)
+        // happens with each of them.
+        for (size_t block : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(63), size_t(64), size_t(65),
+                             size_t(100), size_t(128), size_t(129), size_t(1000), size_t(1) << 20}) {
+            FileLineReader reader(ws.Path("log.txt"), FileLineReader::DefaultLongLine, block);
+            std::vector<std::string> lines;
+            std::string_view line;
+            while (reader.Next(line)) {
+                ASSERT_FALSE(reader.LongLine());
+                lines.emplace_back(line);
+            }
+            ASSERT_EQ(lines, expected) << "file " << file << ", block " << block;
+        }
+    }
+}
+
+TEST(FileLineReader, PassesOverLongLinesForEveryBlockSize)
+{
+    test::TestWorkspace ws;
+    std::mt19937 random(12);
+    const size_t limit = 2 * FileLineReader::LongLineEdge;
+    for (int file = 0; file < 30; ++file) {
+        const std::string text = GeneratedText(random, 1 + random() % 40);
+        ws.Write("log.txt", text);
+        const std::vector<std::string> expected = SplitLines(text);
+        for (size_t block : {size_t(1), size_t(5), size_t(64), size_t(127), size_t(129), size_t(4096)}) {
+            FileLineReader reader(ws.Path("log.txt"), limit, block);
+            size_t n = 0;
+            std::string_view line;
+            while (reader.Next(line)) {
+                ASSERT_LT(n, expected.size());
+                const std::string& want = expected[n++];
+                ASSERT_EQ(reader.LongLine(), want.size() > limit) << "file " << file << ", block " << block;
+                if (!reader.LongLine()) {
+                    ASSERT_EQ(line, want) << "file " << file << ", block " << block << ", line " << n;
+                    continue;
+                }
+                EXPECT_EQ(reader.LongLineLength(), want.size());
+                EXPECT_EQ(reader.LongLineHead(), want.substr(0, FileLineReader::LongLineEdge));
+                EXPECT_EQ(reader.LongLineTail(), want.substr(want.size() - FileLineReader::LongLineEdge));
+            }
+            EXPECT_EQ(n, expected.size()) << "file " << file << ", block " << block;
+        }
+    }
+}
+
+TEST(TextLines, MarksEveryLineEndWithEachKindOfInstructions)
+{
+    std::mt19937 random(13);
+    std::string bytes(4096 + 64, '\0');
+    for (char& c : bytes) {
+        const unsigned r = random() % 8;
+        c = r == 0 ? '\r' : r == 1 ? '\n' : static_cast<char>(random());
+    }
+    int kinds = 0;
+    for (auto instructions : {VectorInstructions::None, VectorInstructions::Sse2, VectorInstructions::Avx2}) {
+        std::uint64_t probe = 0;
+        if (!MarkLineEndsWith(instructions, bytes.data(), 0, &probe))
+            continue;   // not in this build or on this processor
+        ++kinds;
+        // Every length up to a few words, at many alignments.
+        for (size_t offset = 0; offset < 64; offset += 9) {
+            for (size_t size = 0; size <= 300; ++size) {
+                std::vector<std::uint64_t> bits((size + 63) / 64 + 1, ~std::uint64_t(0));
+                ASSERT_TRUE(MarkLineEndsWith(instructions, bytes.data() + offset, size, bits.data()));
+                for (size_t i = 0; i < (size + 63) / 64 * 64; ++i) {
+                    const char* data = bytes.data() + offset;
+                    const bool isEnd =
+                        i < size && (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')));
+                    ASSERT_EQ((bits[i / 64] >> (i % 64)) & 1, isEnd ? 1u : 0u)
+                        << "kind " << int(instructions) << ", size " << size << ", byte " << i;
+                }
+                ASSERT_EQ(bits[(size + 63) / 64], ~std::uint64_t(0)) << "wrote past the last word";
+            }
+        }
+    }
+#if defined(__x86_64__) || defined(_M_X64)
+    EXPECT_GE(kinds, 2);   // the plain loop and SSE2 at least
+#else
+    EXPECT_GE(kinds, 1);
+#endif
+    // What the reader uses is one of them.
+    std::vector<std::uint64_t> bits(2), plain(2);
+    MarkLineEnds(bytes.data(), 100, bits.data());
+    MarkLineEndsWith(VectorInstructions::None, bytes.data(), 100, plain.data());
+    EXPECT_EQ(bits, plain);
+}
+
+TEST(FileLineReader, SiftedLinesAreTheWholeFileLinesThatMayPassWithTheirNumbers)
+{
+    test::TestWorkspace ws;
+    std::mt19937 random(14);
+    const LineSieve sieve{5, {'W', 'N', 'C'}, '.'};
+    for (int file = 0; file < 40; ++file) {
+        // Lines around the sieve's column, some passing by their first test
+        // byte, some by their last byte, some long.
+        std::string text;
+        static const char* const breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+        for (size_t n = 1 + random() % 80; n > 0; --n) {
+            std::string line(random() % 9, 'x');
+            if (random() % 3 == 0)
+                line += "WNCx"[random() % 4];
+            if (random() % 3 == 0)
+                line += std::string(random() % 300, 'y');
+            if (random() % 3 == 0)
+                line += '.';
+            text += line;
+            if (n > 1 || random() % 2 == 0)
+                text += breaks[random() % 4];
+        }
+        ws.Write("log.txt", text);
+        std::vector<std::pair<std::uint64_t, std::string>> expected;
+        std::uint64_t number = 0;
+        for (const std::string& line : SplitLines(text))
+            if (++number, sieve.MayPass(line.data(), line.size()) || line.size() > 200)
+                expected.emplace_back(number, line.size() > 200 ? "(long)" : line);
+        for (size_t block : {size_t(1), size_t(2), size_t(63), size_t(64), size_t(65), size_t(300), size_t(1) << 16}) {
+            FileLineReader reader(ws.Path("log.txt"), 200, block);
+            std::vector<std::pair<std::uint64_t, std::string>> lines;
+            std::string_view line;
+            while (reader.NextSifted(line, sieve))
+                lines.emplace_back(reader.LineNumber(), reader.LongLine() ? "(long)" : std::string(line));
+            ASSERT_EQ(lines, expected) << "file " << file << ", block " << block;
+        }
+    }
 }

@@ -54,8 +54,7 @@ void CheckSettings(std::string_view input)
 
     // A file that is no text (UTF-16, NUL bytes) is refused by reads and
     // writes alike, and left as it was.
-    const bool utf16 = input.size() >= 2 && (input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF");
-    if (utf16 || input.find('\0') != std::string_view::npos) {
+    if (input.find('\0') != std::string_view::npos) {
         const std::vector<std::function<void(SettingsStore&)>> operations = {
             [](SettingsStore& s) { s.LoadStoredValues(); },
             [](SettingsStore& s) { (void)s.ReadIntegerSetting("lastyear", 2000); },

@@ -5,14 +5,18 @@
 
 #include "AnchorLayout.h"
 #include "ErrorBox.h"
+#include "IconArt.h"
 #include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
 #include "ScanProgressView.h"
+#include "ScreenFit.h"
 #include "Shape.h"
 
 #include "support/TestWorkspace.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +43,28 @@ QStringList Entries(const QListWidget& list)
     for (int i = 0; i < list.count(); ++i)
         entries << list.item(i)->text();
     return entries;
+}
+
+// The pixels of `image`, whatever its format and scale (premultiplied, as a
+// pixmap holds them).
+QImage Pixels(const QImage& image)
+{
+    QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
+// Presses the keys named in `keys` ("Tab Down ctrl+Space Return") one by one
+// on whatever widget has the focus, as a user at the keyboard does.
+void PressKeys(const QString& keys)
+{
+    for (const QString& name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QKeySequence sequence = QKeySequence::fromString(name);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused != nullptr, qPrintable(name));
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
+    }
 }
 
 } // namespace
@@ -171,6 +197,62 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>("Bob"));
         QCOMPARE(dialog.windowTitle().toStdString(), *dialog.SelectedCharacter());
+    }
+
+    // The keyboard alone: the first key acts on the entry that Tab marked,
+    // the entry then marked is the entry shown selected, the caption names
+    // it, and Enter gives the orphans to it.
+    void selectorKeyboardActsOnTheMarkedEntry_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("row");   // the entry then marked and selected; -1: none selected
+        QTest::newRow("Tab marks, selects nothing") << "Tab" << -1;
+        QTest::newRow("Tab, Down selects the marked entry") << "Tab Down" << 0;
+        QTest::newRow("Tab, Up selects the marked entry") << "Tab Up" << 0;
+        QTest::newRow("Tab, Space") << "Tab Space" << 0;
+        QTest::newRow("Tab, Down, Down") << "Tab Down Down" << 1;
+        QTest::newRow("Tab, Down, Down, Down, Up") << "Tab Down Down Down Up" << 1;
+        QTest::newRow("Tab, End") << "Tab End" << 2;
+        QTest::newRow("Down past the last entry") << "Tab Down Down Down Down Down" << 2;
+        QTest::newRow("Ctrl+Space keeps the marked entry selected") << "Tab Down Down ctrl+Space" << 1;
+        QTest::newRow("Ctrl+Down moves the selection with the mark") << "Tab Down ctrl+Down" << 1;
+        QTest::newRow("out of the list and back by Tab") << "Tab Down Down Tab Tab Tab Tab" << 1;
+    }
+
+    void selectorKeyboardActsOnTheMarkedEntry()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, row);
+        for (const char* name : {"Alice", "Bob", "Carol"})
+            ws->Write(std::string("Out/") + name + ".txt", "");
+        OrphanBadgeSelector dialog;
+        dialog.SetOrphanBadges({"Alpha Medal", "Beta Medal"});
+        dialog.LoadCharacters(ws->Path("Out/"));
+        QVERIFY(ShowForInput(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.orphanBadgeList);
+
+        PressKeys(keys);
+        QCOMPARE(QApplication::focusWidget(), dialog.characterList);
+        QCOMPARE(dialog.characterList->currentRow(), std::max(row, 0));
+        const QList<QListWidgetItem*> selected = dialog.characterList->selectedItems();
+        if (row < 0) {
+            QVERIFY(selected.isEmpty());
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Character to recieve badges"));
+            QVERIFY(!dialog.okButton->isEnabled());
+            PressKeys(QStringLiteral("Return"));
+            QVERIFY(dialog.isVisible());
+            return;
+        }
+        QCOMPARE(selected, QList<QListWidgetItem*>{dialog.characterList->item(row)});
+        const QString shown = selected.first()->text();
+        QCOMPARE(dialog.windowTitle(), shown);
+        QVERIFY(dialog.okButton->isEnabled());
+
+        PressKeys(QStringLiteral("Return"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.SelectedCharacter(), std::optional<std::string>(shown.toStdString()));
     }
 
     void selectorCancelWays_data()
@@ -432,6 +514,81 @@ private slots:
         view.Update(hl::ScanProgress{3, 3, 800, 800});
         QCOMPARE(view.Dialog().value(), 1000);
         QCOMPARE(view.Dialog().labelText(), QStringLiteral("Read 3 chat log files"));
+    }
+
+    void progressTitleFits()
+    {
+        QWidget owner;
+        ScanProgressView view(&owner);
+        QProgressDialog& dialog = view.Dialog();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TitleBarWidth(dialog) > QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()));
+        QVERIFY2(dialog.width() >= TitleBarWidth(dialog), qPrintable(QString::number(dialog.width())));
+    }
+
+    // ---- pictures ----
+
+    // Each scale has a picture drawn for it: the icon gives, at a scale,
+    // exactly the PNG of that size, not a smaller one stretched.
+    void scanPictureForEveryScale()
+    {
+        const QIcon icon = ScanPicture();
+        QCOMPARE(icon.availableSizes().size(), int(ScanPictureSizes.size()));
+        for (int size : ScanPictureSizes) {
+            const QImage drawn(QStringLiteral(":/honorledger/png/scan-%1.png").arg(size));
+            QCOMPARE(drawn.size(), QSize(size, size));
+            QVERIFY(drawn.hasAlphaChannel());
+            const qreal scale = qreal(size) / ScanPictureSize;
+            const QPixmap shown = icon.pixmap(QSize(ScanPictureSize, ScanPictureSize), scale);
+            QCOMPARE(shown.size(), QSize(size, size));
+            QCOMPARE(Pixels(shown.toImage()), Pixels(drawn));
+        }
+    }
+
+    void applicationIconSizes()
+    {
+        const QIcon icon = ApplicationIcon();
+        for (int size : ApplicationIconSizes) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(QImage(QStringLiteral(":/honorledger/png/honorledger-%1.png").arg(size)).size(), QSize(size, size));
+        }
+    }
+
+    // ---- windows kept on the screen ----
+
+    void screenFitArithmetic_data()
+    {
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QMargins frame(4, 24, 4, 4);
+        const QRect small(0, 0, 640, 512);
+        QTest::newRow("inside: unchanged") << QRect(100, 100, 300, 200) << frame << small << QRect(100, 100, 300, 200);
+        QTest::newRow("scale 2 centring put it above and left of the screen")
+            << QRect(-205, -20, 845, 550) << frame << small << QRect(4, 24, 632, 484);
+        QTest::newRow("past the right and bottom edges: moved in")
+            << QRect(500, 400, 300, 200) << frame << small << QRect(336, 308, 300, 200);
+        QTest::newRow("title bar above the screen: moved down")
+            << QRect(100, 10, 300, 200) << frame << small << QRect(100, 24, 300, 200);
+        QTest::newRow("no frame: the whole area") << QRect(-205, -20, 845, 550) << QMargins() << small
+                                                  << QRect(0, 0, 640, 512);
+        QTest::newRow("a second screen to the right")
+            << QRect(1200, 50, 472, 294) << frame << QRect(1280, 0, 400, 300) << QRect(1284, 24, 392, 272);
+        QTest::newRow("a panel above the free area")
+            << QRect(0, 0, 300, 200) << frame << QRect(0, 30, 640, 482) << QRect(4, 54, 300, 200);
+    }
+
+    void screenFitArithmetic()
+    {
+        QFETCH(QRect, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        const QRect result = ScreenFit::Fit(client, frame, available);
+        QCOMPARE(result, fitted);
+        QVERIFY(available.contains(result.marginsAdded(frame)));
     }
 
     void anchorArithmetic_data()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,15 @@ private slots:
                 noticeText = notice->text();
             busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             listWhileWaiting = ws.Read("Out/Rex.txt");
+            // A click on "Parse Chatfile" while the program waits: dropped,
+            // as during a scan, not a second import once the wait is over.
+            const QPointF at = QRectF(form->parseButton->rect()).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(form->parseButton,
+                                            new QMouseEvent(type, at, form->parseButton->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
         });
         QTimer::singleShot(600, [&] { other.reset(); });
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
@@ -75,6 +85,8 @@ private slots:
         QCOMPARE(ws.Read("Out/Rex.txt"), std::string("Alpha Medal\r\nOld Medal\r\n"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!form->findChild<QLabel*>(QStringLiteral("LockWait"))->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(fileChoice.calls, 1);
     }
 };
 

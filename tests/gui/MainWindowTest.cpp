@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
+#include "WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
@@ -17,7 +18,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCursor>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -39,6 +44,39 @@ using hl::gui::test::NextInFocusChain;
 using hl::gui::test::ShowForInput;
 using hl::test::ChatLine;
 using hl::test::CrLf;
+
+namespace {
+
+// The popup windows on screen (completion lists, menus).
+QList<QWidget*> VisiblePopups()
+{
+    QList<QWidget*> popups;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Popup)
+            popups << w;
+    }
+    return popups;
+}
+
+// Puts a click on `button` into the program's event queue, as the window
+// system hands over a click that the user made while the program was busy.
+void QueueClick(QWidget* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+void QueueKey(QWidget* widget, Qt::Key key)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(widget, new QKeyEvent(type, key, Qt::NoModifier));
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -172,6 +210,8 @@ private slots:
             {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
+            {form->Watch().watchButton, "WatchButton", {521, 8, 84, 38}, "Watch",
+             "Import each badge while the game is played"},
             {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
             {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
         };
@@ -222,6 +262,7 @@ private slots:
         const QRect button2 = form->reportButton->geometry();
         const QRect combo = form->badgeTypeList->geometry();
         const QRect bitBtn = form->scanButton->geometry();
+        const QRect watch = form->Watch().watchButton->geometry();
         form->resize(845 + 120, 550 + 70);
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
         QCOMPARE(form->optionsButton->geometry(), QRect(745 + 120, 8, 94, 39));
@@ -229,6 +270,8 @@ private slots:
         QCOMPARE(form->reportButton->geometry(), button2);
         QCOMPARE(form->badgeTypeList->geometry(), combo);
         QCOMPARE(form->scanButton->geometry(), bitBtn);
+        QCOMPARE(form->Watch().watchButton->geometry(), watch);
+        QCOMPARE(form->Watch().statusLabel->geometry(), QRect(611, 8, 128 + 120, 38));
 
         form->resize(845 - 200, 550 - 100);
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 200, 490 - 100));
@@ -292,6 +335,121 @@ private slots:
         QCOMPARE(PaneLines(), (QStringList{"Beta", "Alpha", "Adding orphaned badges to Alice"}));
         QCOMPARE(ws->Read("Out/Alice.txt"), std::string("Alpha Medal\r\nBeta Medal\r\nZeta\r\n"));
         QCOMPARE(ws->Read("Out/sub/Bob.txt"), std::string());
+    }
+
+    // Tab, Down, Enter in the selector: Tab marks an entry, Down selects
+    // that very entry, and the orphans go to it: the character the player
+    // saw marked, then selected, whose name the caption showed.
+    void orphansGoToTheCharacterShownSelected()
+    {
+        ws->Write("Out/Alice.txt", "Zeta\r\n");
+        ws->Write("Out/Bob.txt", "Zeta\r\n");
+        ws->Write("chat.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+        Start();
+        SetDirectories(ws->Path("Out"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
+        QString marked;
+        QString shownSelected;
+        QString caption;
+        script.Then([&](QDialog& d) {
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            ShowForInput(selector);
+            if (!QTest::qWaitForWindowActive(&selector))
+                return int(QDialog::Rejected);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QListWidgetItem* current = selector.characterList->currentItem())
+                marked = current->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            const QList<QListWidgetItem*> selected = selector.characterList->selectedItems();
+            shownSelected = selected.size() == 1 ? selected.first()->text() : QString();
+            caption = selector.windowTitle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return selector.result();
+        });
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY(!marked.isEmpty());
+        QCOMPARE(shownSelected, marked);
+        QCOMPARE(caption, marked);
+        QCOMPARE(PaneLines(), (QStringList{"Beta", "Adding orphaned badges to " + marked}));
+        const QString other = marked == QStringLiteral("Alice") ? QStringLiteral("Bob") : QStringLiteral("Alice");
+        QCOMPARE(ws->Read("Out/" + marked.toStdString() + ".txt"), std::string("Beta Medal\r\nZeta\r\n"));
+        QCOMPARE(ws->Read("Out/" + other.toStdString() + ".txt"), std::string("Zeta\r\n"));
+    }
+
+    // A real file dialog, a name typed and Enter pressed: no completion
+    // popup outlives the dialog, also when the dialog's background reading
+    // of the folder ends after the dialog closed and offers its matches.
+    void noCompletionPopupOutlivesItsDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("closeWithPopupOpen");
+        QTest::newRow("Enter after typing the whole name") << "Logs/chatlog one.txt" << false;
+        QTest::newRow("dialog closed while its popup is open") << "Logs/chatlog" << true;
+    }
+
+    void noCompletionPopupOutlivesItsDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, closeWithPopupOpen);
+        for (const char* name : {"Logs/chatlog one.txt", "Logs/chatlog two.txt"})
+            ws->Write(name, CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
+        Start();
+        form->Hooks().runFileDialog = RunFileDialog;
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        QFileDialog* dialog = form->chatFileDialog;
+        QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        QCompleter* completer = name->completer();
+        QVERIFY(completer != nullptr);
+
+        bool offered = false;
+        bool shownInDialog = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromStdString(ws->Root().string()) + QLatin1Char('/') + typed);
+            // Once the folder has been read, the completer has matches.
+            QTRY_VERIFY(completer->completionCount() > 0);
+            offered = true;
+            if (closeWithPopupOpen) {
+                QTRY_VERIFY(completer->popup()->isVisible());
+                shownInDialog = true;
+                dialog->reject();
+                return;
+            }
+            if (completer->popup()->isVisible())
+                QTest::keyClick(completer->popup(), Qt::Key_Escape);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(offered);
+        QCOMPARE(shownInDialog, closeWithPopupOpen);
+        if (!closeWithPopupOpen)
+            QCOMPARE(PaneLines(), QStringList{"Starting badges for Rex"});
+        QCOMPARE(VisiblePopups(), QList<QWidget*>());
+
+        // What the end of a late folder reading does: the completer offers
+        // its matches again.
+        completer->complete();
+        QCoreApplication::processEvents();
+        QCOMPARE(VisiblePopups(), QList<QWidget*>());
+
+        // The next opening completes as before.
+        fileChoice.answer.reset();
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QString::fromStdString(ws->Root().string()) + QStringLiteral("/Logs/chatlog"));
+            QTRY_VERIFY(completer->popup()->isVisible());
+            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+            QVERIFY(!completer->popup()->isVisible());
+            dialog->reject();
+        });
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QCOMPARE(VisiblePopups(), QList<QWidget*>());
     }
 
     void formShowRestoresAndFormCloseSaves()
@@ -478,6 +636,54 @@ private slots:
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 15);
         QCOMPARE(form->Settings().ReadStringSetting("lasthero", ""), std::string("Rex"));
+    }
+
+    // During a scan the pointer shows the busy cursor, and what the user
+    // clicks or types is dropped: nothing runs after the scan because of it.
+    void scanDropsInputMadeDuringIt_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("click on Parse Chatfile") << "click";
+        QTest::newRow("Space on Parse Chatfile") << "space";
+        QTest::newRow("click delivered at once") << "direct";
+    }
+
+    void scanDropsInputMadeDuringIt()
+    {
+        QFETCH(QString, input);
+        ws->MakeDirectory("Out");
+        for (const char* day : {"14", "15", "16"})
+            ws->Write(std::string("Logs/chatlog 2019-06-") + day + ".txt",
+                      CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                            ChatLine("Congratulations! You earned the Alpha badge.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+        int cursorDuringScan = -1;
+        QTimer::singleShot(0, this, [&] {
+            // Inside the scan, between two files.
+            if (const QCursor* cursor = QGuiApplication::overrideCursor())
+                cursorDuringScan = cursor->shape();
+            if (input == QStringLiteral("click"))
+                QueueClick(form->parseButton);
+            else if (input == QStringLiteral("space"))
+                QueueKey(form->parseButton, Qt::Key_Space);
+            else
+                QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        });
+        fileChoice.answer.reset();
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(cursorDuringScan, int(Qt::WaitCursor));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QCOMPARE(fileChoice.calls, 0);
+        QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\n"));
+        // Input made after the scan works as always.
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QCOMPARE(fileChoice.calls, 1);
     }
 
     void abortSkipsFormClose()

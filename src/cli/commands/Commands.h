@@ -14,5 +14,6 @@ void AddReportCommand(CLI::App& app, CliSession& session, int& status);
 void AddMissingCommand(CLI::App& app, CliSession& session, int& status);
 void AddScanCommand(CLI::App& app, CliSession& session, int& status);
 void AddOptionsCommand(CLI::App& app, CliSession& session, int& status);
+void AddWatchCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

@@ -37,6 +37,8 @@ void BadgeDatabase::OpenDatabase()
         sqlite3_close(db);
         throw EngineError(std::string("Unable to open badge database \"") + BadgeDatabaseName + "\": " + message);
     }
+    // Temporary tables (the lookup's copy of the keys) stay in memory.
+    sqlite3_exec(db, "pragma temp_store = memory", nullptr, nullptr, nullptr);
     // Every query reads through one transaction that lasts until the
     // connection closes, so a run of lookups takes the file lock once.
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
@@ -50,6 +52,7 @@ void BadgeDatabase::CloseDatabase()
     if (!db_)
         return;
     // Disconnecting releases every query's statement.
+    keyLookup_.reset();
     badgeRows.Finalize();
     requirementRows.Finalize();
     typeCount.Finalize();
@@ -61,15 +64,14 @@ void BadgeDatabase::CloseDatabase()
 std::string BadgeDatabase::LookupDisplayName(std::string_view key, OutputPane& pane)
 {
     badgeRows.Close();
-    badgeRows.SetStatement("select DisplayName from badges where Badge = ?", {std::string(key)});
-    badgeRows.Open();
-    std::string result(key);
-    badgeRows.First();
-    if (!badgeRows.Eof())
-        result = badgeRows.FieldText("DisplayName");
-    else
-        pane.AppendOutputLine("ERROR " + std::string(key) + " badge not found.");
-    return result;
+    if (!db_)
+        throw EngineError("Database not connected");
+    if (!keyLookup_)
+        keyLookup_ = std::make_unique<BadgeKeyLookup>(db_);
+    if (auto displayName = keyLookup_->Find(key))
+        return std::move(*displayName);
+    pane.AppendOutputLine("ERROR " + std::string(key) + " badge not found.");
+    return std::string(key);
 }
 
 int BadgeDatabase::CountBadgesOfType(std::string_view type)

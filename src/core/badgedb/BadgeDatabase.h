@@ -4,8 +4,10 @@
 // lookups that the import and the report share.
 #pragma once
 
+#include "badgedb/BadgeKeyLookup.h"
 #include "badgedb/Query.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,8 +46,14 @@ public:
     Query typeCount;
     Query explorationZones;
 
+    // Whether the lookups of this connection come from an indexed copy of
+    // the keys (the table has no index that serves them); false before the
+    // first lookup.
+    bool LookupsServedFromCopy() const { return keyLookup_ && keyLookup_->ServedFromCopy(); }
+
 private:
     sqlite3* db_ = nullptr;
+    std::unique_ptr<BadgeKeyLookup> keyLookup_;   // made at the first lookup of a connection
 };
 
 } // namespace hl

@@ -56,25 +56,21 @@ public:
     {
         FileLineReader lines(fileName);
         std::string_view line;
-        std::uint64_t number = 0;
-        while (lines.Next(line)) {
-            ++number;
+        // Most lines are chat, which the reader passes over unseen: a login
+        // or badge line starts with 'W', 'N' or 'C', a title line ends with '.'.
+        while (lines.NextSifted(line, ChatLineSieve)) {
             if (lines.LongLine()) {
                 // Far longer than any line the game writes: passed over
                 // unless it may be a line that counts, which is refused
                 // rather than held in memory.
                 if (MayBeRecognisedLine(lines.LongLineHead(), lines.LongLineTail()))
-                    throw EngineError("Unable to open file \"" + fileName + "\": line " + std::to_string(number)
-                                      + " is longer than " + std::to_string(FileLineReader::DefaultLongLine)
+                    throw EngineError("Unable to open file \"" + fileName + "\": line "
+                                      + std::to_string(lines.LineNumber()) + " is longer than "
+                                      + std::to_string(FileLineReader::DefaultLongLine)
                                       + " bytes");
                 continue;
             }
-            std::string_view text = ChatText(line);
-            // Most lines are chat: a login or badge line starts with 'W',
-            // 'N' or 'C', a title line ends with '.'.
-            if (text.empty() || (text.front() != 'W' && text.front() != 'N' && text.front() != 'C'
-                                 && text.back() != '.'))
-                continue;
+            const std::string_view text = ChatText(line);
             if (auto name = LoginName(text))
                 Login(*name);
             if (auto key = BadgeKey(text))

@@ -7,11 +7,6 @@
 
 namespace hl {
 
-std::string_view ChatText(std::string_view line)
-{
-    return line.size() > TimeStampWidth ? line.substr(TimeStampWidth) : std::string_view();
-}
-
 std::optional<std::string_view> LoginName(std::string_view text)
 {
     if (text.starts_with(WelcomeMarker))

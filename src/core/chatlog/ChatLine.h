@@ -4,6 +4,8 @@
 // bytes; nothing is decoded.
 #pragma once
 
+#include "text/FileLineReader.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +18,18 @@ inline constexpr std::string_view EnteringMarker = "Now entering the Rogue Isles
 inline constexpr std::string_view BadgeMarker = "Congratulations! You earned the ";
 inline constexpr std::string_view TitleMarker = " has been selected as new title.";
 
+// Login, badge and title lines pass this first test: the text begins with
+// the first byte of a login or badge marker, or ends with the title
+// marker's last byte.
+inline constexpr LineSieve ChatLineSieve{
+    TimeStampWidth, {WelcomeMarker.front(), EnteringMarker.front(), BadgeMarker.front()}, TitleMarker.back()};
+
 // The chat text: the line without its time stamp column (empty for a line
-// of 20 bytes or fewer).
-std::string_view ChatText(std::string_view line);
+// of 20 bytes or fewer). Inline: the import calls it for every line.
+inline std::string_view ChatText(std::string_view line)
+{
+    return line.size() > TimeStampWidth ? line.substr(TimeStampWidth) : std::string_view();
+}
 
 // The character name of a login line, trimmed (possibly empty); nothing when
 // the text is no login line.

@@ -1,70 +1,17 @@
 #include "chatlog/ChatLogScan.h"
 
-#include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLogFiles.h"
 #include "chatlog/LogDate.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
 #include "settings/SettingsStore.h"
-#include "text/BadgeList.h"
 #include "text/FileSystem.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace hl {
-
-namespace {
-
-constexpr const char* ChatLogMask = "chatlog*.txt";
-
-struct LogFile {
-    std::string path;
-    std::string sortKey;
-    std::uint64_t size = 0;
-};
-
-// Every file directly inside `directory` whose name matches the chat log
-// mask, letter case ignored, as the directory, one separator and the name;
-// sorted by path ignoring case. Subdirectories are not searched.
-std::vector<LogFile> ListChatLogs(const std::string& directory)
-{
-    const std::string prefix = WithTrailingSeparator(directory);
-    std::vector<LogFile> files;
-    std::error_code ec;
-    fs::directory_iterator it(ToFsPath(directory), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeEc;
-        if (it->is_directory(typeEc))
-            continue;
-        const std::string name = FromFsPath(it->path().filename());
-        if (!MatchesWildcard(name, ChatLogMask))
-            continue;
-        LogFile file;
-        file.path = prefix + name;
-        std::error_code sizeEc;
-        auto size = it->file_size(sizeEc);
-        file.size = sizeEc ? 0 : static_cast<std::uint64_t>(size);
-        files.push_back(std::move(file));
-    }
-    // A directory that cannot be listed is an error, not an empty directory:
-    // the scan would otherwise report nothing and look complete.
-    if (ec)
-        throw EngineError("Unable to read directory \"" + directory + "\"");
-    for (auto& file : files)
-        file.sortKey = BadgeCompareKey(file.path);
-    std::sort(files.begin(), files.end(), [](const LogFile& a, const LogFile& b) {
-        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.path < b.path;
-    });
-    return files;
-}
-
-} // namespace
 
 ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories)
     : import_(import), pane_(pane), settings_(settings), directories_(directories)
@@ -89,7 +36,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         std::string hero = settings_.ReadStringSetting("lasthero", "");
 
         LogDate fileDate = storedDate;
-        const std::vector<LogFile> files = ListChatLogs(chatLogDir);
+        const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
 
         ScanProgress state;
         state.filesTotal = files.size();

@@ -11,15 +11,13 @@ namespace hl {
 
 namespace {
 
-// Whether the bytes can be a text file of this store: a file saved as
-// UTF-16 (by Notepad, say) or holding NUL bytes is none, and rewriting it
-// from what the parser makes of it would turn it into junk.
-bool IsSettingsText(const std::string& bytes)
-{
-    const bool utf16Mark = bytes.size() >= 2
-                           && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    return !utf16Mark && bytes.find('\0') == std::string::npos;
-}
+// Whether the bytes can be a text file of this store. A file saved as UTF-16
+// (by Notepad, say) holds NUL bytes in every line break and in every letter
+// of its keys, and so does any other file that is no text: rewriting it from
+// what the parser makes of it would turn it into junk. A UTF-16 mark alone,
+// without NUL bytes, is no sign of such a file: a text line may begin with
+// those bytes once the blanks before them are gone.
+bool IsSettingsText(const std::string& bytes) { return bytes.find('\0') == std::string::npos; }
 
 // Reads the settings file into an image; a missing file gives an empty one.
 // Reading never creates the file. A file that is not text is refused, and
@@ -161,6 +159,25 @@ void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::
     IniImage image = OpenSettingsFile();
     for (const auto& [key, value] : keysAndValues)
         image.Set(SettingsSection, key, value);
+    RewriteSettingsFile(image);
+}
+
+std::string SettingsStore::ReadSectionSetting(std::string_view section, std::string_view key,
+                                              std::string_view defaultValue) const
+{
+    const IniImage image = OpenSettingsFile();
+    const std::string* text = image.Find(section, key);
+    return text ? *text : std::string(defaultValue);
+}
+
+void SettingsStore::WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value)
+{
+    WriterLock lock = LockSettingsFile();
+    IniImage image = OpenSettingsFile();
+    const std::string* old = image.Find(section, key);
+    if (old && *old == value)
+        return;
+    image.Set(section, key, value);
     RewriteSettingsFile(image);
 }
 

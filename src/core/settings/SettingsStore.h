@@ -53,6 +53,13 @@ public:
     // the keys belong together, so that no crash can leave half of them new.
     void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
+    // A setting of another section than the program's own (a part of the
+    // program that keeps its state apart, so that the rest of the file reads
+    // as before). Writing a value the file already holds leaves it untouched.
+    std::string ReadSectionSetting(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const;
+    void WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value);
+
 private:
     std::vector<StoredValue> storedValues_;
 };

@@ -11,11 +11,7 @@
 
 namespace hl {
 
-namespace {
-constexpr size_t InitialBufferSize = 512 * 1024;
-}
-
-FileLineReader::FileLineReader(const std::string& path, size_t longLine)
+FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t block)
     : path_(path), longLine_(std::max<size_t>(longLine, 2 * LongLineEdge))
 {
     if (!RegularFileExists(path))
@@ -29,7 +25,8 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine)
     if (size < 0 || !in_)
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
-    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, InitialBufferSize)));
+    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1))));
+    ends_.resize(buffer_.size() / 64 + 1);
 }
 
 void FileLineReader::Refill()
@@ -49,6 +46,7 @@ void FileLineReader::Refill()
             std::min<std::uint64_t>({buffer_.size() * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
         try {
             buffer_.resize(static_cast<size_t>(wanted));
+            ends_.resize(buffer_.size() / 64 + 1);
         } catch (const std::bad_alloc&) {
             throw EngineError("Unable to open file \"" + path_ + "\": a line is too long to be held in memory");
         }
@@ -66,6 +64,12 @@ void FileLineReader::Refill()
         left_ -= got;
     }
     end_ += got;
+    // The unread part moved to the front: its line ends are marked again
+    // with the new bytes. It begins a line, and a CR at the end of a block
+    // is left unread until the byte after it is there, so an LF that
+    // follows a CR is always the second half of a CR LF.
+    words_ = (end_ + 63) / 64;
+    MarkLineEnds(buffer_.data(), end_, ends_.data());
 }
 
 void FileLineReader::KeepTail(std::string_view piece)
@@ -108,30 +112,61 @@ void FileLineReader::SkipLongLine()
     }
 }
 
-bool FileLineReader::Next(std::string_view& line)
+void FileLineReader::PassOver(const LineSieve& sieve)
 {
-    long_ = false;
+    const char* data = buffer_.data();
+    size_t start = begin_;
+    std::uint64_t passed = 0;
+    for (size_t word = begin_ / 64; word < words_; ++word) {
+        std::uint64_t bits = ends_[word];
+        if (word == begin_ / 64)
+            bits &= ~std::uint64_t(0) << (begin_ % 64);
+        while (bits != 0) {
+            const size_t brk = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            const size_t size = brk - start;
+            if (sieve.MayPass(data + start, size) || size > longLine_
+                || (data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {
+                begin_ = start;
+                lineNumber_ += passed;
+                return;
+            }
+            ++passed;
+            start = brk + 1;
+            if (data[brk] == '\r' && start < end_ && data[start] == '\n')
+                ++start;
+        }
+    }
+    // The rest of the buffer is the start of a line that ends in a later block.
+    begin_ = start;
+    lineNumber_ += passed;
+}
+
+bool FileLineReader::NextAcrossBlocks(std::string_view& line)
+{
     while (true) {
         const char* data = buffer_.data();
-        const char* brk = FindLineBreak(data + begin_, data + end_);
+        const size_t brk = NextBreak();
         const bool more = left_ > 0;
-        if (brk < data + end_ && !(*brk == '\r' && brk + 1 == data + end_ && more)) {
-            line = std::string_view(data + begin_, static_cast<size_t>(brk - (data + begin_)));
-            begin_ = static_cast<size_t>(brk - data) + 1;
-            if (*brk == '\r' && begin_ < end_ && data[begin_] == '\n')
+        if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && more)) {
+            line = std::string_view(data + begin_, brk - begin_);
+            begin_ = brk + 1;
+            if (data[brk] == '\r' && begin_ < end_ && data[begin_] == '\n')
                 ++begin_;
             return Deliver(line);
         }
         if (!more) {
-            if (begin_ == end_)
+            if (begin_ == end_) {
+                --lineNumber_;   // there was none
                 return false;
+            }
             line = std::string_view(data + begin_, end_ - begin_);
             begin_ = end_;
             return Deliver(line);
         }
         // The line so far: everything unread, but for a CR at the very end
         // that may begin a CR LF.
-        if (static_cast<size_t>(brk - (data + begin_)) > longLine_) {
+        if (brk - begin_ > longLine_) {
             SkipLongLine();
             line = std::string_view();
             return true;

@@ -1,6 +1,8 @@
 // Reads the lines of a text file in order through a buffer of half a
 // megabyte that is reused, so a chat log of any size is imported with little
-// memory at the speed the system delivers its bytes. Only the bytes present
+// memory at the speed the system delivers its bytes. The line ends of each
+// block read are marked at once with vector instructions, one bit a byte, and
+// lines are handed out as views into the buffer. Only the bytes present
 // when the file was opened are read: lines the game appends meanwhile wait
 // for the next import.
 //
@@ -12,6 +14,7 @@
 
 #include "platform/InputFile.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,23 +22,75 @@
 
 namespace hl {
 
+// A cheap first test of a line: it may pass only when it is longer than
+// `column` bytes and either its byte at `column` is one of `first` or its
+// last byte is `last`. Lines that fail it surely fail the exact tests.
+struct LineSieve {
+    size_t column;
+    char first[3];
+    char last;
+
+    bool MayPass(const char* line, size_t size) const
+    {
+        if (size <= column)
+            return false;
+        const char c = line[column];
+        return c == first[0] || c == first[1] || c == first[2] || line[size - 1] == last;
+    }
+};
+
 class FileLineReader {
 public:
     static constexpr size_t DefaultLongLine = 4 * 1024 * 1024;
     // How many bytes of each end of a long line are kept.
     static constexpr size_t LongLineEdge = 64;
+    static constexpr size_t DefaultBlock = 512 * 1024;
 
     // Throws EngineError "Unable to open file \"PATH\"" when the file cannot
     // be opened (or is no regular file). Lines of more than `longLine` bytes
     // (at least twice LongLineEdge, so that the two ends never overlap) are
-    // long lines.
-    explicit FileLineReader(const std::string& path, size_t longLine = DefaultLongLine);
+    // long lines. The file is read `block` bytes at a time (more while a
+    // line does not fit).
+    explicit FileLineReader(const std::string& path, size_t longLine = DefaultLongLine, size_t block = DefaultBlock);
 
     // Sets `line` to the next line (without its CR LF, LF or CR) and returns
     // true, or returns false after the last line. The view stays valid until
     // the next call. For a long line `line` is empty and LongLine() is true.
     // Throws the same error when reading fails.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line)
+    {
+        // Inline for the common case: the line ends inside the block read.
+        long_ = false;
+        ++lineNumber_;
+        const size_t brk = NextBreak();
+        const char* data = buffer_.data();
+        if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {
+            line = std::string_view(data + begin_, brk - begin_);
+            begin_ = brk + 1;
+            if (data[brk] == '\r' && begin_ < end_ && data[begin_] == '\n')
+                ++begin_;
+            return line.size() <= longLine_ || Deliver(line);
+        }
+        return NextAcrossBlocks(line);
+    }
+
+    // Like Next, but passes over the lines that fail `sieve` without
+    // handing them out; long lines are always handed out.
+    bool NextSifted(std::string_view& line, const LineSieve& sieve)
+    {
+        while (true) {
+            PassOver(sieve);
+            if (!Next(line))
+                return false;
+            // A line that began in an earlier block is tested here.
+            if (long_ || sieve.MayPass(line.data(), line.size()))
+                return true;
+        }
+    }
+
+    // The number of the line that Next or NextSifted gave last, counting
+    // every line of the file from 1.
+    std::uint64_t LineNumber() const { return lineNumber_; }
 
     // Whether the line that Next gave last is a long line; then its length
     // and its first and last LongLineEdge bytes (fewer when it is shorter).
@@ -45,6 +100,25 @@ public:
     std::string_view LongLineTail() const { return tail_; }
 
 private:
+    // The position of the first line end (a CR, or an LF not after a CR) at
+    // or after begin_, or end_.
+    size_t NextBreak() const
+    {
+        size_t word = begin_ / 64;
+        if (word >= words_)
+            return end_;
+        std::uint64_t bits = ends_[word] & (~std::uint64_t(0) << (begin_ % 64));
+        while (bits == 0) {
+            if (++word >= words_)
+                return end_;
+            bits = ends_[word];
+        }
+        return word * 64 + static_cast<size_t>(std::countr_zero(bits));
+    }
+    bool NextAcrossBlocks(std::string_view& line);
+    // Moves begin_ over the lines of the buffer that fail `sieve`, up to the
+    // first that may pass, is long or may not end in the buffer.
+    void PassOver(const LineSieve& sieve);
     void Refill();
     // Passes over the rest of the line that starts at begin_.
     void SkipLongLine();
@@ -59,6 +133,9 @@ private:
     std::vector<char> buffer_;
     size_t begin_ = 0;         // start of the unread part of the buffer
     size_t end_ = 0;           // end of the bytes in the buffer
+    std::vector<std::uint64_t> ends_;   // the line ends in buffer_[0, end_), one bit a byte
+    size_t words_ = 0;         // the words of ends_ in use
+    std::uint64_t lineNumber_ = 0;
 
     bool long_ = false;
     std::uint64_t longLength_ = 0;

@@ -2,6 +2,7 @@
 // joining lines with CR LF after every line, the last one included.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,19 @@ private:
 
 // The first CR or LF in [begin, end), or `end` when there is none.
 const char* FindLineBreak(const char* begin, const char* end);
+
+// Marks where the lines of `size` bytes at `data` end: bit i % 64 of
+// bits[i / 64] is set exactly when data[i] is a CR, or an LF that does not
+// follow a CR in `data` (the LF of a CR LF is no line end of its own), for
+// every i below `size`; the bits of the last word past `size` are clear.
+// `bits` holds (size + 63) / 64 words. Uses the widest vector instructions
+// the processor has.
+void MarkLineEnds(const char* data, size_t size, std::uint64_t* bits);
+
+// The same with the given instructions; false when this build or this
+// processor lacks them.
+enum class VectorInstructions { None, Sse2, Avx2 };
+bool MarkLineEndsWith(VectorInstructions instructions, const char* data, size_t size, std::uint64_t* bits);
 
 std::vector<std::string> SplitLines(std::string_view text);
 

@@ -1,0 +1,106 @@
+// honorledger-cli watch: follows the chat log directory while the game is
+// played and imports each badge as its line is written, printing one line per
+// login and per new badge, for example
+//   20:31:22  Night Owl earned Alpha Medal (Exploration, Atlas Park: 17 left in the zone)
+// Ctrl+C (or SIGTERM) ends it once the save under way is done. Badges met
+// before any login are offered to a character at the end, as parse does.
+#include "commands/Commands.h"
+
+#include "CliSession.h"
+
+#include "chatlog/ChatLogWatcher.h"
+#include "chatlog/DirectoryChangeNotifier.h"
+#include "chatlog/WatchLoop.h"
+#include "host/WatchHost.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+namespace hl::cli {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+DirectoryChangeNotifier* activeNotifier = nullptr;
+
+extern "C" void RequestStop(int)
+{
+    stopRequested.store(true);
+    if (activeNotifier)
+        activeNotifier->Wake();
+}
+
+void CatchStopSignals()
+{
+#ifdef _WIN32
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+#else
+    struct sigaction action{};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+// Lines go to standard output as they come; errors to standard error.
+class TerminalWatchHost : public WatchHost {
+public:
+    void WatchLine(const std::string& line, WatchLineKind) override
+    {
+        std::string out = line + '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+    void WatchStatus(const std::string&, const std::string&) override {}
+    void WatchError(const std::string& message) override { std::cerr << message << std::endl; }
+};
+
+struct WatchSettings {
+    bool poll = false;
+    int pollMilliseconds = static_cast<int>(DefaultWatchPollInterval.count());
+};
+
+} // namespace
+
+void AddWatchCommand(CLI::App& app, CliSession& session, int& status)
+{
+    auto* cmd = app.add_subcommand(
+        "watch", "Follow the chat log directory while the game is played and import each badge as it is earned");
+    auto settings = std::make_shared<WatchSettings>();
+    cmd->add_flag("--poll", settings->poll,
+                  "Look at the directory every poll interval instead of waiting for change notification "
+                  "(network folders)");
+    cmd->add_option("--poll-interval", settings->pollMilliseconds,
+                    "Milliseconds between two looks at the directory")
+        ->check(CLI::Range(10, 600000));
+    cmd->add_option_function<std::string>(
+        "--orphans-to", [&session](const std::string& name) { session.chooser.presetOwner = name; },
+        "At the end, give badges met before any login to this character (a name the orphan selector lists)");
+    cmd->callback([&session, &status, settings] {
+        TerminalWatchHost host;
+        try {
+            session.LoadDirectories();
+            auto notifier = CreateDirectoryChangeNotifier(!settings->poll);
+            ChatLogWatcher watcher(session.directories, session.settings, session.data, host);
+            watcher.SetLockWaitNotice(&session.lockWaitNotice);
+            WatchLoop loop(watcher, *notifier, host, std::chrono::milliseconds(settings->pollMilliseconds));
+            activeNotifier = notifier.get();
+            CatchStopSignals();
+            loop.Run(stopRequested);
+            activeNotifier = nullptr;
+            watcher.GiveAwayOrphans(session.chooser);
+            status = ExitOk;
+        } catch (const std::exception& e) {
+            activeNotifier = nullptr;
+            std::cerr << e.what() << std::endl;
+            status = ExitError;
+        }
+    });
+}
+
+} // namespace hl::cli

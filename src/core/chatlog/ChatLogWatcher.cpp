@@ -1,0 +1,231 @@
+#include "chatlog/ChatLogWatcher.h"
+
+#include "chatlog/ChatImport.h"
+#include "chatlog/ChatLogFiles.h"
+#include "host/EngineError.h"
+#include "host/LinesPane.h"
+#include "host/OrphanOwnerChooser.h"
+#include "host/WatchHost.h"
+#include "settings/SettingsStore.h"
+#include "text/BadgeList.h"
+#include "text/FileSystem.h"
+#include "text/WriterLock.h"
+
+namespace hl {
+
+namespace {
+
+// The catch-up imports as the scan does, which never offers orphans.
+class NoOrphanOffers : public OrphanOwnerChooser {
+public:
+    std::optional<std::string> ChooseOrphanOwner(const std::vector<std::string>&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+bool SameFields(const LogDate& a, const LogDate& b)
+{
+    return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
+}
+
+LogDate StoredScanDate(const SettingsStore& settings)
+{
+    LogDate date;
+    date.Year = LowSixteenBits(settings.ReadIntegerSetting("lastyear", 2000));
+    date.Month = LowSixteenBits(settings.ReadIntegerSetting("lastmonth", 1));
+    date.Day = LowSixteenBits(settings.ReadIntegerSetting("lastday", 1));
+    return date;
+}
+
+} // namespace
+
+ChatLogWatcher::ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data,
+                               WatchHost& host)
+    : directories_(directories), settings_(settings), data_(data), host_(host), live_(directories.OutputDir, data)
+{
+}
+
+ChatLogWatcher::~ChatLogWatcher() = default;
+
+std::vector<ChatLogWatcher::ChatLogName> ChatLogWatcher::ListDatedChatLogs() const
+{
+    std::vector<ChatLogFile> listed;
+    try {
+        listed = ListChatLogs(directories_.ChatLogDir);
+    } catch (const EngineError&) {
+        return {};   // a directory briefly missing is looked at again later
+    }
+    std::vector<ChatLogName> files;
+    for (auto& log : listed) {
+        ChatLogName file;
+        file.path = std::move(log.path);
+        file.sortKey = std::move(log.sortKey);
+        // The game names its logs by date; a file without one is not followed.
+        try {
+            file.date = LogDateFromPath(file.path);
+            CalendarDay(file.date);
+        } catch (const EngineError&) {
+            continue;
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+void ChatLogWatcher::Start()
+{
+    TakeNewLines(true);
+}
+
+void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
+{
+    const LogDate stored = StoredScanDate(settings_);
+    std::string hero = settings_.ReadStringSetting("lasthero", "");
+    LinesPane scratch;
+    NoOrphanOffers noOffers;
+    ChatImport import(data_, scratch, noOffers, directories_);
+    import.SetLockWaitNotice(notice_);
+    for (size_t i = 0; i + 1 < files.size(); ++i) {
+        const ChatLogName& file = files[i];
+        if (stored == file.date)
+            hero.clear();
+        if (stored <= file.date) {
+            hero = import.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
+            host_.WatchLine("Read in " + file.path, WatchLineKind::Notice);
+        }
+    }
+    const ChatLogName& newest = files.back();
+    // The newest file is read from its start: with the carried character when
+    // it is newer than the stored date, else from no character, as the scan does.
+    if (!(stored <= newest.date) || stored == newest.date)
+        hero.clear();
+    Follow(newest, hero);
+}
+
+void ChatLogWatcher::Follow(const ChatLogName& file, const std::string& hero)
+{
+    followed_.emplace(Followed{file, ChatLogTail(file.path), hero});
+    live_.StartWith(hero);
+    host_.WatchLine("Watching " + file.path, WatchLineKind::Following);
+}
+
+void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
+{
+    // Nothing of a wake-up counts as taken unless all of it was saved.
+    const std::optional<Followed> followedBefore = followed_;
+    const LiveImport liveBefore = live_;
+    try {
+        if (lookForNewFiles || !followed_) {
+            if (!DirectoryExists(directories_.ChatLogDir)) {
+                ReportStatus();
+                return;
+            }
+            const std::vector<ChatLogName> files = ListDatedChatLogs();
+            if (!followed_) {
+                if (files.empty()) {
+                    ReportStatus();
+                    return;
+                }
+                CatchUp(files);
+            } else {
+                std::vector<ChatLogName> newer;
+                for (const auto& file : files)
+                    if (file.sortKey > followed_->name.sortKey)
+                        newer.push_back(file);
+                if (!newer.empty()) {
+                    // A new day or a new game session: the old file is
+                    // finished, its last line too.
+                    ReadFollowed(/*finished=*/true);
+                    for (size_t i = 0; i < newer.size(); ++i) {
+                        Follow(newer[i], live_.CurrentInFileNameForm());
+                        if (i + 1 < newer.size())
+                            ReadFollowed(/*finished=*/true);
+                    }
+                }
+            }
+        }
+        ReadFollowed(/*finished=*/false);
+        StoreScanPosition();
+    } catch (...) {
+        followed_ = followedBefore;
+        live_ = liveBefore;
+        throw;
+    }
+    ReportStatus();
+}
+
+void ChatLogWatcher::ReadFollowed(bool finished)
+{
+    ChatLogTail::Reading reading = followed_->tail.ReadAppended();
+    const std::string last = finished ? followed_->tail.TakeHeldLine() : std::string();
+    if (!reading.restarted && reading.lines.empty() && last.empty() && !live_.Pending())
+        return;
+    // One writer at a time: the lists of this batch are read, changed and
+    // written under the output directory's lock, as an import's are.
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    if (reading.restarted) {
+        // Shrunk or replaced: read again from the start, with the character
+        // the file started with. Badges already in a list stay there once.
+        live_.StartWith(followed_->startHero);
+        host_.WatchLine("Reading " + followed_->name.path + " again from its start", WatchLineKind::Notice);
+    }
+    for (const auto& line : reading.lines)
+        live_.TakeLine(line);
+    if (!last.empty())
+        live_.TakeLine(last);
+    if (live_.Pending())
+        Report(live_.Save());
+}
+
+void ChatLogWatcher::Report(const std::vector<LiveReportLine>& lines)
+{
+    for (const auto& line : lines)
+        host_.WatchLine(line.text, line.kind);
+}
+
+void ChatLogWatcher::StoreScanPosition()
+{
+    if (!followed_)
+        return;
+    const LogDate& date = followed_->name.date;
+    const std::string hero = live_.CurrentInFileNameForm();
+    // Most wake-ups bring chat and no change of day or character: the file
+    // is not even read then.
+    if (storedPosition_ && SameFields(storedPosition_->first, date) && storedPosition_->second == hero)
+        return;
+    if (!SameFields(StoredScanDate(settings_), date) || settings_.ReadStringSetting("lasthero", "") != hero)
+        settings_.WriteSettings({{"lastyear", std::to_string(date.Year)},
+                                 {"lastmonth", std::to_string(date.Month)},
+                                 {"lastday", std::to_string(date.Day)},
+                                 {"lasthero", hero}});
+    storedPosition_.emplace(date, hero);
+}
+
+std::string ChatLogWatcher::WatchedFile() const { return followed_ ? followed_->name.path : std::string(); }
+
+std::string ChatLogWatcher::CurrentCharacter() const { return live_.Current().value_or(std::string()); }
+
+void ChatLogWatcher::ReportStatus()
+{
+    const std::string file = WatchedFile();
+    const std::string character = CurrentCharacter();
+    if (file == reportedFile_ && character == reportedCharacter_)
+        return;
+    reportedFile_ = file;
+    reportedCharacter_ = character;
+    host_.WatchStatus(file, character);
+}
+
+void ChatLogWatcher::GiveAwayOrphans(OrphanOwnerChooser& chooser)
+{
+    if (live_.Orphans().Empty())
+        return;
+    // The player may take minutes to choose: no lock is held meanwhile.
+    const std::optional<std::string> owner =
+        chooser.ChooseOrphanOwner(live_.Orphans().Entries(), WithTrailingSeparator(directories_.OutputDir));
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    host_.WatchLine(live_.GiveOrphansTo(owner), WatchLineKind::Notice);
+}
+
+} // namespace hl

@@ -1,0 +1,100 @@
+// The chat log watcher: imports the game's chat lines while the game writes
+// them. It starts where the previous scan stopped (the chat logs that are new
+// since the stored date are imported first, as a scan would), then follows
+// the newest "chatlog*.txt" of the chat log directory, and each new day's file
+// that the game starts, taking in only complete lines. Every batch of lines
+// writes the lists it changed, and afterwards the stored scan date and
+// character are brought to where a scan would leave them, so a later scan
+// does not redo the work.
+//
+// The waiting is not done here (see DirectoryChangeNotifier and WatchLoop):
+// TakeNewLines does the work of one wake-up, so a host can wait on one thread
+// and do the work on another.
+#pragma once
+
+#include "chatlog/ChatLogTail.h"
+#include "chatlog/LiveImport.h"
+#include "chatlog/LogDate.h"
+#include "host/Directories.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace hl {
+
+class BadgeDatabase;
+class LockWaitNotice;
+class OrphanOwnerChooser;
+class SettingsStore;
+class WatchHost;
+
+class ChatLogWatcher {
+public:
+    ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data, WatchHost& host);
+    ~ChatLogWatcher();
+
+    const std::string& ChatLogDirectory() const { return directories_.ChatLogDir; }
+
+    // Whom to tell that a save waits for another program's import (none:
+    // it waits silently).
+    void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+
+    // Imports the chat logs that are new since the stored scan date, except
+    // the newest, which is then read as the followed file. Throws EngineError
+    // when a chat log cannot be imported or a list cannot be written.
+    void Start();
+
+    // Takes in what the game wrote since the last call. With `lookForNewFiles`
+    // false only the followed file is read (a notification said no file came
+    // or went). Throws EngineError when a list or the settings cannot be
+    // written; nothing of that wake-up is counted as taken then, so the next
+    // call tries the same lines again.
+    void TakeNewLines(bool lookForNewFiles = true);
+
+    // The chat log followed (empty before there is one) and the current
+    // character (empty when none).
+    std::string WatchedFile() const;
+    std::string CurrentCharacter() const;
+
+    // Offers the orphans met so far to the player (as Parse Chatfile does);
+    // reports the outcome as a line.
+    void GiveAwayOrphans(OrphanOwnerChooser& chooser);
+
+private:
+    struct ChatLogName {
+        std::string path;
+        std::string sortKey;   // chat logs follow each other in this order
+        LogDate date;
+    };
+    struct Followed {
+        ChatLogName name;
+        ChatLogTail tail;
+        std::string startHero;   // the character current at the file's start
+    };
+    std::vector<ChatLogName> ListDatedChatLogs() const;
+    // Imports the chat logs before the newest as a scan would and follows the newest.
+    void CatchUp(const std::vector<ChatLogName>& files);
+    void Follow(const ChatLogName& file, const std::string& hero);
+    // Reads the followed file and imports its complete lines; `finished`
+    // also imports an unfinished last line (the game has moved on).
+    void ReadFollowed(bool finished);
+    void Report(const std::vector<LiveReportLine>& lines);
+    void StoreScanPosition();
+    void ReportStatus();
+
+    Directories directories_;
+    SettingsStore& settings_;
+    BadgeDatabase& data_;
+    WatchHost& host_;
+    LockWaitNotice* notice_ = nullptr;
+    LiveImport live_;
+    std::optional<Followed> followed_;
+    std::string reportedFile_, reportedCharacter_;
+    // The scan date and character this watcher last found in, or wrote to,
+    // the settings file.
+    std::optional<std::pair<LogDate, std::string>> storedPosition_;
+};
+
+} // namespace hl

@@ -1,0 +1,250 @@
+#include "chatlog/LiveImport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/Query.h"
+#include "chatlog/CharacterFiles.h"
+#include "chatlog/ChatLine.h"
+#include "host/LinesPane.h"
+#include "text/BadgeListFile.h"
+#include "text/FileSystem.h"
+#include "text/TextLines.h"
+
+#include <cctype>
+#include <ctime>
+
+namespace hl {
+
+namespace {
+
+constexpr std::string_view ExplorationType = "Exploration";
+
+} // namespace
+
+// What the report line says about a badge: its type and, for an
+// Exploration badge, its zone and the zone's badges still to find.
+struct LiveImport::Queries {
+    explicit Queries(BadgeDatabase& data)
+        : badge(data, "select Type, Description from badges where Badge = ?"),
+          zone(data, "select distinct DisplayName from badges where Type = 'Exploration' and Description = ?")
+    {
+    }
+    Query badge;
+    Query zone;
+};
+
+std::string ChatLineClock(std::string_view line)
+{
+    // The game's time stamp column reads "YYYY-MM-DD HH:MM:SS ".
+    if (line.size() >= 19) {
+        std::string_view clock = line.substr(11, 8);
+        bool digits = true;
+        for (size_t i = 0; i < clock.size(); ++i) {
+            const bool colon = i == 2 || i == 5;
+            if (colon ? clock[i] != ':' : !std::isdigit(static_cast<unsigned char>(clock[i])))
+                digits = false;
+        }
+        if (digits)
+            return std::string(clock);
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+LiveImport::LiveImport(std::string outputDir, BadgeDatabase& data) : outputDir_(std::move(outputDir)), data_(&data) {}
+
+LiveImport::~LiveImport() { CloseDatabase(); }
+
+LiveImport::LiveImport(const LiveImport& other)
+    : outputDir_(other.outputDir_), data_(other.data_), current_(other.current_), currentPath_(other.currentPath_),
+      currentUnread_(other.currentUnread_), orphans_(other.orphans_), touched_(other.touched_),
+      report_(other.report_)
+{
+}
+
+LiveImport& LiveImport::operator=(const LiveImport& other)
+{
+    if (this != &other) {
+        CloseDatabase();
+        outputDir_ = other.outputDir_;
+        data_ = other.data_;
+        current_ = other.current_;
+        currentPath_ = other.currentPath_;
+        currentUnread_ = other.currentUnread_;
+        orphans_ = other.orphans_;
+        touched_ = other.touched_;
+        report_ = other.report_;
+    }
+    return *this;
+}
+
+void LiveImport::StartWith(const std::string& hero)
+{
+    currentUnread_ = false;
+    if (hero.empty()) {
+        current_.reset();
+        return;
+    }
+    current_ = hero;
+    currentPath_ = BadgeListPath(outputDir_, hero);
+    // Its list is read with the batch's other lists, at the next Save at the
+    // latest (a character without a file then gets one).
+    currentUnread_ = true;
+}
+
+std::string LiveImport::CurrentInFileNameForm() const { return current_ ? FileNameForm(*current_) : std::string(); }
+
+void LiveImport::TakeLine(std::string_view line)
+{
+    std::string_view text = ChatText(line);
+    if (text.empty())
+        return;
+    const std::string clock = ChatLineClock(line);
+    if (auto name = LoginName(text))
+        Login(*name, clock);
+    if (auto key = BadgeKey(text))
+        AddBadge(*key, clock);
+    else if (auto title = TitleKey(text); title && NameFilter(*title))
+        AddBadge(*title, clock);
+}
+
+BadgeList& LiveImport::ListOf(const std::string& path)
+{
+    auto found = touched_.find(path);
+    if (found != touched_.end())
+        return found->second.list;
+    TouchedList& touched = touched_[path];
+    // Read afresh in every batch: a scan or a parse may have changed it since.
+    if (FileExists(path))
+        ReadBadgeListFile(path, touched.list);
+    else
+        touched.write = true;   // a character met for the first time gets its file
+    return touched.list;
+}
+
+void LiveImport::Login(std::string_view name, std::string_view clock)
+{
+    if (currentUnread_ && current_)
+        ListOf(currentPath_);   // the carried character gets its file all the same
+    current_ = std::string(name);
+    currentPath_ = BadgeListPath(outputDir_, name);
+    currentUnread_ = false;
+    ListOf(currentPath_);
+    report_.push_back({std::string(clock) + "  Now playing " + std::string(name), WatchLineKind::Login});
+}
+
+void LiveImport::AddBadge(std::string_view key, std::string_view clock)
+{
+    EnsureDatabase();
+    LinesPane notFound;   // the report line says "not in the badge database" instead
+    const std::string displayName = data_->LookupDisplayName(key, notFound);
+    if (!current_) {
+        if (orphans_.Add(displayName))
+            report_.push_back({std::string(clock) + "  " + displayName
+                                   + " earned before any login: kept as an orphan (" + Describe(key, nullptr) + ")",
+                               WatchLineKind::Badge});
+        return;
+    }
+    BadgeList& list = ListOf(currentPath_);
+    if (!list.Add(displayName))
+        return;
+    touched_[currentPath_].write = true;
+    report_.push_back({std::string(clock) + "  " + *current_ + " earned " + displayName + " ("
+                           + Describe(key, &list) + ")",
+                       WatchLineKind::Badge});
+}
+
+std::string LiveImport::Describe(std::string_view key, const BadgeList* list)
+{
+    Query& badge = queries_->badge;
+    badge.SetStatement("select Type, Description from badges where Badge = ?", {std::string(key)});
+    badge.Open();
+    badge.First();
+    if (badge.Eof()) {
+        badge.Close();
+        return "not in the badge database";
+    }
+    const std::string type = badge.FieldText("Type");
+    const std::string zone = badge.FieldText("Description");
+    badge.Close();
+    if (type != ExplorationType)
+        return type;
+    std::string text = type + ", " + zone;
+    if (!list)
+        return text;
+    Query& names = queries_->zone;
+    names.SetStatement("select distinct DisplayName from badges where Type = 'Exploration' and Description = ?",
+                       {zone});
+    names.Open();
+    size_t left = 0;
+    for (names.First(); !names.Eof(); names.Next())
+        if (!list->Contains(names.FieldText("DisplayName")))
+            ++left;
+    names.Close();
+    return text + ": " + std::to_string(left) + " left in the zone";
+}
+
+void LiveImport::EnsureDatabase()
+{
+    if (queries_)
+        return;
+    data_->OpenDatabase();
+    queries_ = std::make_unique<Queries>(*data_);
+}
+
+void LiveImport::CloseDatabase()
+{
+    // The statements go before the connection they were prepared on.
+    queries_.reset();
+    if (data_)
+        data_->CloseDatabase();
+}
+
+std::vector<LiveReportLine> LiveImport::Save()
+{
+    CloseDatabase();
+    if (currentUnread_ && current_)
+        ListOf(currentPath_);
+    currentUnread_ = false;
+    for (auto& [path, touched] : touched_)
+        if (touched.write)
+            WriteBadgeListFile(path, touched.list);
+    touched_.clear();
+    std::vector<LiveReportLine> report;
+    report.swap(report_);
+    return report;
+}
+
+std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)
+{
+    std::string line = "Canceled adding orphaned badges.";
+    if (owner) {
+        // The very file that was listed under the chosen name, the first in
+        // the search order when several share it.
+        const std::string directory = WithTrailingSeparator(outputDir_);
+        std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
+        for (const auto& file : ListCharacterFiles(directory)) {
+            if (file.name == *owner) {
+                target = file.path;
+                break;
+            }
+        }
+        BadgeList receiver;
+        ReadBadgeListFile(target, receiver);
+        for (const auto& badge : orphans_.Entries())
+            receiver.Add(badge);
+        WriteBadgeListFile(target, receiver);
+        line = "Adding orphaned badges to " + *owner;
+    }
+    orphans_.Clear();
+    return line;
+}
+
+} // namespace hl

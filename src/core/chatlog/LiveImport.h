@@ -1,0 +1,97 @@
+// The import of chat lines one at a time, as the watcher hands them over
+// while the game writes them: the login, badge and title rules of the chat
+// file import, the current character carried over from the file before, and
+// orphans (badges met while no character is current) kept apart for the
+// player to give away. Lines are taken in batches: a batch reads each badge
+// list it touches afresh from disk, and Save writes every list the batch
+// changed, once, and hands back one report line per login and per new badge.
+#pragma once
+
+#include "host/WatchHost.h"
+#include "text/BadgeList.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+class BadgeDatabase;
+class OutputPane;
+
+// A line for the host: what a taken line did.
+struct LiveReportLine {
+    std::string text;
+    WatchLineKind kind;
+};
+
+class LiveImport {
+public:
+    LiveImport(std::string outputDir, BadgeDatabase& data);
+    ~LiveImport();
+    LiveImport(const LiveImport&);
+    LiveImport& operator=(const LiveImport&);
+
+    // Makes `hero` (file-name form; empty for none) current without a login
+    // line, as the carried character of a new file.
+    void StartWith(const std::string& hero);
+
+    // One complete chat line (without its line break).
+    void TakeLine(std::string_view line);
+
+    // Writes every badge list that the lines since the last Save changed (a
+    // character met for the first time gets an empty file) and returns the
+    // report lines of those lines. Throws EngineError when a list cannot be
+    // read or written; the lines are then not reported.
+    std::vector<LiveReportLine> Save();
+
+    // Whether lines were taken since the last Save.
+    bool Pending() const { return currentUnread_ || !touched_.empty() || !report_.empty(); }
+
+    // The current character as the login line named it (or the carried
+    // name), or nothing.
+    const std::optional<std::string>& Current() const { return current_; }
+    std::string CurrentInFileNameForm() const;
+
+    // The orphans met so far (display names).
+    const BadgeList& Orphans() const { return orphans_; }
+    // Gives the orphans to `owner` (a name the orphan selector listed; its
+    // listed file receives them, as with Parse Chatfile), or to nobody when
+    // the player cancelled; returns the line to show ("Adding orphaned badges
+    // to NAME" or "Canceled adding orphaned badges."). The orphans are let go
+    // afterwards. Throws EngineError when the file cannot be read or written.
+    std::string GiveOrphansTo(const std::optional<std::string>& owner);
+
+private:
+    struct TouchedList {
+        BadgeList list;
+        bool write = false;
+    };
+    BadgeList& ListOf(const std::string& path);
+    void Login(std::string_view name, std::string_view clock);
+    void AddBadge(std::string_view key, std::string_view clock);
+    std::string Describe(std::string_view key, const BadgeList* list);
+    void EnsureDatabase();
+    void CloseDatabase();
+
+    std::string outputDir_;
+    BadgeDatabase* data_;
+    struct Queries;
+    std::unique_ptr<Queries> queries_;   // only while the database is open for a batch
+
+    std::optional<std::string> current_;
+    std::string currentPath_;
+    bool currentUnread_ = false;   // current without its list read yet (carried in)
+    BadgeList orphans_;
+    std::map<std::string, TouchedList> touched_;   // the lists of this batch, by path
+    std::vector<LiveReportLine> report_;
+};
+
+// The clock time of a chat line ("HH:MM:SS" from its time stamp column), or
+// the local time now when the column holds none.
+std::string ChatLineClock(std::string_view line);
+
+} // namespace hl

@@ -1,0 +1,189 @@
+// The Watch button of the main window, driven through the real widgets while
+// the test writes the chat log as the game does: the status line, the pane's
+// lines, the saved list, the state kept in its own section of the settings
+// file and restored at the next start, and the orphans offered when the
+// watch ends.
+#include "GuiTestSupport.h"
+
+#include "ApplicationObjects.h"
+#include "MainWindow.h"
+#include "OrphanBadgeSelector.h"
+#include "WatchControl.h"
+
+#include "settings/SettingsStore.h"
+#include "support/TestWorkspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+using namespace hl::gui;
+using hl::gui::test::Click;
+using hl::gui::test::ModalScript;
+using hl::gui::test::ShowForInput;
+using hl::test::CrLf;
+
+namespace {
+
+std::string At(const std::string& clock, const std::string& text) { return "2026-12-17 " + clock + " " + text; }
+
+} // namespace
+
+class WatchControlTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hl::test::TestWorkspace> ws;
+    std::unique_ptr<ApplicationObjects> app;
+    MainWindow* form = nullptr;
+    ModalScript script;
+    const std::string log = "Logs/chatlog 2026-12-17.txt";
+
+    void Start()
+    {
+        app = std::make_unique<ApplicationObjects>();
+        form = app->mainWindow.get();
+        form->Hooks().runModal = script.Runner();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+    void Append(const std::string& bytes) const
+    {
+        std::ofstream out(ws->Path(log), std::ios::binary | std::ios::app);
+        out << bytes;
+    }
+
+    QStringList PaneLines() { return form->Pane().Lines(); }
+
+    std::string WatchKey(const char* key) const
+    {
+        return hl::SettingsStore().ReadSectionSetting(WatchSection, key, "(none)");
+    }
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init()
+    {
+        ws = std::make_unique<hl::test::TestWorkspace>();
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""},
+                                {"Beta", "Beta Medal", "Exploration", "Atlas Park", ""}});
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        hl::SettingsStore store;
+        store.FindStoredValue("ChatLogDirectory")->Value = ws->Path("Logs");
+        store.FindStoredValue("OutputDirectory")->Value = ws->Path("Out");
+        store.SaveStoredValues();
+        script = ModalScript();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(script.Unexpected(), 0);
+        app.reset();
+        form = nullptr;
+        ws.reset();
+    }
+
+    void controlBetweenTheBadgeTypesAndOptions()
+    {
+        Start();
+        WatchControl& watch = form->Watch();
+        QCOMPARE(watch.watchButton->text(), QStringLiteral("Watch"));
+        QVERIFY(watch.watchButton->isCheckable());
+        QVERIFY(!watch.watchButton->isChecked());
+        QVERIFY(!watch.watchButton->icon().isNull());
+        QCOMPARE(watch.watchButton->iconSize(), QSize(16, 16));
+        QVERIFY(watch.watchButton->geometry().left() > form->badgeTypeList->geometry().right());
+        QVERIFY(watch.statusLabel->geometry().right() < form->optionsButton->geometry().left());
+        QCOMPARE(watch.statusLabel->text(), QString());
+        QVERIFY(!watch.Watching());
+    }
+
+    void tickedWatchFollowsTheGameAndSavesEachBadge()
+    {
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
+        Start();
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(form->Watch().Watching());
+        QCOMPARE(WatchKey(WatchingKey), std::string("1"));
+        QCOMPARE(form->Watch().statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
+        QCOMPARE(form->Watch().statusLabel->toolTip(),
+                 QString::fromStdString(ws->Path(log)) + QStringLiteral("\nNight Owl"));
+
+        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
+        // The watch's own thread notices the write: wait for the line.
+        QTRY_VERIFY_WITH_TIMEOUT(PaneLines().contains("20:31:22  Night Owl earned Alpha Medal (History)"), 30000);
+        QCOMPARE(ws->Read("Out/Night Owl.txt"), std::string("Alpha Medal\r\n"));
+        QCOMPARE(PaneLines().first(), QStringLiteral("Watching ") + QString::fromStdString(ws->Path(log)));
+
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(!form->Watch().Watching());
+        QCOMPARE(WatchKey(WatchingKey), std::string("0"));
+        QCOMPARE(form->Watch().statusLabel->text(), QString());
+        // The program's own section reads as before.
+        hl::SettingsStore store;
+        store.LoadStoredValues();
+        QCOMPARE(store.FindStoredValue("OutputDirectory")->Value, ws->Path("Out"));
+    }
+
+    void watchTickedAtTheLastEndStartsAgain()
+    {
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl"),
+                             At("20:30:01", "Congratulations! You earned the Beta badge.")}));
+        hl::SettingsStore().WriteSectionSetting(WatchSection, WatchingKey, "1");
+        Start();
+        QVERIFY(form->Watch().watchButton->isChecked());
+        QVERIFY(form->Watch().Watching());
+        QCOMPARE(ws->Read("Out/Night Owl.txt"), std::string("Beta Medal\r\n"));
+        QVERIFY(PaneLines().contains("20:30:01  Night Owl earned Beta Medal (Exploration, Atlas Park: 0 left in the zone)"));
+        form->close();
+        QVERIFY(!form->Watch().Watching());
+        // Closing the window ends the watch but keeps it ticked for the next start.
+        QCOMPARE(WatchKey(WatchingKey), std::string("1"));
+    }
+
+    void orphansAreOfferedWhenTheWatchEnds()
+    {
+        ws->Write("Out/Alice.txt", "Zeta\r\n");
+        ws->Write(log, CrLf({At("19:00:00", "Congratulations! You earned the Alpha badge.")}));
+        Start();
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(PaneLines().contains("19:00:00  Alpha Medal earned before any login: kept as an orphan (History)"));
+        QStringList offered;
+        script.Then([&offered](QDialog& d) {
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            ShowForInput(selector);
+            for (int i = 0; i < selector.orphanBadgeList->count(); ++i)
+                offered << selector.orphanBadgeList->item(i)->text();
+            selector.characterList->setCurrentItem(selector.characterList->findItems("Alice", Qt::MatchExactly).first());
+            return Click(selector, selector.okButton);
+        });
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QCOMPARE(offered, QStringList{"Alpha Medal"});
+        QCOMPARE(ws->Read("Out/Alice.txt"), std::string("Alpha Medal\r\nZeta\r\n"));
+        QCOMPARE(PaneLines().last(), QStringLiteral("Adding orphaned badges to Alice"));
+    }
+
+    void trayNotificationChoiceIsKept()
+    {
+        Start();
+        QVERIFY(!form->Watch().trayAction->isChecked());
+        form->Watch().trayAction->trigger();
+        QCOMPARE(WatchKey(TrayNotificationKey), std::string("1"));
+        app.reset();
+        Start();
+        QVERIFY(form->Watch().trayAction->isChecked());
+    }
+};
+
+QTEST_MAIN(WatchControlTest)
+#include "WatchControlTest.moc"
