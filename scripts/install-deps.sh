@@ -12,7 +12,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   clang libclang-rt-dev
   xvfb xauth x11-apps x11-utils imagemagick
-  fonts-dejavu-core xdotool openbox librsvg2-bin
+  fonts-dejavu-core xdotool openbox librsvg2-bin icoutils
 )
 
 missing=()
