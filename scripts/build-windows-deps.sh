@@ -229,6 +229,35 @@ if due qtbase "$qtbase_version"; then
   t=$(date +%s)
   log "qtbase $qtbase_version"
   src=$(unpack qt6-base "$qtbase_version")
+  # Debian's source leaves out the Wintab headers that the windows platform's
+  # tablet support includes: Wine's, from libwine-dev, with the two naming
+  # macros of Wine's own headers they use.
+  wintab=$src/src/3rdparty/wintab
+  if [ ! -f "$wintab/wintab.h" ]; then
+    rm -rf "$work/libwine-dev" && mkdir -p "$work/libwine-dev" "$wintab"
+    (cd "$work/libwine-dev" && apt-get download -qq libwine-dev >&2 && dpkg-deb -x libwine-dev_*.deb root)
+    cp "$work/libwine-dev/root/usr/include/wine/wine/windows/pktdef.h" "$wintab/"
+    cp "$work/libwine-dev/root/usr/include/wine/wine/windows/wintab.h" "$wintab/wine-wintab.h"
+    cat >"$wintab/wintab.h" <<'HEADER'
+/* Wine's Wintab header with the two naming macros of Wine's headers it uses. */
+#pragma once
+#include <windows.h>
+#ifndef WINELIB_NAME_AW
+# ifdef UNICODE
+#  define WINELIB_NAME_AW(name) name##W
+# else
+#  define WINELIB_NAME_AW(name) name##A
+# endif
+#endif
+#ifndef DECL_WINELIB_TYPE_AW
+# define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;
+#endif
+#ifndef API
+# define API WINAPI
+#endif
+#include "wine-wintab.h"
+HEADER
+  fi
   b=$work/build/qtbase
   # A build cut short (the machine stopped) goes on where it was.
   [ "$(cat "$b/.honorledger-version" 2>/dev/null)" = "$qtbase_version" ] || rm -rf "$b"

@@ -253,7 +253,10 @@ TEST_F(ChatImportTest, AListThatCannotBeLookedAtIsNeverTakenForMissing)
     // A link loop makes the check fail the way an I/O error or a folder
     // without access would: the import stops instead of starting an empty
     // list and writing it over whatever the path holds.
-    std::filesystem::create_symlink("Rex.txt", ws.Path("Out/Rex.txt"));
+    std::error_code linkError;
+    std::filesystem::create_symlink("Rex.txt", ws.Path("Out/Rex.txt"), linkError);
+    if (linkError)
+        GTEST_SKIP() << "no symbolic links can be made here: " << linkError.message();
     ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
                                ChatLine("Congratulations! You earned the Alpha badge.")}));
     try {

@@ -184,8 +184,8 @@ TEST_F(ChatLogScanTest, ListingIgnoresCaseSkipsSubdirectoriesAndKeepsOneSeparato
     ws.MakeDirectory("logs/chatlog 2019-06-21.txt");
     dirs.ChatLogDir = ws.Path("logs") + "/";
     scan.ScanNewChatLogs();
-    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-15.txt"), Log("Chatlog 2019-06-16.txt"),
-                               Log("CHATLOG 2019-06-17.TXT")}));
+    EXPECT_EQ(pane.Lines(), (V{dirs.ChatLogDir + "chatlog 2019-06-15.txt", dirs.ChatLogDir + "Chatlog 2019-06-16.txt",
+                               dirs.ChatLogDir + "CHATLOG 2019-06-17.TXT"}));
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", ""));
 }
 
@@ -248,9 +248,9 @@ TEST_F(ChatLogScanTest, AnErrorInsideAnImportEndsTheScanWithTheKeysUntouched)
     dirs.OutputDir = ws.Path("missing");
     // The lists are written once every file is read, so the error comes
     // after the files' lines, and before any key is written.
-    EXPECT_EQ(ErrorOfScan(), "Unable to create file \"" + ws.Path("missing") + "/Rex.txt\"");
+    EXPECT_EQ(ErrorOfScan(), "Unable to create file \"" + ws.Path("missing") + PathSeparator + "Rex.txt\"");
     EXPECT_EQ(pane.Lines().front(), Log("chatlog 2019-06-14.txt"));
-    EXPECT_EQ(pane.Lines().back(), "Saved badges to " + ws.Path("missing") + "/Dr Who.txt");
+    EXPECT_EQ(pane.Lines().back(), "Saved badges to " + ws.Path("missing") + PathSeparator + "Dr Who.txt");
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "15", "X"));
     EXPECT_FALSE(data.Connected());
 }

@@ -88,7 +88,7 @@ void CheckGrammar(std::string_view line)
         FUZZ_CHECK(FileNameForm(form) == form);
         FUZZ_CHECK(form.find_first_of("!\"#$%&'()*,./:;@[]^_|") == std::string::npos);
         const std::string path = BadgeListPath("Out", *login);
-        FUZZ_CHECK(path.starts_with("Out/") && path.ends_with(".txt"));
+        FUZZ_CHECK(path.starts_with(std::string("Out") + PathSeparator) && path.ends_with(".txt"));
         FUZZ_CHECK(path.find_first_of("/\\", 4) == std::string::npos);
     }
 
