@@ -2,16 +2,13 @@
 // the Options dialog's OK rule; every command starts from the stored
 // directories, and the directory options before a command are never stored.
 #include "support/CliRunner.h"
+#include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"
 
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -120,13 +117,9 @@ TEST_F(OptionsCommandTest, ASettingsFileThatCannotBeReadOrWritten)
     EXPECT_EQ(r.out, "");
     std::filesystem::remove(ws.Root() / "honorledger.ini");
 
-    // A socket exists but cannot be opened: the stored values cannot be
+    // A file exists but cannot be opened: the stored values cannot be
     // loaded, and no command runs.
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "honorledger.ini");
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    UnopenableFile unopenable(ws.Path("honorledger.ini"));
     ws.WriteBadgeDatabase({});
     ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
     for (const V& args : {V{"options"}, V{"scan"}, V{"--output-dir", "Out", "parse", "chat.txt"}}) {
@@ -136,5 +129,4 @@ TEST_F(OptionsCommandTest, ASettingsFileThatCannotBeReadOrWritten)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
-    close(fd);
 }

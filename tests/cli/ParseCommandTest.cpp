@@ -57,7 +57,7 @@ TEST_F(ParseCommandTest, ErrorsGoToStandardErrorWithThePaneSoFar)
     CliResult r = RunCli({"--output-dir", "Missing", "parse", "chat.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.outLines(), V{"ERROR Gamma badge not found."});
-    EXPECT_EQ(r.err, "Unable to create file \"Missing/Rex.txt\"\n");
+    EXPECT_EQ(r.err, "Unable to create file \"" + Native("Missing/Rex.txt") + "\"\n");
 
     r = RunCli({"parse", "nothing.txt"});
     EXPECT_EQ(r.status, 1);

@@ -1,61 +1,7 @@
 // honorledger-cli scan: the pane on standard output, the stored directories
 // and keys, the errors that leave the keys untouched, directory options that
-// are never stored, and the progress line shown on a terminal only.
-#include "support/CliRunner.h"
-#include "support/TestWorkspace.h"
-
-#include <gtest/gtest.h>
-
-using namespace hl::test;
-using V = std::vector<std::string>;
-
-namespace {
-
-// "logs" and "Out" as stored values.
-constexpr const char* StoredDirectories = "ChatLogDirectory=0006001b\r\nOutputDirectory=2d1901\r\n";
-
-std::string Ini(const std::string& y, const std::string& m, const std::string& d, const std::string& hero,
-                const std::string& directories = StoredDirectories)
-{
-    return "[TApplication.Form1]\r\nlastyear=" + y + "\r\nlastmonth=" + m + "\r\nlastday=" + d
-           + "\r\nlasthero=" + hero + "\r\n" + directories;
-}
-
-const V JuneScan = {"logs/chatlog 2019-06-14.txt",
-                    "logs/chatlog 2019-06-15.txt",
-                    "Beta",
-                    "Starting badges for Rex",
-                    "Alpha",
-                    "Saved badges to Out/Rex.txt",
-                    "logs/Chatlog 2019-06-16.txt",
-                    "Loading in file from lastcharacter Out/Rex.txt : 1",
-                    "Gamma",
-                    "Saving badgelist Out/Rex.txt",
-                    "Starting badges for Dr. Who",
-                    "Alpha",
-                    "Saved badges to Out/Dr Who.txt"};
-
-class ScanCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ws.WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""},
-                               {"Beta", "Beta Medal", "History", "", ""},
-                               {"Gamma", "Gamma Medal", "History", "", ""}});
-        ws.MakeDirectory("Out");
-        ws.Write("logs/chatlog 2019-06-14.txt", CrLf({ChatLine("Welcome to City of Heroes, Old")}));
-        ws.Write("logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge."),
-                                                      ChatLine("Welcome to City of Heroes, Rex"),
-                                                      ChatLine("Congratulations! You earned the Alpha badge.")}));
-        ws.Write("logs/Chatlog 2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Gamma badge."),
-                                                      ChatLine("Now entering the Rogue Isles, Dr. Who"),
-                                                      ChatLine("Alpha has been selected as new title.")}));
-        ws.Write("honorledger.ini", Ini("2019", "6", "15", "X"));
-    }
-    TestWorkspace ws;
-};
-
-} // namespace
+// are never stored.
+#include "cli/ScanCommandFixture.h"
 
 TEST_F(ScanCommandTest, ScansTheStoredChatLogDirectoryFromTheStoredDate)
 {
@@ -71,9 +17,9 @@ TEST_F(ScanCommandTest, ScansTheStoredChatLogDirectoryFromTheStoredDate)
     // The next scan starts again at the 16 June file, with no character.
     r = RunCli({"scan"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), (V{"logs/chatlog 2019-06-14.txt", "logs/chatlog 2019-06-15.txt",
-                               "logs/Chatlog 2019-06-16.txt", "Gamma", "Starting badges for Dr. Who",
-                               "Loading badge list Out/Dr Who.txt", "Alpha", "Saved badges to Out/Dr Who.txt"}));
+    EXPECT_EQ(r.outLines(), Native(V{"logs/chatlog 2019-06-14.txt", "logs/chatlog 2019-06-15.txt",
+                                     "logs/Chatlog 2019-06-16.txt", "Gamma", "Starting badges for Dr. Who",
+                                     "Loading badge list Out/Dr Who.txt", "Alpha", "Saved badges to Out/Dr Who.txt"}));
 }
 
 TEST_F(ScanCommandTest, EndingsThatLeaveTheKeysUntouched)
@@ -93,7 +39,7 @@ TEST_F(ScanCommandTest, EndingsThatLeaveTheKeysUntouched)
         EXPECT_EQ(r.status, 1) << c.file;
         EXPECT_EQ(r.err, c.error);
         V expected = c.out;
-        expected.push_back(c.file);
+        expected.push_back(Native(c.file));
         EXPECT_EQ(r.outLines(), expected);
         EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "15", "X"));
         std::filesystem::remove(ws.Root() / c.file);
@@ -123,17 +69,8 @@ TEST_F(ScanCommandTest, DirectoryOptionsOverrideTheStoredOnesForOneRunOnly)
     ws.Write("other/chatlog 2019-06-20.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
     CliResult r = RunCli({"--chatlog-dir", "other", "--output-dir", "Out2", "scan"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), (V{"other/chatlog 2019-06-20.txt", "Saving badgelist Out2/X.txt",
-                               "Starting badges for Rex", "Saved badges to Out2/Rex.txt"}));
+    EXPECT_EQ(r.outLines(), Native(V{"other/chatlog 2019-06-20.txt", "Saving badgelist Out2/X.txt",
+                                     "Starting badges for Rex", "Saved badges to Out2/Rex.txt"}));
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
     EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "20", "Rex"));
-}
-
-TEST_F(ScanCommandTest, AProgressLineOnATerminalOnly)
-{
-    CliResult r = RunCliWithTerminalStderr({"scan"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), JuneScan);
-    EXPECT_NE(r.err.find("Scanning chat logs: 3/3 files"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\033[K");   // erased at the end
 }

@@ -1,7 +1,7 @@
-// Runs a program in a child process for the fault tests, with what it printed,
-// how it ended and the most memory it held (its peak resident set). The child
-// is killed by an alarm when it runs too long, so a hang fails the test
-// instead of blocking it.
+// Runs a program in a child process, with what it printed, how it ended and
+// the most memory it held (its peak resident set). The child is killed when
+// it runs too long, so a hang fails the test instead of blocking it. One
+// source file per system; forking and dropping root are POSIX only.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@ namespace hl::test {
 
 struct ChildResult {
     int status = -1;          // exit status, -1 when it ended by a signal
-    int signal = 0;           // the signal that ended it, or 0
+    int signal = 0;           // the signal that ended it, or 0 (Windows: -1 when killed for its time)
     std::string out;
     std::string err;
     long peakKilobytes = 0;   // the child's peak resident set size
@@ -22,7 +22,7 @@ struct ChildOptions {
     std::string input;                     // what the child reads on standard input
     std::string directory;                 // working directory; empty: the current one
     unsigned timeoutSeconds = 60;
-    std::function<void()> beforeExec;      // runs in the child just before the program starts
+    std::function<void()> beforeExec;      // runs in the child just before the program starts (POSIX)
 };
 
 // Starts `program` with `args`; standard input holds `options.input` and is no terminal.

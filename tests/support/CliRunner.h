@@ -13,11 +13,16 @@ struct CliResult {
     std::vector<std::string> outLines() const;
 };
 
-// Standard input is empty and is no terminal.
+// `text` with every '/' made the system's path separator, as the program
+// shows a path it has joined: the expected form of such lines.
+std::string Native(std::string text);
+std::vector<std::string> Native(std::vector<std::string> lines);
+
+// Standard input holds `input` and is no terminal.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
 // As RunCli, but standard error is a terminal (a pseudo-terminal whose output
-// lands in `err`); standard input is empty and no terminal.
+// lands in `err`); standard input is empty and no terminal. POSIX only.
 CliResult RunCliWithTerminalStderr(const std::vector<std::string>& args);
 
 } // namespace hl::test
