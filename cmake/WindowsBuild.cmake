@@ -22,12 +22,13 @@ set(HONORLEDGER_WINEPREFIX "${_hl_cache}/honorledger/wine" CACHE PATH "Wine pref
 # source tree's files by such paths.
 set(HONORLEDGER_HOST_DRIVE "Z:")
 # Wine finds the DLLs of Qt and of the MinGW runtime in the prefix's bin.
+# (Wine hands no QT_* variable on to a Windows program: the Qt tests' runner
+# sets those inside wine.)
 set(HONORLEDGER_WINE_ENVIRONMENT
   "WINEPREFIX=${HONORLEDGER_WINEPREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml="
-  "WINEPATH=Z:${HONORLEDGER_MINGW_PREFIX}/bin"
-  "QT_PLUGIN_PATH=Z:${HONORLEDGER_MINGW_PREFIX}/plugins")
+  "WINEPATH=Z:${HONORLEDGER_MINGW_PREFIX}/bin")
 
 # A program of Honor Ledger for Windows: the icon, the version resource and
 # the manifest (UTF-8 as the active code page, so that the program's UTF-8

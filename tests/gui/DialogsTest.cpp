@@ -330,10 +330,22 @@ private slots:
     void chooserReportsTheChoice()
     {
         ws->Write("Out/Alice.txt", "");
+        ModalRunner cancel = [&](QDialog& d) {
+            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
+            ShowForInput(selector);
+            selector.characterList->setCurrentRow(0);
+            return Click(selector, selector.cancelButton);
+        };
+        DialogOrphanChooser cancelling(nullptr, cancel);
+        QCOMPARE(cancelling.ChooseOrphanOwner({"Alpha Medal"}, ws->Path("Out/")), std::optional<std::string>());
+
         // A name whose bytes are no UTF-8 comes back byte for byte.
         const std::string latin1Name = "Ren\xe9";
-        ws->Write("Out/" + latin1Name + ".txt", "");
-
+        try {
+            ws->Write("Out/" + latin1Name + ".txt", "");
+        } catch (const std::exception& e) {
+            QSKIP(qPrintable(QStringLiteral("no file name that is not UTF-8 can be made here (%1)").arg(e.what())));
+        }
         QStringList offered;
         QString caption;
         ModalRunner runner = [&](QDialog& d) {
@@ -352,15 +364,6 @@ private slots:
         QVERIFY(owner.has_value());
         QCOMPARE(*owner, latin1Name);
         QCOMPARE(caption, QString::fromUtf8("Ren\xef\xbf\xbd"));
-
-        ModalRunner cancel = [&](QDialog& d) {
-            auto& selector = dynamic_cast<OrphanBadgeSelector&>(d);
-            ShowForInput(selector);
-            selector.characterList->setCurrentRow(0);
-            return Click(selector, selector.cancelButton);
-        };
-        DialogOrphanChooser cancelling(nullptr, cancel);
-        QCOMPARE(cancelling.ChooseOrphanOwner({"Alpha Medal"}, ws->Path("Out/")), std::optional<std::string>());
     }
 
     // ---- Options dialog ----

@@ -15,11 +15,13 @@
 #include "host/EngineError.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -465,7 +467,7 @@ private slots:
 
         // The chat log dialog starts in the restored directory.
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
-        QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Logs")));
+        QCOMPARE(fileChoice.seenDirectory, QDir(QString::fromStdString(ws->Path("Logs"))).absolutePath());
 
         SetDirectories(ws->Path("Logs"), ws->Path("Other"));
         // Nothing reaches the file before the window closes.
@@ -568,7 +570,7 @@ private slots:
         QTest::mouseClick(form->reportButton, Qt::LeftButton);
 
         QCOMPARE(fileChoice.seenTitle, QStringLiteral("Open existing file"));
-        QCOMPARE(fileChoice.seenDirectory, QString::fromStdString(ws->Path("Out")));
+        QCOMPARE(fileChoice.seenDirectory, QDir(QString::fromStdString(ws->Path("Out"))).absolutePath());
         QCOMPARE(form->windowTitle(), QStringLiteral("Bob.Smith"));
         const QStringList report = PaneLines();
         QCOMPARE(report.size(), 16);
@@ -631,8 +633,9 @@ private slots:
         QVERIFY(form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")) == nullptr);
 
         const QStringList lines = PaneLines();
-        QCOMPARE(lines.first(), QString::fromStdString(ws->Path("Logs") + "/chatlog 2019-06-14.txt"));
-        QVERIFY(lines.contains(QString::fromStdString(ws->Path("Logs") + "/chatlog 2019-06-15.txt")));
+        const std::string logs = ws->Path("Logs") + hl::PathSeparator;
+        QCOMPARE(lines.first(), QString::fromStdString(logs + "chatlog 2019-06-14.txt"));
+        QVERIFY(lines.contains(QString::fromStdString(logs + "chatlog 2019-06-15.txt")));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 15);
         QCOMPARE(form->Settings().ReadStringSetting("lasthero", ""), std::string("Rex"));
