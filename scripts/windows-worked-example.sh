@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The worked example of the chat file import, run through the Linux
-# honorledger-cli and through honorledger-cli.exe under wine, each in a
-# folder of its own: Parse Chatfile (the orphan given to Dr. Who), then the
-# carry-over import of the new chat log scan over the same lines. The
-# output pane lines must be the same (the Windows program writes paths with
-# its own separator, a backslash: it is read as a slash for the comparison)
-# and every badge list the same bytes.
+# honorledger-cli and through honorledger-cli.exe under wine, each from the
+# same start in a folder of its own: the carry-over import of the new chat
+# log scan (no current character, orphans not offered), and Parse Chatfile
+# on the same lines with the orphan given to Dr Who. The output pane lines
+# must be the same (the Windows program writes paths with its own
+# separator, a backslash: it is read as a slash for the comparison), the
+# carry-over import's lines those the example lists, and every badge list
+# the same bytes.
 #
 # Usage: scripts/windows-worked-example.sh LINUX_CLI WINDOWS_CLI_EXE
 # (wine's environment, WINEPREFIX and the like, as the caller set it).
@@ -31,33 +33,51 @@ setup() {
 
 run() {
   local dir=$1; shift
-  (cd "$dir" && "$@" --output-dir Out parse chat.txt --orphans-to "Dr. Who" >pane-parse.txt 2>err-parse.txt
-   "$@" --output-dir Out --chatlog-dir Logs scan >pane-scan.txt 2>err-scan.txt)
+  setup "$dir/scan"
+  (cd "$dir/scan" && "$@" --output-dir Out --chatlog-dir Logs scan >pane.txt 2>err.txt)
+  setup "$dir/parse"
+  (cd "$dir/parse" && "$@" --output-dir Out parse chat.txt --orphans-to "Dr Who" >pane.txt 2>err.txt)
 }
 
-setup "$work/linux"
-setup "$work/windows"
 run "$work/linux" "$linux_cli"
 run "$work/windows" wine "$windows_cli"
 
 status=0
-for pane in pane-parse.txt pane-scan.txt; do
-  if ! diff -u "$work/linux/$pane" <(tr '\\' / <"$work/windows/$pane"); then
-    echo "worked example: the output pane lines differ ($pane)" >&2
+for step in scan parse; do
+  if ! diff -u "$work/linux/$step/pane.txt" <(tr '\\' / <"$work/windows/$step/pane.txt"); then
+    echo "worked example: the output pane lines differ ($step)" >&2
+    status=1
+  fi
+  for f in "$work/linux/$step"/Out/*.txt; do
+    if ! cmp "$f" "$work/windows/$step/Out/$(basename "$f")"; then
+      echo "worked example: badge list $(basename "$f") differs ($step)" >&2
+      status=1
+    fi
+  done
+  if [ "$(ls "$work/linux/$step/Out")" != "$(ls "$work/windows/$step/Out")" ]; then
+    echo "worked example: the badge lists made differ ($step)" >&2
     status=1
   fi
 done
-for f in "$work"/linux/Out/*.txt; do
-  if ! cmp "$f" "$work/windows/Out/$(basename "$f")"; then
-    echo "worked example: badge list $(basename "$f") differs" >&2
-    status=1
-  fi
-done
-if [ "$(ls "$work/linux/Out")" != "$(ls "$work/windows/Out")" ]; then
-  echo "worked example: the badge lists made differ" >&2
+# The carry-over import appends the example's lines below the log's name.
+expected='Logs\chatlog 2019-06-15.txt
+ERROR Gamma badge not found.
+Alpha
+Starting badges for Rex
+Gamma
+Saving badgelist Out\Rex.txt
+Starting badges for Dr. Who
+Loading badge list Out\Dr Who.txt
+Alpha
+Saved badges to Out\Dr Who.txt'
+if [ "$(cat "$work/windows/scan/pane.txt")" != "$expected" ]; then
+  echo "worked example: the carry-over import's lines are not the example's" >&2
   status=1
 fi
-echo "--- Parse Chatfile, Linux:"; cat "$work/linux/pane-parse.txt"
-echo "--- carry-over import, Windows:"; cat "$work/windows/pane-scan.txt"
+printf 'Gamma\r\n' | cmp -s - "$work/windows/scan/Out/Rex.txt" || { echo "worked example: Rex.txt is not Gamma" >&2; status=1; }
+printf 'Alpha Medal\r\nZeta\r\n' | cmp -s - "$work/windows/scan/Out/Dr Who.txt" \
+  || { echo "worked example: Dr Who.txt is not Alpha Medal, Zeta" >&2; status=1; }
+echo "--- carry-over import under wine:"; cat "$work/windows/scan/pane.txt"
+echo "--- Parse Chatfile under wine:"; cat "$work/windows/parse/pane.txt"
 [ $status -eq 0 ] && echo "worked example: the same pane lines and badge lists on Linux and under wine"
 exit $status
