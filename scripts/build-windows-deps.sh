@@ -55,7 +55,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 tcl zip nsis fonts-wine
-  dpkg-dev cmake ninja-build perl python3 xvfb xauth xdotool imagemagick sqlite3
+  dpkg-dev cmake ninja-build perl python3 xvfb xauth xdotool x11-utils openbox imagemagick sqlite3
   qt6-base-dev qt6-base-dev-tools icu-devtools nlohmann-json3-dev libcli11-dev
 )
 missing=()

@@ -3,10 +3,11 @@
 # under wine and Xvfb: installs dist/HonorLedger-*-setup.exe silently into a
 # fresh wine prefix, checks what it made (programs, Start menu entry,
 # working folder with default.sqlite), starts honorledger.exe the way its
-# Start menu entry does (in the working folder), presses Parse Chatfile on a
-# sample chat log and Load Report on the badge list it wrote, checks the
-# list and the window caption, takes a screenshot of the main window
-# (docs/screenshot-windows.png, or $1) and uninstalls again.
+# Start menu entry does (in the working folder) with openbox as the window
+# manager, presses Parse Chatfile with the keyboard on a sample chat log and
+# clicks Load Report with the mouse on the badge list it wrote, checks the
+# list and the window caption, takes a screenshot of the main window with
+# its frame (docs/screenshot-windows.png, or $1) and uninstalls again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -21,10 +22,15 @@ export WINEPREFIX=$(mktemp -d)/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 work=$(dirname "$WINEPREFIX")
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "windows smoke test: $*" >&2; exit 1; }
+fail() {
+  echo "windows smoke test: $*" >&2
+  [ -n "${HONORLEDGER_SMOKE_SHOTS:-}" ] && import -window root "$HONORLEDGER_SMOKE_SHOTS/failure.png"
+  exit 1
+}
 
+openbox >/dev/null 2>&1 &
 wineboot -i >/dev/null 2>&1
-wineserver -p
+wineserver -w
 wine "$installer" /S
 wineserver -w   # the installer and what it started are done
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData | grep -v /Public/ | head -1)
@@ -59,31 +65,35 @@ for _ in $(seq 150); do
 done
 [ -n "$wid" ] || fail "the main window did not appear"
 sleep 2
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The window's inside on the screen (xdotool's own figure for a wine window
+# is off by the frame).
+X=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 choose_file() {   # types a path into the open file dialog and confirms it
-  sleep 1.5
+  sleep 2
   xdotool key ctrl+a; xdotool type --delay 30 "$1"; sleep 0.5; xdotool key Return; sleep 2
 }
 winpath() { echo "Z:${1//\//\\}"; }
 
-click 105 28                                   # Parse Chatfile
+# Parse Chatfile holds the focus at the start: Space presses it.
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+xdotool key space
 choose_file "$(winpath "$logs/chatlog 2024-03-01.txt")"
 [ -f "$workdir/Night Owl.txt" ] || fail "Parse Chatfile wrote no badge list"
-printf 'Patriot\r\nTried and True\r\n' | cmp -s - "$workdir/Night Owl.txt" \
+printf 'Patriot / International Spy\r\nTried and True\r\n' | cmp -s - "$workdir/Night Owl.txt" \
   || fail "the badge list holds $(od -c "$workdir/Night Owl.txt" | head -3)"
 
 click 223 28                                   # Load Report
 choose_file "Night Owl.txt"
 caption=$(xdotool getwindowname "$wid")
 mkdir -p "$(dirname "$out")"
-import -window "$wid" "$out"
+import -frame -window "$wid" "$out"
 [ "$caption" = "Night Owl" ] || fail "after Load Report the caption is \"$caption\", not \"Night Owl\""
 echo "screenshot: $out (caption \"$caption\")"
 
 kill "$pid" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
-wineserver -p
 # The uninstaller runs on from a copy of itself: wait for every wine process.
 wine "$programs/uninstall.exe" /S
 wineserver -w
