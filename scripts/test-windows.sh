@@ -4,12 +4,13 @@
 # Honor Ledger with its tests and the zip and installer
 # (scripts/build-windows.sh), and runs under wine, with one wineserver kept
 # running for the whole stage:
-#   - the engine, converter and fuzz regression tests and the desktop
+#   - the engine, command-line, converter and fuzz regression tests and the desktop
 #     program's Qt tests (offscreen platform), through ctest;
 #   - the worked example of the chat file import through honorledger-cli.exe,
 #     against the Linux honorledger-cli of LINUX_BUILD (default build);
 #   - the smoke test of the installed desktop program
-#     (scripts/windows-smoke-test.sh), which saves a screenshot.
+#     (scripts/windows-smoke-test.sh), which saves a screenshot in the build
+#     folder.
 # Prints the time of each step.
 #
 # Usage: scripts/test-windows.sh [LINUX_BUILD]
@@ -32,8 +33,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  wineserver -w
 fi
-wineserver -p
+# One wineserver for the whole stage (one may run already: it is used).
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 step "wine"
 
@@ -44,5 +47,5 @@ step "the Windows tests"
 bash scripts/windows-worked-example.sh "$linux_build/src/cli/honorledger-cli" "$build/src/cli/honorledger-cli.exe"
 step "the worked example"
 
-bash scripts/windows-smoke-test.sh
+bash scripts/windows-smoke-test.sh "$build/screenshot-windows.png"
 step "the smoke test"
