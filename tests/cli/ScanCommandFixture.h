@@ -10,31 +10,31 @@
 using namespace hl::test;
 using V = std::vector<std::string>;
 
-namespace {
+namespace hl::test {
 
 // "logs" and "Out" as stored values.
-constexpr const char* StoredDirectories = "ChatLogDirectory=0006001b\r\nOutputDirectory=2d1901\r\n";
+inline constexpr const char* StoredDirectories = "ChatLogDirectory=0006001b\r\nOutputDirectory=2d1901\r\n";
 
-std::string Ini(const std::string& y, const std::string& m, const std::string& d, const std::string& hero,
+inline std::string Ini(const std::string& y, const std::string& m, const std::string& d, const std::string& hero,
                 const std::string& directories = StoredDirectories)
 {
     return "[TApplication.Form1]\r\nlastyear=" + y + "\r\nlastmonth=" + m + "\r\nlastday=" + d
            + "\r\nlasthero=" + hero + "\r\n" + directories;
 }
 
-const V JuneScan = Native(V{"logs/chatlog 2019-06-14.txt",
-                           "logs/chatlog 2019-06-15.txt",
-                           "Beta",
-                           "Starting badges for Rex",
-                           "Alpha",
-                           "Saved badges to Out/Rex.txt",
-                           "logs/Chatlog 2019-06-16.txt",
-                           "Loading in file from lastcharacter Out/Rex.txt : 1",
-                           "Gamma",
-                           "Saving badgelist Out/Rex.txt",
-                           "Starting badges for Dr. Who",
-                           "Alpha",
-                           "Saved badges to Out/Dr Who.txt"});
+inline const V JuneScan = Native(V{"logs/chatlog 2019-06-14.txt",
+                                  "logs/chatlog 2019-06-15.txt",
+                                  "Beta",
+                                  "Starting badges for Rex",
+                                  "Alpha",
+                                  "Saved badges to Out/Rex.txt",
+                                  "logs/Chatlog 2019-06-16.txt",
+                                  "Loading in file from lastcharacter Out/Rex.txt : 1",
+                                  "Gamma",
+                                  "Saving badgelist Out/Rex.txt",
+                                  "Starting badges for Dr. Who",
+                                  "Alpha",
+                                  "Saved badges to Out/Dr Who.txt"});
 
 class ScanCommandTest : public ::testing::Test {
 protected:
@@ -56,4 +56,4 @@ protected:
     TestWorkspace ws;
 };
 
-} // namespace
+} // namespace hl::test
