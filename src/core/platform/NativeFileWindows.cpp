@@ -111,6 +111,8 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
     return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Windows has no flush of a directory: MOVEFILE_WRITE_THROUGH above makes the
+// replace return only once the rename is on the disk.
 bool FlushDirectory(const std::filesystem::path&) { return true; }
 
 bool RemoveFile(const std::filesystem::path& path) { return ::DeleteFileW(path.c_str()) != 0; }
