@@ -35,8 +35,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
-# One wineserver for the whole stage (one may run already: it is used).
+# One wineserver for the whole stage (one may run already: it is used), and
+# wine's own services started now: started by the first test instead, they
+# would keep its output open and ctest would wait for them for ever.
 wineserver -p 2>/dev/null || true
+wine cmd /c exit </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 step "wine"
 
