@@ -14,7 +14,7 @@
 #
 # Also installs the Debian packages for cross-building, running the Windows
 # programs under wine and packing them, and adds the deb-src lines that
-# `apt-get source` needs. Takes about 35 minutes on 2 cores the first time.
+# `apt-get source` needs. Takes about 40 minutes on 2 cores the first time.
 #
 # Usage: scripts/build-windows-deps.sh [LIBRARY...]   (headers sqlite
 # googletest icu qtbase; default all of them)

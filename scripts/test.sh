@@ -9,7 +9,7 @@ cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j 2
 
 # The Windows program, cross-built and tested under wine (the first run on a
-# machine also builds the Windows libraries, about 35 minutes; see README,
+# machine also builds the Windows libraries, about 40 minutes; see README,
 # "Windows").
 bash scripts/test-windows.sh build
 
