@@ -14,7 +14,6 @@
 #include "host/WatchHost.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
-#include "text/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +23,10 @@
 
 using namespace hl;
 using hl::test::CrLf;
+using hl::test::Native;
 using V = std::vector<std::string>;
 
 namespace {
-
-// A file in a directory as the program names it.
-std::string In(const std::string& directory, const std::string& name) { return directory + PathSeparator + name; }
 
 class RecordingWatchHost : public WatchHost {
 public:
@@ -156,14 +153,14 @@ TEST_F(ChatLogWatcherTest, LoginSwitchBadgeTwiceAndUnknownBadge)
 
     EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal"}));
     EXPECT_EQ(List("Rex"), CrLf({"Alpha Medal", "Beta Medal", "Gamma Medal", "Omega"}));
-    EXPECT_EQ(host.lines, (V{"Watching " + In(dirs.ChatLogDir, log), "20:00:00  Now playing Night Owl",
+    EXPECT_EQ(host.lines, (V{"Watching " + Native(dirs.ChatLogDir + "/" + log), "20:00:00  Now playing Night Owl",
                              "20:00:01  Night Owl earned Alpha Medal (Exploration, Atlas Park: 2 left in the zone)",
                              "20:05:00  Now playing Rex",
                              "20:05:01  Rex earned Gamma Medal (Exploration, Atlas Park: 1 left in the zone)",
                              "20:05:02  Rex earned Omega (not in the badge database)",
                              "20:05:03  Rex earned Alpha Medal (Exploration, Atlas Park: 0 left in the zone)"}));
     EXPECT_EQ(watcher.CurrentCharacter(), "Rex");
-    EXPECT_EQ(host.statuses.back(), In(dirs.ChatLogDir, log) + " | Rex");
+    EXPECT_EQ(host.statuses.back(), Native(dirs.ChatLogDir + "/" + log) + " | Rex");
     EXPECT_EQ(StoredKeys(), "2026-12-17 Rex");
 }
 
@@ -181,7 +178,7 @@ TEST_F(ChatLogWatcherTest, DayRolloverCarriesTheCharacterAndMovesTheStoredDate)
     watcher.TakeNewLines(true);
 
     EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal", "Beta Medal"}));
-    EXPECT_EQ(watcher.WatchedFile(), In(dirs.ChatLogDir, "chatlog 2026-12-17.txt"));
+    EXPECT_EQ(watcher.WatchedFile(), Native(dirs.ChatLogDir + "/chatlog 2026-12-17.txt"));
     EXPECT_EQ(StoredKeys(), "2026-12-17 Night Owl");
     EXPECT_EQ(host.badgeLines.back(),
               "00:00:01  Night Owl earned Alpha Medal (Exploration, Atlas Park: 1 left in the zone)");
@@ -246,7 +243,7 @@ TEST_F(ChatLogWatcherTest, ShrunkOrReplacedFileIsReadAgainFromItsStart)
     // Alpha was already in the list: only the two new badges make lines.
     EXPECT_EQ(host.badgeLines.size(), 3u);
     EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(),
-                         "Reading " + In(dirs.ChatLogDir, log) + " again from its start"),
+                         "Reading " + Native(dirs.ChatLogDir + "/" + log) + " again from its start"),
               2);
 }
 
@@ -303,7 +300,7 @@ TEST_F(ChatLogWatcherTest, StartCatchesUpAsAScanWouldAndAScanAfterwardsAgrees)
     EXPECT_EQ(List("Rex"), CrLf({"Alpha Medal", "Beta Medal"}));   // carried into the 15th and 16th
     EXPECT_EQ(List("Night Owl"), CrLf({"Gamma Medal"}));
     EXPECT_EQ(StoredKeys(), "2026-12-16 Night Owl");
-    EXPECT_EQ(host.lines.front(), "Read in " + In(dirs.ChatLogDir, "chatlog 2026-12-15.txt"));
+    EXPECT_EQ(host.lines.front(), "Read in " + Native(dirs.ChatLogDir + "/chatlog 2026-12-15.txt"));
 
     const auto before = hl::test::SnapshotFiles(ws.Path("Out"));
     LinesPane pane;
@@ -328,7 +325,7 @@ TEST_F(ChatLogWatcherTest, FilesWithoutADateAreNotFollowed)
     ws.Write("logs/chatlog-old.txt", CrLf({At("10:00:00", Welcome("Nobody"))}));
     ChatLogWatcher watcher(dirs, settings, data, host);
     watcher.Start();
-    EXPECT_EQ(watcher.WatchedFile(), In(dirs.ChatLogDir, "chatlog 2026-12-17.txt"));
+    EXPECT_EQ(watcher.WatchedFile(), Native(dirs.ChatLogDir + "/chatlog 2026-12-17.txt"));
     EXPECT_EQ(List("Nobody"), "(none)");
 }
 

@@ -15,7 +15,6 @@
 #include "host/EngineError.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
-#include "text/FileSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -633,9 +632,8 @@ private slots:
         QVERIFY(form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")) == nullptr);
 
         const QStringList lines = PaneLines();
-        const std::string logs = ws->Path("Logs") + hl::PathSeparator;
-        QCOMPARE(lines.first(), QString::fromStdString(logs + "chatlog 2019-06-14.txt"));
-        QVERIFY(lines.contains(QString::fromStdString(logs + "chatlog 2019-06-15.txt")));
+        QCOMPARE(lines.first(), QString::fromStdString(hl::test::Native(ws->Path("Logs/chatlog 2019-06-14.txt"))));
+        QVERIFY(lines.contains(QString::fromStdString(hl::test::Native(ws->Path("Logs/chatlog 2019-06-15.txt")))));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 15);
         QCOMPARE(form->Settings().ReadStringSetting("lasthero", ""), std::string("Rex"));

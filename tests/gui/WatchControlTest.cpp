@@ -12,7 +12,6 @@
 
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
-#include "text/FileSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,8 +44,6 @@ class WatchControlTest : public QObject {
     MainWindow* form = nullptr;
     ModalScript script;
     const std::string log = "Logs/chatlog 2026-12-17.txt";
-    // The log as the program names it.
-    std::string ShownLog() const { return ws->Path("Logs") + hl::PathSeparator + "chatlog 2026-12-17.txt"; }
 
     void Start()
     {
@@ -119,13 +116,13 @@ private slots:
         QCOMPARE(WatchKey(WatchingKey), std::string("1"));
         QCOMPARE(form->Watch().statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
         QCOMPARE(form->Watch().statusLabel->toolTip(),
-                 QString::fromStdString(ShownLog()) + QStringLiteral("\nNight Owl"));
+                 QString::fromStdString(hl::test::Native(ws->Path(log))) + QStringLiteral("\nNight Owl"));
 
         Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
         // The watch's own thread notices the write: wait for the line.
         QTRY_VERIFY_WITH_TIMEOUT(PaneLines().contains("20:31:22  Night Owl earned Alpha Medal (History)"), 30000);
         QCOMPARE(ws->Read("Out/Night Owl.txt"), std::string("Alpha Medal\r\n"));
-        QCOMPARE(PaneLines().first(), QStringLiteral("Watching ") + QString::fromStdString(ShownLog()));
+        QCOMPARE(PaneLines().first(), QStringLiteral("Watching ") + QString::fromStdString(hl::test::Native(ws->Path(log))));
 
         QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
         QVERIFY(!form->Watch().Watching());

@@ -1,9 +1,6 @@
 #include "support/CliRunner.h"
 
 #include "support/ChildProcess.h"
-#include "text/FileSystem.h"
-
-#include <algorithm>
 
 namespace hl::test {
 
@@ -20,19 +17,6 @@ std::vector<std::string> CliResult::outLines() const
         lines.push_back(out.substr(start, nl - start));
         start = nl + 1;
     }
-    return lines;
-}
-
-std::string Native(std::string text)
-{
-    std::replace(text.begin(), text.end(), '/', PathSeparator);
-    return text;
-}
-
-std::vector<std::string> Native(std::vector<std::string> lines)
-{
-    for (auto& line : lines)
-        line = Native(std::move(line));
     return lines;
 }
 

@@ -13,11 +13,6 @@ struct CliResult {
     std::vector<std::string> outLines() const;
 };
 
-// `text` with every '/' made the system's path separator, as the program
-// shows a path it has joined: the expected form of such lines.
-std::string Native(std::string text);
-std::vector<std::string> Native(std::vector<std::string> lines);
-
 // Standard input holds `input` and is no terminal.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 

@@ -125,4 +125,17 @@ std::string CrLf(const std::vector<std::string>& lines)
     return out;
 }
 
+std::string Native(std::string text)
+{
+    std::replace(text.begin(), text.end(), '/', PathSeparator);
+    return text;
+}
+
+std::vector<std::string> Native(std::vector<std::string> lines)
+{
+    for (auto& line : lines)
+        line = Native(std::move(line));
+    return lines;
+}
+
 } // namespace hl::test

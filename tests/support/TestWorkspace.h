@@ -52,4 +52,9 @@ std::string ChatLine(const std::string& text);
 // Lines joined with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// `text` with every '/' made the system's path separator, as the program
+// shows a path it has joined: the expected form of such lines.
+std::string Native(std::string text);
+std::vector<std::string> Native(std::vector<std::string> lines);
+
 } // namespace hl::test
