@@ -5,9 +5,9 @@
 #include "IconArt.h"
 
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatLogWatcher.h"
-#include "chatlog/DirectoryChangeNotifier.h"
-#include "chatlog/WatchLoop.h"
+#include "watch/ChatLogWatcher.h"
+#include "watch/DirectoryChangeNotifier.h"
+#include "watch/WatchLoop.h"
 #include "host/Directories.h"
 #include "host/OutputPane.h"
 #include "settings/SettingsStore.h"

@@ -8,9 +8,9 @@
 
 #include "CliSession.h"
 
-#include "chatlog/ChatLogWatcher.h"
-#include "chatlog/DirectoryChangeNotifier.h"
-#include "chatlog/WatchLoop.h"
+#include "watch/ChatLogWatcher.h"
+#include "watch/DirectoryChangeNotifier.h"
+#include "watch/WatchLoop.h"
 #include "host/WatchHost.h"
 
 #include <atomic>

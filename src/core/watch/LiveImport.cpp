@@ -1,4 +1,4 @@
-#include "chatlog/LiveImport.h"
+#include "watch/LiveImport.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/Query.h"

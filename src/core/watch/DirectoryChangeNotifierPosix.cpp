@@ -1,7 +1,7 @@
 // The change notifier on POSIX systems: inotify on Linux; elsewhere, and when
 // notification is switched off, timed waits. A pipe to itself ends a wait
 // early (write() is safe in a signal handler).
-#include "chatlog/DirectoryChangeNotifier.h"
+#include "watch/DirectoryChangeNotifier.h"
 
 #include <cerrno>
 #include <fcntl.h>

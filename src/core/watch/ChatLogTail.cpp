@@ -1,4 +1,4 @@
-#include "chatlog/ChatLogTail.h"
+#include "watch/ChatLogTail.h"
 
 #include "host/EngineError.h"
 #include "text/FileSystem.h"

@@ -1,7 +1,7 @@
-#include "chatlog/WatchLoop.h"
+#include "watch/WatchLoop.h"
 
-#include "chatlog/ChatLogWatcher.h"
-#include "chatlog/DirectoryChangeNotifier.h"
+#include "watch/ChatLogWatcher.h"
+#include "watch/DirectoryChangeNotifier.h"
 #include "host/EngineError.h"
 #include "host/WatchHost.h"
 

@@ -1,4 +1,4 @@
-#include "chatlog/ChatLogWatcher.h"
+#include "watch/ChatLogWatcher.h"
 
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogFiles.h"

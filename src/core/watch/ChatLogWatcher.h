@@ -12,8 +12,8 @@
 // and do the work on another.
 #pragma once
 
-#include "chatlog/ChatLogTail.h"
-#include "chatlog/LiveImport.h"
+#include "watch/ChatLogTail.h"
+#include "watch/LiveImport.h"
 #include "chatlog/LogDate.h"
 #include "host/Directories.h"
 

@@ -1,6 +1,6 @@
 // The change notifier on Windows: ReadDirectoryChangesW on the chat log
 // directory with overlapped I/O, and an event that ends a wait early.
-#include "chatlog/DirectoryChangeNotifier.h"
+#include "watch/DirectoryChangeNotifier.h"
 
 #include "text/FileSystem.h"
 
