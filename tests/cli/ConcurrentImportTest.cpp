@@ -163,7 +163,7 @@ TEST(OrphansFromTheCommandLine, GoIntoTheListedFileInASubfolder)
     EXPECT_FALSE(ws.Exists("Out/Main.txt"));
 }
 
-TEST(NamesFromTheCommandLine, ANulNameFailsWholeAndA250ByteNameIsWritten)
+TEST(NamesFromTheCommandLine, ANulEndsALoginLineAndA250ByteNameIsWritten)
 {
     TestWorkspace ws;
     ws.WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""}});
@@ -171,9 +171,9 @@ TEST(NamesFromTheCommandLine, ANulNameFailsWholeAndA250ByteNameIsWritten)
     ws.Write("nul.txt", CrLf({ChatLine(std::string("Welcome to City of Heroes, Re\0x", 31)),
                               ChatLine("Congratulations! You earned the Alpha badge.")}));
     CliResult r = RunCli({"--output-dir", "Out", "parse", "nul.txt"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Unable to create file \"Out/Re\\0x.txt\"\n");
-    EXPECT_EQ(ws.Read("Out/Re.txt"), "Old Medal\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.outLines(), (std::vector<std::string>{"Starting badges for Re", "Alpha"}));
+    EXPECT_EQ(ws.Read("Out/Re.txt"), "Alpha Medal\r\nOld Medal\r\n");
     EXPECT_EQ(SnapshotFiles(ws.Path("Out")).size(), 1u);
 
     const std::string name(250, 'L');

@@ -360,9 +360,10 @@ protected:
 TEST_F(LargeChatLogTest, TwoGigabytesInOneLineAreReadInLittleMemory)
 {
     const off_t size = off_t(2) << 30;
-    // A run of zero bytes between real lines is passed over; the same run
-    // behind a login marker would make a name of two gigabytes, which is
-    // refused rather than held.
+    // A run of zero bytes (what a crash leaves) between real lines is passed
+    // over; behind a login marker it ends the login line, whose name is then
+    // empty: never a name of two gigabytes held in memory. (Long lines of
+    // text are refused: HostileInputTest.)
     struct Case {
         std::string head;
         int status;
@@ -372,8 +373,7 @@ TEST_F(LargeChatLogTest, TwoGigabytesInOneLineAreReadInLittleMemory)
     const std::vector<Case> cases = {
         {CrLf({ChatLine("Welcome to City of Heroes, Rex"), BadgeLine("Alpha")}), 0, "",
          "Alpha Medal\r\nBeta Medal\r\n"},
-        {CrLf({ChatLine("Welcome to City of Heroes, Rex")}) + ChatLine("Welcome to City of Heroes, "), 1,
-         "Unable to open file \"big.txt\": line 2 is longer than 4194304 bytes\n", ""},
+        {CrLf({ChatLine("Welcome to City of Heroes, Rex")}) + ChatLine("Welcome to City of Heroes, "), 0, "", ""},
     };
     for (const Case& c : cases) {
         WriteHollowLog(ws.Path("big.txt"), c.head, "\r\n" + BadgeLine("Beta") + "\r\n", size);
@@ -382,8 +382,6 @@ TEST_F(LargeChatLogTest, TwoGigabytesInOneLineAreReadInLittleMemory)
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);
-        // A refused line ends the import; the list of the character who
-        // logged in before it is written all the same (here: empty).
         EXPECT_EQ(ws.Read("Out/Rex.txt"), c.list);
         EXPECT_LE(r.peakKilobytes, baselineKilobytes + MemoryAllowanceKilobytes);
         std::cout << "[ memory   ] 2 GiB chat log: peak " << r.peakKilobytes << " KiB, two-line log "
@@ -391,6 +389,8 @@ TEST_F(LargeChatLogTest, TwoGigabytesInOneLineAreReadInLittleMemory)
         fs::remove(ws.Path("big.txt"));
         fs::remove(ws.Path("Out/Rex.txt"));
     }
+    // The character of the empty name got the badge after the zero bytes.
+    EXPECT_EQ(ws.Read("Out/.txt"), "Beta Medal\r\n");
 }
 
 TEST_F(LargeChatLogTest, AChatLogOfOrdinaryLinesIsStreamed)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace hl::test;
 using V = std::vector<std::string>;
 
@@ -15,11 +17,14 @@ namespace hl::test {
 // "logs" and "Out" as stored values.
 inline constexpr const char* StoredDirectories = "ChatLogDirectory=0006001b\r\nOutputDirectory=2d1901\r\n";
 
+// The scan's keys and the directories; the character the last file started
+// with, when given (a key a scan adds after the others).
 inline std::string Ini(const std::string& y, const std::string& m, const std::string& d, const std::string& hero,
-                const std::string& directories = StoredDirectories)
+                const std::string& directories = StoredDirectories,
+                const std::optional<std::string>& start = std::nullopt)
 {
     return "[TApplication.Form1]\r\nlastyear=" + y + "\r\nlastmonth=" + m + "\r\nlastday=" + d
-           + "\r\nlasthero=" + hero + "\r\n" + directories;
+           + "\r\nlasthero=" + hero + "\r\n" + directories + (start ? "starthero=" + *start + "\r\n" : "");
 }
 
 inline const V JuneScan = Native(V{"logs/chatlog 2019-06-14.txt",

@@ -9,17 +9,20 @@ TEST_F(ScanCommandTest, ScansTheStoredChatLogDirectoryFromTheStoredDate)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.outLines(), JuneScan);
     EXPECT_EQ(r.err, "");   // no progress line without a terminal
-    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "16", "Dr Who"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "16", "Dr Who", StoredDirectories, "Rex"));
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
     EXPECT_FALSE(ws.Exists("Out/Old.txt"));
     EXPECT_FALSE(ws.Exists("Out/X.txt"));
 
-    // The next scan starts again at the 16 June file, with no character.
+    // The next scan starts again at the 16 June file, with the character it
+    // started with before.
     r = RunCli({"scan"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.outLines(), Native(V{"logs/chatlog 2019-06-14.txt", "logs/chatlog 2019-06-15.txt",
-                                     "logs/Chatlog 2019-06-16.txt", "Gamma", "Starting badges for Dr. Who",
+                                     "logs/Chatlog 2019-06-16.txt", "Loading in file from lastcharacter Out/Rex.txt : 2",
+                                     "Gamma", "Saving badgelist Out/Rex.txt", "Starting badges for Dr. Who",
                                      "Loading badge list Out/Dr Who.txt", "Alpha", "Saved badges to Out/Dr Who.txt"}));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
 }
 
 TEST_F(ScanCommandTest, EndingsThatLeaveTheKeysUntouched)
@@ -53,7 +56,7 @@ TEST_F(ScanCommandTest, AFirstScanOfAnEmptyDirectoryCreatesTheKeysWithoutStoring
     CliResult r = RunCli({"--chatlog-dir", "empty", "scan"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2000", "1", "1", "", ""));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2000", "1", "1", "", "", ""));
 
     // Without any chat log directory nothing at all happens.
     std::filesystem::remove(ws.Root() / "honorledger.ini");
@@ -72,5 +75,5 @@ TEST_F(ScanCommandTest, DirectoryOptionsOverrideTheStoredOnesForOneRunOnly)
     EXPECT_EQ(r.outLines(), Native(V{"other/chatlog 2019-06-20.txt", "Saving badgelist Out2/X.txt",
                                      "Starting badges for Rex", "Saved badges to Out2/Rex.txt"}));
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "20", "Rex"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "20", "Rex", StoredDirectories, "X"));
 }

@@ -218,6 +218,35 @@ TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
     EXPECT_EQ(SnapshotFiles(ws.Path("Out")).size(), 2u);
 }
 
+// Stopped after midnight, by Ctrl+C and then by a kill, the watcher goes on
+// each time it is started again with the character carried into today's file.
+TEST_P(WatchCommandTest, ARestartAfterMidnightKeepsTheCarriedCharacter)
+{
+    std::vector<std::string> args = {"--chatlog-dir", "logs", "--output-dir", "Out", "watch"};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    const std::string day1 = "chatlog 2026-12-16.txt", day2 = "chatlog 2026-12-17.txt";
+    Append(day1, At("16", "23:50:00", "Welcome to City of Heroes, Carry!"));
+    Append(day2, At("17", "00:10:00", Badge("Alpha")));
+    {
+        WatchProcess watch(args);
+        ASSERT_TRUE(watch.WaitForLine("Carry earned Alpha Medal"));
+        EXPECT_EQ(watch.Interrupt(), 0);
+    }
+    Append(day2, At("17", "00:20:00", Badge("Beta")));
+    {
+        WatchProcess watch(args);
+        ASSERT_TRUE(watch.WaitForLine("Carry earned Beta Medal"));
+    }   // killed
+    Append(day2, At("17", "00:30:00", Badge("Gamma")));
+    WatchProcess watch(args);
+    ASSERT_TRUE(watch.WaitForLine("Carry earned Gamma Medal"));
+    EXPECT_EQ(watch.Interrupt(), 0);
+    EXPECT_EQ(watch.err, "");
+    EXPECT_EQ(ws.Read("Out/Carry.txt"), "Alpha Medal\r\nBeta Medal\r\nGamma Medal\r\n");
+    const std::string ini = ws.Read("honorledger.ini");
+    EXPECT_NE(ini.find("lastday=17\r\nlasthero=Carry\r\nstarthero=Carry\r\n"), std::string::npos) << ini;
+}
+
 // A watcher, a scan and a parse at work on the same character at once: each
 // takes the output directory's lock for its read, change and write of the
 // list, so no badge of any of them is lost.

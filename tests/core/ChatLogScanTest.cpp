@@ -47,10 +47,17 @@ protected:
     std::string Log(const std::string& name) const { return ws.Path("logs") + hl::PathSeparator + name; }
     std::string Out(const std::string& name) const { return ws.Path("Out") + hl::PathSeparator + name; }
 
-    static std::string Keys(const std::string& y, const std::string& m, const std::string& d, const std::string& hero)
+    // The scan's keys; the character the last file started with, when given.
+    static std::string Keys(const std::string& y, const std::string& m, const std::string& d, const std::string& hero,
+                            const std::optional<std::string>& start = std::nullopt)
     {
         return "[TApplication.Form1]\r\nlastyear=" + y + "\r\nlastmonth=" + m + "\r\nlastday=" + d
-               + "\r\nlasthero=" + hero + "\r\n";
+               + "\r\nlasthero=" + hero + "\r\n" + (start ? "starthero=" + *start + "\r\n" : "");
+    }
+
+    void Append(const std::string& name, const std::string& bytes) const
+    {
+        ws.Write("logs/" + name, ws.Read("logs/" + name) + bytes);
     }
 
     // The three logs of 14, 15 and 16 June 2019.
@@ -104,7 +111,7 @@ TEST_F(ChatLogScanTest, AFirstScanOfAnEmptyDirectoryCreatesTheKeys)
     ws.Write("logs/notes.txt", "");
     scan.ScanNewChatLogs();
     EXPECT_TRUE(pane.Lines().empty());
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2000", "1", "1", ""));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2000", "1", "1", "", ""));
 }
 
 TEST_F(ChatLogScanTest, TheFileOfTheStoredDateStartsAfreshAndTheNextOneCarriesItsCharacter)
@@ -127,7 +134,7 @@ TEST_F(ChatLogScanTest, TheFileOfTheStoredDateStartsAfreshAndTheNextOneCarriesIt
                                "Starting badges for Dr. Who",
                                "Alpha",
                                "Saved badges to " + Out("Dr Who.txt")}));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who", "Rex"));
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
     EXPECT_EQ(ws.Read("Out/Dr Who.txt"), "Alpha Medal\r\n");
     EXPECT_FALSE(ws.Exists("Out/Old.txt"));   // the 14 June file was only listed
@@ -159,7 +166,54 @@ TEST_F(ChatLogScanTest, AnEarlierStoredDateImportsEveryFileTheFirstWithTheStored
     // Old is carried into the 15 June file and receives its first badge.
     EXPECT_EQ(ws.Read("Out/Old.txt"), "Alpha Medal\r\nBeta Medal\r\n");
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who", "Rex"));
+}
+
+// A character plays across midnight: the new day's file has no login. The
+// scan that stored that day reads it again the next time as it started it,
+// with the character carried over, so badges earned after a scan go to him;
+// and a last line that the game is still writing waits for its line break.
+TEST_F(ChatLogScanTest, ASecondScanOfTheDayGoesOnWithTheCharacterCarriedOverMidnight)
+{
+    ws.Write("logs/chatlog 2019-06-15.txt", CrLf({ChatLine("Welcome to City of Heroes, Carry!")}));
+    ws.Write("logs/chatlog 2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Alpha badge.")}));
+    scan.ScanNewChatLogs();
+    EXPECT_EQ(ws.Read("Out/Carry.txt"), "Alpha Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Carry", "Carry"));
+
+    Append("chatlog 2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")})
+                                         + ChatLine("Congratulations! You earned the Gam"));
+    scan.ScanNewChatLogs();
+    EXPECT_EQ(ws.Read("Out/Carry.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-15.txt"), Log("chatlog 2019-06-16.txt"),
+                               "Loading in file from lastcharacter " + Out("Carry.txt") + " : 1", "Alpha", "Beta",
+                               "Saved badges to " + Out("Carry.txt")}));
+
+    Append("chatlog 2019-06-16.txt", "ma badge.\r\n");
+    scan.ScanNewChatLogs();
+    EXPECT_EQ(ws.Read("Out/Carry.txt"), "Alpha Medal\r\nBeta Medal\r\nGamma Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Carry", "Carry"));
+
+    // A new day: the day before is finished and read whole, its last line
+    // too; the new day's file starts with the character the day before ended with.
+    Append("chatlog 2019-06-16.txt", ChatLine("Welcome to City of Heroes, Rex"));
+    ws.Write("logs/chatlog 2019-06-17.txt", CrLf({ChatLine("Congratulations! You earned the Alpha badge.")}));
+    scan.ScanNewChatLogs();
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", "Rex", "Rex"));
+}
+
+// Another file of the stored date that the previous scan did not read last
+// starts with no character, as before.
+TEST_F(ChatLogScanTest, OnlyTheFileThePreviousScanReadLastStartsWithItsStoredCharacter)
+{
+    ws.Write("logs/chatlog 2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Alpha badge.")}));
+    ws.Write("logs/chatlog_2019-06-16.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+    ws.Write("honorledger.ini", Keys("2019", "6", "16", "Rex", "Carry"));
+    scan.ScanNewChatLogs();
+    EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
+    EXPECT_EQ(ws.Read("Out/Carry.txt"), "Beta Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Carry", "Carry"));
 }
 
 TEST_F(ChatLogScanTest, FilesOlderThanTheStoredDateAreOnlyListedYetTheirDateIsStored)
@@ -169,7 +223,7 @@ TEST_F(ChatLogScanTest, FilesOlderThanTheStoredDateAreOnlyListedYetTheirDateIsSt
     scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(),
               (V{Log("chatlog 2019-06-14.txt"), Log("chatlog 2019-06-15.txt"), Log("chatlog 2019-06-16.txt")}));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "X"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "X", ""));
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
 }
 
@@ -186,7 +240,7 @@ TEST_F(ChatLogScanTest, ListingIgnoresCaseSkipsSubdirectoriesAndKeepsOneSeparato
     scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(), (V{dirs.ChatLogDir + "chatlog 2019-06-15.txt", dirs.ChatLogDir + "Chatlog 2019-06-16.txt",
                                dirs.ChatLogDir + "CHATLOG 2019-06-17.TXT"}));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", ""));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "17", "", ""));
 }
 
 TEST_F(ChatLogScanTest, APieceThatIsNoIntegerEndsTheScanWithTheKeysUntouched)
@@ -222,13 +276,13 @@ TEST_F(ChatLogScanTest, AnImpossibleDateEndsTheScanWithTheKeysUntouched)
 TEST_F(ChatLogScanTest, AnInvalidStoredDateFailsAtTheFirstFileOnly)
 {
     ws.Write("honorledger.ini", Keys("2019", "13", "15", "X"));
-    scan.ScanNewChatLogs();   // no matching file: written back unchanged
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X"));
+    scan.ScanNewChatLogs();   // no matching file: written back as read
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X", ""));
 
     WriteJuneLogs();
     EXPECT_EQ(ErrorOfScan(), "2019-13-15 is not a valid date specification");
     EXPECT_EQ(pane.Lines(), V{Log("chatlog 2019-06-14.txt")});
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X", ""));
 }
 
 TEST_F(ChatLogScanTest, AStoredMonthThatIsNoNumberReadsAsJanuary)
@@ -238,7 +292,7 @@ TEST_F(ChatLogScanTest, AStoredMonthThatIsNoNumberReadsAsJanuary)
     scan.ScanNewChatLogs();
     EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-01-20.txt"), "Starting badges for Rex",
                                "Saved badges to " + Out("Rex.txt")}));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "20", "Rex"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "20", "Rex", ""));
 }
 
 TEST_F(ChatLogScanTest, AnErrorInsideAnImportEndsTheScanWithTheKeysUntouched)

@@ -184,6 +184,48 @@ TEST_F(ChatLogWatcherTest, DayRolloverCarriesTheCharacterAndMovesTheStoredDate)
               "00:00:01  Night Owl earned Alpha Medal (Exploration, Atlas Park: 1 left in the zone)");
 }
 
+// The game's login line ends in "!": the watcher's own lines name the
+// character as the player knows it. Stopped after midnight (Ctrl+C or a
+// kill: what it took is saved at every wake-up) and started again, the
+// watcher goes on with the character carried into today's file.
+TEST_F(ChatLogWatcherTest, ARestartAfterMidnightGoesOnWithTheCarriedCharacter)
+{
+    const std::string today = "chatlog 2026-12-17.txt";
+    ws.Write("logs/chatlog 2026-12-16.txt", CrLf({At("23:50:00", Welcome("Carry!"))}));
+    {
+        ChatLogWatcher watcher(dirs, settings, data, host);
+        watcher.Start();
+        ws.Write("logs/" + today, CrLf({At("00:10:00", Badge("Alpha"))}));
+        watcher.TakeNewLines(true);
+    }
+    EXPECT_EQ(host.lines[1], "23:50:00  Now playing Carry");
+    EXPECT_EQ(host.badgeLines,
+              (V{"00:10:00  Carry earned Alpha Medal (Exploration, Atlas Park: 2 left in the zone)"}));
+    EXPECT_EQ(host.statuses.back(), Native(dirs.ChatLogDir + "/" + today) + " | Carry");
+
+    ChatLogWatcher restarted(dirs, settings, data, host);
+    restarted.Start();
+    EXPECT_EQ(restarted.CurrentCharacter(), "Carry");
+    Append(today, CrLf({At("00:20:00", Badge("Beta"))}));
+    restarted.TakeNewLines(false);
+    EXPECT_EQ(host.badgeLines.back(), "00:20:00  Carry earned Beta Medal (Exploration, Atlas Park: 1 left in the zone)");
+    EXPECT_EQ(List("Carry"), CrLf({"Alpha Medal", "Beta Medal"}));
+    EXPECT_EQ(StoredKeys(), "2026-12-17 Carry");
+    EXPECT_EQ(settings.ReadStringSetting("starthero", "(none)"), "Carry");
+}
+
+// Settings from before the start character was stored: today's file then
+// starts with no character, yet the known one is not forgotten.
+TEST_F(ChatLogWatcherTest, NoCharacterNeverOverwritesTheStoredOne)
+{
+    settings.WriteSettings({{"lastyear", "2026"}, {"lastmonth", "12"}, {"lastday", "17"}, {"lasthero", "Carry"}});
+    ws.Write("logs/chatlog 2026-12-17.txt", CrLf({At("00:10:00", Badge("Alpha"))}));
+    ChatLogWatcher watcher(dirs, settings, data, host);
+    watcher.Start();
+    EXPECT_EQ(watcher.CurrentCharacter(), "");
+    EXPECT_EQ(StoredKeys(), "2026-12-17 Carry");
+}
+
 TEST_F(ChatLogWatcherTest, OrphansAreKeptAndGivenToTheChosenCharacter)
 {
     ws.Write("Out/Rex.txt", CrLf({"Gamma Medal"}));

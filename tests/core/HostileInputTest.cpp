@@ -57,15 +57,18 @@ TEST(FileLineReader, LinesLongerThanTheLimitArePassedOverWithTheirEnds)
     TestWorkspace ws;
     const size_t mega = 1024 * 1024;
     // Long lines that fit the reader's buffer and lines that span many
-    // refills, zero bytes, a CR LF split across a refill, a long last line
+    // refills, control bytes, a CR LF split across a refill, a long last line
     // with and without a break, and lines just at the limit.
-    const std::string zeros(3 * mega + 5, '\0');
+    // (A NUL ends a chat log's line: a crash's run of them is many empty
+    // lines, no long one.)
+    const std::string controls(3 * mega + 5, '\x01');
     const std::vector<std::string> contents = {
         "short\r\n" + std::string(1000, 'x') + "\r\nafter\n",
         std::string(128, 'a') + "\n" + std::string(129, 'b') + "\r" + std::string(127, 'c'),
-        "head\r\n" + zeros + "\r\ntail\r\n",
-        zeros,
-        zeros + "\r",
+        "head\r\n" + controls + "\r\ntail\r\n",
+        controls,
+        controls + "\r",
+        "head\r\n" + std::string(3 * mega + 5, '\0') + "tail\r\n",
         std::string(512 * 1024 - 1, 'y') + "\r\n" + std::string(2 * mega, 'z') + "\r\n" + std::string(2 * mega, 'w'),
         RandomBytes(2 * mega, 7),
     };
@@ -73,7 +76,7 @@ TEST(FileLineReader, LinesLongerThanTheLimitArePassedOverWithTheirEnds)
         for (size_t i = 0; i < contents.size(); ++i) {
             ws.Write("log.txt", contents[i]);
             FileLineReader reader(ws.Path("log.txt"), limit);
-            V expected = SplitLines(contents[i]);
+            V expected = SplitChatLines(contents[i]);
             size_t n = 0;
             std::string_view line;
             while (reader.Next(line)) {

@@ -27,6 +27,14 @@ TEST(TextLines, SplitsAtCrLfLoneLfAndLoneCr)
     EXPECT_EQ(SplitLines("a\r\r\nb\n\n"), (V{"a", "", "b", ""}));
     EXPECT_EQ(SplitLines("\xEF\xBB\xBFx\r\n"), V{"\xEF\xBB\xBFx"});
     EXPECT_EQ(SplitLines(std::string("a\0b\nc", 5)), (V{std::string("a\0b", 3), "c"}));
+    // In a chat log a NUL ends a line as a line break does; a run of them
+    // leaves empty lines (nothing to an import).
+    using namespace std::string_literals;
+    EXPECT_EQ(SplitChatLines("a\0b\nc"s), (V{"a", "b", "c"}));
+    EXPECT_EQ(SplitChatLines("a\0\0\0b"s), (V{"a", "", "", "b"}));
+    EXPECT_EQ(SplitChatLines("a\r\n\0b\0"s), (V{"a", "", "b"}));
+    EXPECT_EQ(SplitChatLines("a\r\0\nb"s), (V{"a", "", "", "b"}));
+    EXPECT_EQ(SplitChatLines("\0"s), (V{""}));
 }
 
 TEST(TextLines, JoinPutsCrLfAfterEveryLineAndTrimRemovesControlBytes)
@@ -133,7 +141,9 @@ TEST(FileLineReader, GivesTheLinesOfWholeFileSplittingForEveryBlockSize)
     for (int file = 0; file < 40; ++file) {
         const std::string text = GeneratedText(random, 1 + random() % 60);
         ws.Write("log.txt", text);
-        const std::vector<std::string> expected = SplitLines(text);
+        const std::vector<std::string> expected = SplitChatLines(text);
+        // Only a last line that no break ends is unended.
+        const bool lastUnended = !text.empty() && text.back() != '\r' && text.back() != '\n' && text.back() != '\0';
         // Blocks of one byte up to more than the file; a break that is cut
         // off at a block's end (a CR whose LF comes with the next block)
         // happens with each of them.
@@ -145,6 +155,8 @@ TEST(FileLineReader, GivesTheLinesOfWholeFileSplittingForEveryBlockSize)
             while (reader.Next(line)) {
                 ASSERT_FALSE(reader.LongLine());
                 lines.emplace_back(line);
+                ASSERT_EQ(reader.LineUnended(), lastUnended && lines.size() == expected.size())
+                    << "file " << file << ", block " << block << ", line " << lines.size();
             }
             ASSERT_EQ(lines, expected) << "file " << file << ", block " << block;
         }
@@ -159,7 +171,7 @@ TEST(FileLineReader, PassesOverLongLinesForEveryBlockSize)
     for (int file = 0; file < 30; ++file) {
         const std::string text = GeneratedText(random, 1 + random() % 40);
         ws.Write("log.txt", text);
-        const std::vector<std::string> expected = SplitLines(text);
+        const std::vector<std::string> expected = SplitChatLines(text);
         for (size_t block : {size_t(1), size_t(5), size_t(64), size_t(127), size_t(129), size_t(4096)}) {
             FileLineReader reader(ws.Path("log.txt"), limit, block);
             size_t n = 0;
@@ -192,18 +204,19 @@ TEST(TextLines, MarksEveryLineEndWithEachKindOfInstructions)
     int kinds = 0;
     for (auto instructions : {VectorInstructions::None, VectorInstructions::Sse2, VectorInstructions::Avx2}) {
         std::uint64_t probe = 0;
-        if (!MarkLineEndsWith(instructions, bytes.data(), 0, &probe))
+        if (!MarkChatLineEndsWith(instructions, bytes.data(), 0, &probe))
             continue;   // not in this build or on this processor
         ++kinds;
         // Every length up to a few words, at many alignments.
         for (size_t offset = 0; offset < 64; offset += 9) {
             for (size_t size = 0; size <= 300; ++size) {
                 std::vector<std::uint64_t> bits((size + 63) / 64 + 1, ~std::uint64_t(0));
-                ASSERT_TRUE(MarkLineEndsWith(instructions, bytes.data() + offset, size, bits.data()));
+                ASSERT_TRUE(MarkChatLineEndsWith(instructions, bytes.data() + offset, size, bits.data()));
                 for (size_t i = 0; i < (size + 63) / 64 * 64; ++i) {
                     const char* data = bytes.data() + offset;
-                    const bool isEnd =
-                        i < size && (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')));
+                    const bool isEnd = i < size
+                                       && (data[i] == '\r' || data[i] == '\0'
+                                           || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')));
                     ASSERT_EQ((bits[i / 64] >> (i % 64)) & 1, isEnd ? 1u : 0u)
                         << "kind " << int(instructions) << ", size " << size << ", byte " << i;
                 }
@@ -218,8 +231,8 @@ TEST(TextLines, MarksEveryLineEndWithEachKindOfInstructions)
 #endif
     // What the reader uses is one of them.
     std::vector<std::uint64_t> bits(2), plain(2);
-    MarkLineEnds(bytes.data(), 100, bits.data());
-    MarkLineEndsWith(VectorInstructions::None, bytes.data(), 100, plain.data());
+    MarkChatLineEnds(bytes.data(), 100, bits.data());
+    MarkChatLineEndsWith(VectorInstructions::None, bytes.data(), 100, plain.data());
     EXPECT_EQ(bits, plain);
 }
 
@@ -244,11 +257,14 @@ TEST(FileLineReader, SiftedLinesAreTheWholeFileLinesThatMayPassWithTheirNumbers)
             text += line;
             if (n > 1 || random() % 2 == 0)
                 text += breaks[random() % 4];
+            // What a crash leaves: NULs, often more than a word of them.
+            if (random() % 6 == 0)
+                text += std::string(random() % 300, '\0');
         }
         ws.Write("log.txt", text);
         std::vector<std::pair<std::uint64_t, std::string>> expected;
         std::uint64_t number = 0;
-        for (const std::string& line : SplitLines(text))
+        for (const std::string& line : SplitChatLines(text))
             if (++number, sieve.MayPass(line.data(), line.size()) || line.size() > 200)
                 expected.emplace_back(number, line.size() > 200 ? "(long)" : line);
         for (size_t block : {size_t(1), size_t(2), size_t(63), size_t(64), size_t(65), size_t(300), size_t(1) << 16}) {

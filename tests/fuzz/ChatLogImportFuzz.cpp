@@ -110,7 +110,7 @@ void CheckGrammar(std::string_view line)
     // What the long line check says of a line it knows only by its ends
     // (which do not overlap in a long line).
     if (line.size() >= 2 * FileLineReader::LongLineEdge) {
-        const bool counts = login || badge || (title && NameFilter(*title));
+        const bool counts = !text.starts_with("[") && (login || badge || (title && NameFilter(*title)));
         const bool may = MayBeRecognisedLine(line.substr(0, 64), line.substr(line.size() - 64));
         FUZZ_CHECK(!counts || may);
     }
@@ -128,10 +128,11 @@ Expected Model(std::string_view input)
 {
     Expected e;
     std::optional<std::string> current;
-    std::string_view line;
-    LineSplitter lines(input);
-    while (lines.Next(line)) {
+    for (const std::string& line : SplitChatLines(input)) {
         const std::string_view text = ChatText(line);
+        // Channel messages ("[Local] Joker: ...") are nobody's badges.
+        if (text.starts_with("["))
+            continue;
         if (auto name = LoginName(text)) {
             current = BadgeListPath("Out", *name);
             e.added[*current];
@@ -181,9 +182,7 @@ void CheckChatLogImport(std::string_view input)
     WriteFileAtomically("Out/Rex.txt", "Old Medal\r\n");
     WriteFileAtomically("chat.txt", input);
 
-    LineSplitter lines(input);
-    std::string_view line;
-    while (lines.Next(line))
+    for (const std::string& line : SplitChatLines(input))
         CheckGrammar(line);
 
     BadgeDatabase data;

@@ -52,13 +52,15 @@ public:
                            + std::to_string(badgeList_->Size()));
     }
 
-    void ImportLines(const std::string& fileName)
+    void ImportLines(const std::string& fileName, ChatImport::UnendedLastLine unended)
     {
         FileLineReader lines(fileName);
         std::string_view line;
         // Most lines are chat, which the reader passes over unseen: a login
         // or badge line starts with 'W', 'N' or 'C', a title line ends with '.'.
         while (lines.NextSifted(line, ChatLineSieve)) {
+            if (unended == ChatImport::UnendedLastLine::Leave && lines.LineUnended())
+                break;
             if (lines.LongLine()) {
                 // Far longer than any line the game writes: passed over
                 // unless it may be a line that counts, which is refused
@@ -70,13 +72,11 @@ public:
                                       + " bytes");
                 continue;
             }
-            const std::string_view text = ChatText(line);
-            if (auto name = LoginName(text))
-                Login(*name);
-            if (auto key = BadgeKey(text))
-                AddBadge(*key);
-            else if (auto title = TitleKey(text); title && NameFilter(*title))
-                AddBadge(*title);
+            const ChatTextMeaning meaning = RecogniseChatText(ChatText(line));
+            if (meaning.login)
+                Login(*meaning.login);
+            if (meaning.badge)
+                AddBadge(*meaning.badge);
         }
     }
 
@@ -231,7 +231,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
         data_.OpenDatabase();
         ConnectionCloser closer(data_);
         ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false);
-        run.ImportLines(fileName);
+        run.ImportLines(fileName, UnendedLastLine::Read);
         run.EndOfFile();
         lists_.SaveChanged();
         run.OfferOrphans();
@@ -239,7 +239,8 @@ void ChatImport::ParseChatFile(const std::string& fileName)
     });
 }
 
-std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans)
+std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans,
+                                     UnendedLastLine unended)
 {
     // A missing file is passed over: nothing is read or written.
     if (!FileExists(fileName))
@@ -258,7 +259,7 @@ std::string ChatImport::ParseChatLog(const std::string& fileName, const std::str
             closeDatabaseAtEnd_ = true;
         else
             closer.emplace(data_);
-        run.ImportLines(fileName);
+        run.ImportLines(fileName, unended);
         run.EndOfFile();
         if (offerOrphans)
             run.OfferOrphans();

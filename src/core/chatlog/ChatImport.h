@@ -31,10 +31,17 @@ public:
     // file, offers orphans, publishes the log.
     void ParseChatFile(const std::string& fileName);
 
+    // What becomes of a last line that no line break ends: the game writes
+    // its log through a buffer, so the last line of a log it is writing may
+    // be half written (read whole: a file the player chose, or one the game
+    // has left).
+    enum class UnendedLastLine { Read, Leave };
+
     // The carry-over import. `hero` is the character current at the start
     // (file-name form; empty for none). Returns the file-name form of the
     // character current at the end, or "" when none is.
-    std::string ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans);
+    std::string ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans,
+                             UnendedLastLine unended = UnendedLastLine::Read);
 
     // Runs `action` as one action on the badge lists: holds the output
     // directory's writer lock throughout, keeps the lists in memory and writes

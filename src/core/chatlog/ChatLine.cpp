@@ -38,9 +38,25 @@ bool NameFilter(std::string_view name)
     return !name.empty() && name != "." && !name.starts_with("Reject ");
 }
 
+ChatTextMeaning RecogniseChatText(std::string_view text)
+{
+    ChatTextMeaning meaning;
+    if (text.empty() || text.front() == ChannelMark)
+        return meaning;
+    meaning.login = LoginName(text);
+    meaning.badge = BadgeKey(text);
+    if (!meaning.badge) {
+        if (auto title = TitleKey(text); title && NameFilter(*title))
+            meaning.badge = title;
+    }
+    return meaning;
+}
+
 bool MayBeRecognisedLine(std::string_view head, std::string_view tail)
 {
     const std::string_view text = ChatText(head);
+    if (!text.empty() && text.front() == ChannelMark)
+        return false;
     if (LoginName(text) || BadgeKey(text))
         return true;
     if (!tail.ends_with(TitleMarker))

@@ -45,12 +45,37 @@ std::optional<std::string_view> TitleKey(std::string_view text);
 // False for an empty name, for "." and for names beginning with "Reject ".
 bool NameFilter(std::string_view name);
 
+// Every channel message is written with its channel first ("[Local] Joker:
+// ...", "[Broadcast] ...", "[Torchbearer Badges]Zed: ..."), and anyone in a
+// channel can make it end like a title line. The game's own lines never
+// begin with "[", and no badge key does.
+inline constexpr char ChannelMark = '[';
+
+// What one chat text means to an import: the login test, then the badge
+// test, and the title test only when the badge test failed; a title key that
+// the name filter rejects counts for nothing. A channel message is none of
+// them.
+struct ChatTextMeaning {
+    std::optional<std::string_view> login;   // the character name
+    std::optional<std::string_view> badge;   // the badge or title key
+};
+ChatTextMeaning RecogniseChatText(std::string_view text);
+
 // Whether a line known only by its first bytes `head` (at least the time
 // stamp column and the longest marker) and its last bytes `tail` (at least
 // the title marker; the two do not overlap) may be a login line, a badge
-// line or a title line whose key the name filter accepts. False means the
-// line is surely none of them.
+// line or a title line whose key the name filter accepts (a channel message
+// is none of them). False means the line is surely none of them.
 bool MayBeRecognisedLine(std::string_view head, std::string_view tail);
+
+// A character's name as the player knows it: the game ends its login line
+// with "!" ("Welcome to City of Heroes, Pikkie!"), and the name taken from
+// the line keeps it; this is the name without that final "!". For the
+// program's own lines about a character.
+inline std::string_view NameAsPlayerKnowsIt(std::string_view name)
+{
+    return name.ends_with('!') ? name.substr(0, name.size() - 1) : name;
+}
 
 // The name without the 21 characters !"#$%&'()*,./:;@[]^_|
 std::string FileNameForm(std::string_view name);

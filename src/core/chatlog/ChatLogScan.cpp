@@ -13,6 +13,26 @@
 
 namespace hl {
 
+namespace {
+
+// The position in `files` of the last file dated `date`, the one a scan that
+// stored this date read last; files.size() when there is none. A name
+// without a valid date is no such file (the scan fails at it in turn).
+size_t LastFileOfDate(const std::vector<ChatLogFile>& files, const LogDate& date)
+{
+    size_t found = files.size();
+    for (size_t i = 0; i < files.size(); ++i) {
+        try {
+            if (date == LogDateFromPath(files[i].path))
+                found = i;
+        } catch (const EngineError&) {
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories)
     : import_(import), pane_(pane), settings_(settings), directories_(directories)
 {
@@ -34,9 +54,14 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         storedDate.Month = LowSixteenBits(settings_.ReadIntegerSetting("lastmonth", 1));
         storedDate.Day = LowSixteenBits(settings_.ReadIntegerSetting("lastday", 1));
         std::string hero = settings_.ReadStringSetting("lasthero", "");
+        const std::string startHero = settings_.ReadStringSetting("starthero", "");
 
         LogDate fileDate = storedDate;
         const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
+        const size_t readLast = LastFileOfDate(files, storedDate);
+        // The character the last file started with (none when it was not
+        // read; as read when there is no file).
+        std::string lastFileStart = startHero;
 
         ScanProgress state;
         state.filesTotal = files.size();
@@ -45,13 +70,26 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         if (progress)
             progress(state);
 
-        for (const auto& file : files) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const ChatLogFile& file = files[i];
+            const bool last = i + 1 == files.size();
             pane_.AppendOutputLine(file.path);
             fileDate = LogDateFromPath(file.path);
+            // The file that the previous scan read last is read again as that
+            // scan started it; another of its day starts with no character.
             if (storedDate == fileDate)
-                hero.clear();
-            if (storedDate <= fileDate)
-                hero = import_.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
+                hero = i == readLast ? startHero : std::string();
+            lastFileStart.clear();
+            if (storedDate <= fileDate) {
+                if (last)
+                    lastFileStart = hero;
+                // The game may be writing the last file still: a half-written
+                // last line waits for the next scan, which reads this file
+                // again (its date is the one stored).
+                hero = import_.ParseChatLog(file.path, hero, /*offerOrphans=*/false,
+                                            last ? ChatImport::UnendedLastLine::Leave
+                                                 : ChatImport::UnendedLastLine::Read);
+            }
             ++state.filesDone;
             state.bytesDone += file.size;
             if (progress)
@@ -61,12 +99,13 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         // The lists first: a scan cut short before the keys are written
         // imports the same files again next time, and nothing is lost.
         import_.SaveChangedLists();
-        // The four keys go to the file in one rewrite, so that the stored
-        // date is never half new.
+        // The keys go to the file in one rewrite, so that the stored
+        // position is never half new.
         settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},
                                  {"lastmonth", std::to_string(fileDate.Month)},
                                  {"lastday", std::to_string(fileDate.Day)},
-                                 {"lasthero", hero}});
+                                 {"lasthero", hero},
+                                 {"starthero", lastFileStart}});
     });
 }
 

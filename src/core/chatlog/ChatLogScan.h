@@ -2,6 +2,12 @@
 // directory dated on or after the date the previous scan stored, in file-name
 // order, handing the current character on from one file to the next, and
 // stores the date of the last file and that character when it completes.
+//
+// The last file is the one the game may still be writing: its last line is
+// left for the next scan when no line break ends it yet, and the character
+// current at its start is stored too ("starthero"), so that the next scan
+// reads it again from its start exactly as this one did (a character who
+// played across midnight keeps the badges of the new day's file).
 #pragma once
 
 #include <cstdint>

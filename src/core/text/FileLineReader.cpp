@@ -69,7 +69,7 @@ void FileLineReader::Refill()
     // is left unread until the byte after it is there, so an LF that
     // follows a CR is always the second half of a CR LF.
     words_ = (end_ + 63) / 64;
-    MarkLineEnds(buffer_.data(), end_, ends_.data());
+    MarkChatLineEnds(buffer_.data(), end_, ends_.data());
 }
 
 void FileLineReader::KeepTail(std::string_view piece)
@@ -91,21 +91,23 @@ void FileLineReader::SkipLongLine()
     tail_.clear();
     while (true) {
         const char* data = buffer_.data();
-        const char* brk = FindLineBreak(data + begin_, data + end_);
+        const char* brk = FindChatLineBreak(data + begin_, data + end_);
         const bool more = left_ > 0;
         const std::string_view piece(data + begin_, static_cast<size_t>(brk - (data + begin_)));
         longLength_ += piece.size();
         KeepTail(piece);
         begin_ = static_cast<size_t>(brk - data);
         if (brk < data + end_ && !(*brk == '\r' && brk + 1 == data + end_ && more)) {
-            // The line ends here; step over its CR LF, LF or CR.
+            // The line ends here; step over its CR LF, LF, CR or NUL.
             ++begin_;
             if (*brk == '\r' && begin_ < end_ && data[begin_] == '\n')
                 ++begin_;
             return;
         }
-        if (!more)
-            return;   // the last line of the file, without a line break
+        if (!more) {
+            unended_ = true;   // the last line of the file, without a line break
+            return;
+        }
         // What is in the buffer belongs to the line (a final CR waits for
         // the next byte): drop it and read on.
         Refill();
@@ -121,6 +123,13 @@ void FileLineReader::PassOver(const LineSieve& sieve)
         std::uint64_t bits = ends_[word];
         if (word == begin_ / 64)
             bits &= ~std::uint64_t(0) << (begin_ % 64);
+        // A word of 64 empty lines (a run of NULs that a crash left) at
+        // once; a CR at its end may begin a CR LF and goes the usual way.
+        if (bits == ~std::uint64_t(0) && start == word * 64 && start + 64 <= end_ && data[start + 63] != '\r') {
+            passed += 64;
+            start += 64;
+            continue;
+        }
         while (bits != 0) {
             const size_t brk = word * 64 + static_cast<size_t>(std::countr_zero(bits));
             bits &= bits - 1;
@@ -162,6 +171,7 @@ bool FileLineReader::NextAcrossBlocks(std::string_view& line)
             }
             line = std::string_view(data + begin_, end_ - begin_);
             begin_ = end_;
+            unended_ = true;
             return Deliver(line);
         }
         // The line so far: everything unread, but for a CR at the very end

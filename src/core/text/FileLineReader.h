@@ -1,4 +1,4 @@
-// Reads the lines of a text file in order through a buffer of half a
+// Reads the lines of a chat log in order through a buffer of half a
 // megabyte that is reused, so a chat log of any size is imported with little
 // memory at the speed the system delivers its bytes. The line ends of each
 // block read are marked at once with vector instructions, one bit a byte, and
@@ -6,10 +6,12 @@
 // when the file was opened are read: lines the game appends meanwhile wait
 // for the next import.
 //
-// A line longer than a limit (4 MB unless given) is not held: the reader
-// passes over it and keeps only its length and its first and last bytes, so
-// a file that is one huge line (a log damaged by a crash is often a run of
-// zero bytes) is read in the same little memory.
+// Lines end at CR LF, lone LF, lone CR and at NUL bytes (a crash often
+// leaves a run of them, with the next session's lines right after): see
+// MarkChatLineEnds. A line longer than a limit (4 MB unless given) is not
+// held: the reader passes over it and keeps only its length and its first
+// and last bytes, so a file that is one huge line is read in the same little
+// memory.
 #pragma once
 
 #include "platform/InputFile.h"
@@ -53,7 +55,7 @@ public:
     // line does not fit).
     explicit FileLineReader(const std::string& path, size_t longLine = DefaultLongLine, size_t block = DefaultBlock);
 
-    // Sets `line` to the next line (without its CR LF, LF or CR) and returns
+    // Sets `line` to the next line (without its CR LF, LF, CR or NUL) and returns
     // true, or returns false after the last line. The view stays valid until
     // the next call. For a long line `line` is empty and LongLine() is true.
     // Throws the same error when reading fails.
@@ -61,6 +63,7 @@ public:
     {
         // Inline for the common case: the line ends inside the block read.
         long_ = false;
+        unended_ = false;
         ++lineNumber_;
         const size_t brk = NextBreak();
         const char* data = buffer_.data();
@@ -91,6 +94,10 @@ public:
     // The number of the line that Next or NextSifted gave last, counting
     // every line of the file from 1.
     std::uint64_t LineNumber() const { return lineNumber_; }
+
+    // Whether the line that Next gave last is the file's last line and no
+    // line break follows it (the game may be writing it still).
+    bool LineUnended() const { return unended_; }
 
     // Whether the line that Next gave last is a long line; then its length
     // and its first and last LongLineEdge bytes (fewer when it is shorter).
@@ -138,6 +145,7 @@ private:
     std::uint64_t lineNumber_ = 0;
 
     bool long_ = false;
+    bool unended_ = false;
     std::uint64_t longLength_ = 0;
     std::string head_;
     std::string tail_;

@@ -23,18 +23,18 @@ std::uint64_t LineEndBitsOf(const char* p, size_t size, bool cr)
 {
     std::uint64_t bits = 0;
     for (size_t i = 0; i < size; ++i) {
-        if (p[i] == '\r' || (p[i] == '\n' && !cr))
+        if (p[i] == '\r' || p[i] == '\0' || (p[i] == '\n' && !cr))
             bits |= std::uint64_t(1) << i;
         cr = p[i] == '\r';
     }
     return bits;
 }
 
-// The line ends of one word from the masks of its CRs and LFs; `cr` carries
-// whether the word before ended with a CR.
-inline std::uint64_t LineEndBits(std::uint64_t crs, std::uint64_t lfs, std::uint64_t& cr)
+// The line ends of one word from the masks of its CRs, LFs and NULs; `cr`
+// carries whether the word before ended with a CR.
+inline std::uint64_t LineEndBits(std::uint64_t crs, std::uint64_t lfs, std::uint64_t nuls, std::uint64_t& cr)
 {
-    const std::uint64_t ends = crs | (lfs & ~((crs << 1) | cr));
+    const std::uint64_t ends = crs | nuls | (lfs & ~((crs << 1) | cr));
     cr = crs >> 63;
     return ends;
 }
@@ -44,15 +44,17 @@ void MarkLineEndsSse2(const char* p, size_t words, std::uint64_t* bits)
 {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
     std::uint64_t carry = 0;
     for (size_t w = 0; w < words; ++w, p += 64) {
-        std::uint64_t crs = 0, lfs = 0;
+        std::uint64_t crs = 0, lfs = 0, nuls = 0;
         for (int part = 0; part < 4; ++part) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
             crs |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * part);
             lfs |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * part);
+            nuls |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul)))) << (16 * part);
         }
-        bits[w] = LineEndBits(crs, lfs, carry);
+        bits[w] = LineEndBits(crs, lfs, nuls, carry);
     }
 }
 #endif
@@ -62,6 +64,7 @@ __attribute__((target("avx2"))) void MarkLineEndsAvx2(const char* p, size_t word
 {
     const __m256i cr = _mm256_set1_epi8('\r');
     const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i nul = _mm256_setzero_si256();
     std::uint64_t carry = 0;
     for (size_t w = 0; w < words; ++w, p += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -72,7 +75,10 @@ __attribute__((target("avx2"))) void MarkLineEndsAvx2(const char* p, size_t word
         const std::uint64_t lfs = std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))))
                                   | std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))))
                                         << 32;
-        bits[w] = LineEndBits(crs, lfs, carry);
+        const std::uint64_t nuls =
+            std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, nul))))
+            | std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, nul)))) << 32;
+        bits[w] = LineEndBits(crs, lfs, nuls, carry);
     }
 }
 #endif
@@ -127,13 +133,13 @@ void MarkWith(MarkWords markWords, const char* data, size_t size, std::uint64_t*
 
 } // namespace
 
-void MarkLineEnds(const char* data, size_t size, std::uint64_t* bits)
+void MarkChatLineEnds(const char* data, size_t size, std::uint64_t* bits)
 {
     static const MarkWords markWords = ChooseMarkWords();
     MarkWith(markWords, data, size, bits);
 }
 
-bool MarkLineEndsWith(VectorInstructions instructions, const char* data, size_t size, std::uint64_t* bits)
+bool MarkChatLineEndsWith(VectorInstructions instructions, const char* data, size_t size, std::uint64_t* bits)
 {
     MarkWords markWords = MarkWordsOf(instructions);
     if (!markWords)
@@ -168,6 +174,26 @@ const char* FindLineBreak(const char* p, const char* end)
     return p;
 }
 
+const char* FindChatLineBreak(const char* p, const char* end)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf)), _mm_cmpeq_epi8(a, nul))));
+        if (mask != 0)
+            return p + std::countr_zero(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n' && *p != '\0')
+        ++p;
+    return p;
+}
+
 bool LineSplitter::Next(std::string_view& line)
 {
     if (pos_ >= text_.size())
@@ -184,6 +210,25 @@ bool LineSplitter::Next(std::string_view& line)
     if (*brk == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
         ++pos_;
     return true;
+}
+
+std::vector<std::string> SplitChatLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (true) {
+        const size_t nul = text.find('\0', from);
+        const std::string_view piece = text.substr(from, nul == std::string_view::npos ? text.npos : nul - from);
+        for (auto& line : SplitLines(piece))
+            lines.push_back(std::move(line));
+        if (nul == std::string_view::npos)
+            return lines;
+        // The zero byte ends the piece's last line, or an empty one when
+        // the piece is empty or ended in a line break.
+        if (piece.empty() || piece.back() == '\r' || piece.back() == '\n')
+            lines.emplace_back();
+        from = nul + 1;
+    }
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

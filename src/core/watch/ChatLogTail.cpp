@@ -83,7 +83,7 @@ void ChatLogTail::Split(const std::string& bytes, std::vector<std::string>& line
         ++p;
     afterCarriageReturn_ = false;
     while (p < end) {
-        const char* lineBreak = FindLineBreak(p, end);
+        const char* lineBreak = FindChatLineBreak(p, end);
         if (!holdingLongLine_)
             held_.append(p, lineBreak);
         if (held_.size() > LongLine) {

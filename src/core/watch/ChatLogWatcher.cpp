@@ -1,6 +1,7 @@
 #include "watch/ChatLogWatcher.h"
 
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogFiles.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
@@ -82,6 +83,13 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
 {
     const LogDate stored = StoredScanDate(settings_);
     std::string hero = settings_.ReadStringSetting("lasthero", "");
+    // The file the scan or watcher before read last starts again as it
+    // started then (a character carried over midnight included).
+    const std::string startHero = settings_.ReadStringSetting("starthero", "");
+    size_t readLast = files.size();
+    for (size_t i = 0; i < files.size(); ++i)
+        if (SameFields(files[i].date, stored))
+            readLast = i;
     LinesPane scratch;
     NoOrphanOffers noOffers;
     ChatImport import(data_, scratch, noOffers, directories_);
@@ -89,17 +97,20 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
     for (size_t i = 0; i + 1 < files.size(); ++i) {
         const ChatLogName& file = files[i];
         if (stored == file.date)
-            hero.clear();
+            hero = i == readLast ? startHero : std::string();
         if (stored <= file.date) {
             hero = import.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
             host_.WatchLine("Read in " + file.path, WatchLineKind::Notice);
         }
     }
     const ChatLogName& newest = files.back();
-    // The newest file is read from its start: with the carried character when
-    // it is newer than the stored date, else from no character, as the scan does.
-    if (!(stored <= newest.date) || stored == newest.date)
+    // The newest file is read from its start as the scan would: with the
+    // carried character when it is newer than the stored date, as it was
+    // started before when it is of that date, else from no character.
+    if (!(stored <= newest.date))
         hero.clear();
+    else if (stored == newest.date)
+        hero = files.size() - 1 == readLast ? startHero : std::string();
     Follow(newest, hero);
 }
 
@@ -189,22 +200,32 @@ void ChatLogWatcher::StoreScanPosition()
     if (!followed_)
         return;
     const LogDate& date = followed_->name.date;
-    const std::string hero = live_.CurrentInFileNameForm();
+    std::string hero = live_.CurrentInFileNameForm();
+    const std::string& startHero = followed_->startHero;
     // Most wake-ups bring chat and no change of day or character: the file
     // is not even read then.
-    if (storedPosition_ && SameFields(storedPosition_->first, date) && storedPosition_->second == hero)
+    if (storedPosition_ && SameFields(storedPosition_->date, date) && storedPosition_->hero == hero
+        && storedPosition_->startHero == startHero)
         return;
-    if (!SameFields(StoredScanDate(settings_), date) || settings_.ReadStringSetting("lasthero", "") != hero)
+    const std::string storedHero = settings_.ReadStringSetting("lasthero", "");
+    // No character (none logged in yet) never makes the settings forget one.
+    const std::string heroToStore = hero.empty() ? storedHero : hero;
+    if (!SameFields(StoredScanDate(settings_), date) || storedHero != heroToStore
+        || settings_.ReadStringSetting("starthero", "") != startHero)
         settings_.WriteSettings({{"lastyear", std::to_string(date.Year)},
                                  {"lastmonth", std::to_string(date.Month)},
                                  {"lastday", std::to_string(date.Day)},
-                                 {"lasthero", hero}});
-    storedPosition_.emplace(date, hero);
+                                 {"lasthero", heroToStore},
+                                 {"starthero", startHero}});
+    storedPosition_ = StoredPosition{date, hero, startHero};
 }
 
 std::string ChatLogWatcher::WatchedFile() const { return followed_ ? followed_->name.path : std::string(); }
 
-std::string ChatLogWatcher::CurrentCharacter() const { return live_.Current().value_or(std::string()); }
+std::string ChatLogWatcher::CurrentCharacter() const
+{
+    return std::string(NameAsPlayerKnowsIt(live_.Current().value_or(std::string())));
+}
 
 void ChatLogWatcher::ReportStatus()
 {

@@ -4,8 +4,9 @@
 // the newest "chatlog*.txt" of the chat log directory, and each new day's file
 // that the game starts, taking in only complete lines. Every batch of lines
 // writes the lists it changed, and afterwards the stored scan date and
-// character are brought to where a scan would leave them, so a later scan
-// does not redo the work.
+// characters are brought to where a scan would leave them, so a later scan
+// does not redo the work and a watcher started again (after Ctrl+C or a
+// kill) goes on with the character the followed file started with.
 //
 // The waiting is not done here (see DirectoryChangeNotifier and WatchLoop):
 // TakeNewLines does the work of one wake-up, so a host can wait on one thread
@@ -54,7 +55,7 @@ public:
     void TakeNewLines(bool lookForNewFiles = true);
 
     // The chat log followed (empty before there is one) and the current
-    // character (empty when none).
+    // character as the player knows the name (empty when none).
     std::string WatchedFile() const;
     std::string CurrentCharacter() const;
 
@@ -92,9 +93,14 @@ private:
     LiveImport live_;
     std::optional<Followed> followed_;
     std::string reportedFile_, reportedCharacter_;
-    // The scan date and character this watcher last found in, or wrote to,
-    // the settings file.
-    std::optional<std::pair<LogDate, std::string>> storedPosition_;
+    // The scan date, character and the followed file's starting character
+    // this watcher last found in, or wrote to, the settings file.
+    struct StoredPosition {
+        LogDate date;
+        std::string hero;
+        std::string startHero;
+    };
+    std::optional<StoredPosition> storedPosition_;
 };
 
 } // namespace hl

@@ -107,12 +107,11 @@ void LiveImport::TakeLine(std::string_view line)
     if (text.empty())
         return;
     const std::string clock = ChatLineClock(line);
-    if (auto name = LoginName(text))
-        Login(*name, clock);
-    if (auto key = BadgeKey(text))
-        AddBadge(*key, clock);
-    else if (auto title = TitleKey(text); title && NameFilter(*title))
-        AddBadge(*title, clock);
+    const ChatTextMeaning meaning = RecogniseChatText(text);
+    if (meaning.login)
+        Login(*meaning.login, clock);
+    if (meaning.badge)
+        AddBadge(*meaning.badge, clock);
 }
 
 BadgeList& LiveImport::ListOf(const std::string& path)
@@ -137,7 +136,8 @@ void LiveImport::Login(std::string_view name, std::string_view clock)
     currentPath_ = BadgeListPath(outputDir_, name);
     currentUnread_ = false;
     ListOf(currentPath_);
-    report_.push_back({std::string(clock) + "  Now playing " + std::string(name), WatchLineKind::Login});
+    report_.push_back(
+        {std::string(clock) + "  Now playing " + std::string(NameAsPlayerKnowsIt(name)), WatchLineKind::Login});
 }
 
 void LiveImport::AddBadge(std::string_view key, std::string_view clock)
@@ -156,7 +156,8 @@ void LiveImport::AddBadge(std::string_view key, std::string_view clock)
     if (!list.Add(displayName))
         return;
     touched_[currentPath_].write = true;
-    report_.push_back({std::string(clock) + "  " + *current_ + " earned " + displayName + " ("
+    report_.push_back({std::string(clock) + "  " + std::string(NameAsPlayerKnowsIt(*current_)) + " earned "
+                           + displayName + " ("
                            + Describe(key, &list) + ")",
                        WatchLineKind::Badge});
 }
