@@ -200,7 +200,7 @@ void ChatLogWatcher::StoreScanPosition()
     if (!followed_)
         return;
     const LogDate& date = followed_->name.date;
-    std::string hero = live_.CurrentInFileNameForm();
+    const std::string hero = live_.CurrentInFileNameForm();
     const std::string& startHero = followed_->startHero;
     // Most wake-ups bring chat and no change of day or character: the file
     // is not even read then.
