@@ -3,8 +3,8 @@
 // requirement names a known badge key, a chat log that earns and selects
 // every badge it knows imports without a single "ERROR " line, no text is a
 // printed object or doubles "the", every History badge says which plaques to
-// read and where, the Exploration zones come in index order, and the bind
-// file's lines keep within the game's bound.
+// read and where, the Exploration zones come in index order, every game id
+// names a badge, and the bind file's lines keep within the game's bound.
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/SettitleBinds.h"
 #include "chatlog/ChatImport.h"
@@ -75,6 +75,23 @@ TEST_F(ShippedDatabaseTest, KnowsEveryTypeWord)
                      " 'Gladiator', 'History', 'Invention', 'Ouroboros', 'PVP', 'Veteran')",
                      "n"),
               V{"0"});
+}
+
+// Every badge of the data package has a game id (Praetorian variants of 51
+// badges have one more), and each names a row of the badge table.
+TEST_F(ShippedDatabaseTest, GameIdsNameBadgesOfTheTable)
+{
+    EXPECT_EQ(Column("select count(*) as n from gameids", "n"), V{"1747"});
+    EXPECT_EQ(Column("select count(distinct b.BundleKey) as n from gameids g join badges b on b.Badge = g.Badge", "n"),
+              V{"1695"});
+    EXPECT_EQ(Column("select count(*) as n from gameids g where not exists"
+                     " (select 1 from badges b where b.Badge = g.Badge)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select b.DisplayName from gameids g join badges b on b.Badge = g.Badge"
+                     " where g.GameId in ('bloodybaytour1', 'P_LEVEL_10') order by g.GameId",
+                     "DisplayName"),
+              (V{"Lobbyist / Crooked Politician", "Protector of Innocents / Soldier / Praetorian Professional"}));
 }
 
 TEST_F(ShippedDatabaseTest, EveryRowHasKeyDisplayNameAndEveryExplorationBadgeAZone)
