@@ -15,7 +15,9 @@
 #      them (GNU cat allocates a fresh buffer for every file, which costs
 #      page faults that make it slow on some virtual machines);
 #   4. 100,000 logins alternating between 8 characters, a badge each,
-#      against 10,000 (goal: 20, within 2x of ten times).
+#      against 10,000 (goal: 20, within 2x of ten times);
+#   5. a build save file of 2,000 game ids against a chat log of 2,000 badge
+#      lines (goal: 2; bench/buildfile_bench.sh).
 #
 # usage: bench/speed_bench.sh [RUNS]      (default 7; inputs kept in bench/out/speed)
 set -euo pipefail
@@ -86,3 +88,6 @@ $paired --cwd idx --warm "cat logins10k.txt logins100k.txt >/dev/null" --before 
   --label "100,000 logins of 8 characters, a badge each" \
   -- sh -c "rm -f idx/Out/*; cd idx && exec '$cli' --output-dir Out parse ../logins10k.txt" \
   ::: "$cli" --output-dir Out parse ../logins100k.txt
+
+echo "== a build save file against a chat log of as many badge lines"
+bash "$root/bench/buildfile_bench.sh" "$runs"

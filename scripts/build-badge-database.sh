@@ -3,8 +3,9 @@
 # version of the public-domain npm package coh-content-db-homecoming: fetches
 # the package with npm, checks its name, version and integrity, converts its
 # dist/bundle.json with honorledger-badgedb-convert, and writes
-# data/default.sqlite.provenance (package, version, counts per type, and per
-# type how many badges have a how-to text and a place).
+# data/default.sqlite.provenance (package, version, how many badges have a
+# game id and how many game ids there are, counts per type, and per type how
+# many badges have a how-to text and a place).
 #
 # Only needed to move to a newer package: the built database is committed.
 # To update, change VERSION and INTEGRITY (npm view PACKAGE@VERSION dist.integrity).

@@ -1,5 +1,6 @@
 // honorledger-cli parse: the pane on standard output, the orphan choice by
-// option, errors with status 1 and usage errors with status 2.
+// option, a build save file, errors with status 1 and usage errors with
+// status 2.
 #include "support/CliRunner.h"
 #include "support/TestWorkspace.h"
 
@@ -62,6 +63,21 @@ TEST_F(ParseCommandTest, ErrorsGoToStandardErrorWithThePaneSoFar)
     r = RunCli({"parse", "nothing.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Unable to open file \"nothing.txt\"\n");
+}
+
+// A character's build save file, told from a chat log by its content.
+TEST_F(ParseCommandTest, ImportsABuildSaveFile)
+{
+    ws.WriteGameIds({{"Plaque01", "Alpha"}});
+    ws.Write("build.txt", "\xEF\xBB\xBF" + CrLf({"Dr. Who: Level 50 Magic Class_Blaster", "", "Character Profile:",
+                                                 "------------------", "Level 1: Inherent Inherent Brawl", "\tEMPTY",
+                                                 "------------------", "Badges Earned:", "------------------",
+                                                 "PLAQUE01", "Nowhere1"}));
+    CliResult r = RunCli({"--output-dir", "Out", "parse", "build.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.outLines(), (V{"Starting badges for Dr. Who", "Alpha", "Unknown game badge id \"Nowhere1\"",
+                              "2 game badge ids in the file, 1 new to the list, 1 unknown"}));
+    EXPECT_EQ(ws.Read("Out/Dr Who.txt"), "Alpha Medal\r\nZeta\r\n");
 }
 
 TEST(ParseCommandUsage, UsageErrorsHelpAndVersion)

@@ -1,7 +1,7 @@
 // honorledger-cli settitle-binds: every distinct set-title id of the badge
-// database once, ascending, in bind lines KEY "nop"$$settitle N$$... of at
-// most 255 characters, each as full as the bound allows; the key is
-// ALT+F12 or the one given with --key; errors leave the target file alone.
+// database once, ascending, in lines settitle 0$$settitle N$$... of fifty
+// titles each (the last may hold fewer), CR LF after each, no key; errors
+// leave the target file alone.
 #include "support/CliRunner.h"
 #include "support/TestWorkspace.h"
 
@@ -58,40 +58,39 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     }
 }
 
-// Checks the bind file's form (every line `key` "nop" and then commands
-// "$$settitle N", within the bound, and so full that the next line's first
-// command would not have fitted) and returns its ids in file order.
-std::vector<long long> IdsOfBindFile(const std::string& content, const std::string& key, size_t& lineCount)
+// Checks the bind file's form (every line "settitle 0" and then commands
+// "$$settitle N", fifty of them on every line but the last, which holds one
+// to fifty; CR LF after each line) and returns its ids in file order.
+std::vector<long long> IdsOfBindFile(const std::string& content, size_t& lineCount)
 {
     std::vector<long long> ids;
     EXPECT_GE(content.size(), 2u);
     EXPECT_EQ(content.substr(content.size() - 2), "\r\n");
     V lines = Split(content.substr(0, content.size() - 2), "\r\n");
     lineCount = lines.size();
-    const std::string start = key + " \"nop\"";
     for (size_t l = 0; l < lines.size(); ++l) {
         const std::string& line = lines[l];
-        EXPECT_LE(line.size(), 255u) << line;
-        EXPECT_EQ(line.rfind(start + "$$settitle ", 0), 0u) << line;
-        const V commands = Split(line.substr(start.size()), "$$");
-        EXPECT_EQ(commands.front(), "") << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        const V commands = Split(line, "$$");
+        EXPECT_EQ(commands.front(), "settitle 0") << line;
         for (size_t i = 1; i < commands.size(); ++i) {
             EXPECT_EQ(commands[i].rfind("settitle ", 0), 0u) << commands[i];
             const std::string digits = commands[i].substr(9);
+            EXPECT_FALSE(digits.empty());
             EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << commands[i];
             ids.push_back(std::stoll(digits));
         }
-        if (l + 1 < lines.size()) {
-            const size_t nextCommand = Split(lines[l + 1].substr(start.size()), "$$").at(1).size() + 2;
-            EXPECT_GT(line.size() + nextCommand, 255u) << "line " << l << " could have held one more command";
-        }
+        if (l + 1 < lines.size())
+            EXPECT_EQ(commands.size(), 51u) << "line " << l;
+        else
+            EXPECT_TRUE(commands.size() >= 2 && commands.size() <= 51) << line;
     }
     return ids;
 }
 
 } // namespace
 
-TEST(SettitleBindsCommand, EveryDistinctIdOnceAscendingInFullBindLines)
+TEST(SettitleBindsCommand, EveryDistinctIdOnceAscendingFiftyToALine)
 {
     TestWorkspace ws;
     // 121 ids, out of order, some shared by several rows (the names of one
@@ -114,47 +113,31 @@ TEST(SettitleBindsCommand, EveryDistinctIdOnceAscendingInFullBindLines)
 
     CliResult r = RunCli({"settitle-binds", "settitle.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // 1,643 bytes of commands, at most 242 beside ALT+F12 "nop" on a line.
-    EXPECT_EQ(r.outLines(), V{"Wrote 121 badge titles in 7 lines to settitle.txt; loading it binds ALT+F12 to \"nop\""});
+    EXPECT_EQ(r.outLines(), V{"Wrote 121 badge titles in 3 lines to settitle.txt"});
     size_t lines = 0;
-    const std::vector<long long> ids = IdsOfBindFile(ws.Read("settitle.txt"), "ALT+F12", lines);
-    EXPECT_EQ(lines, 7u);
+    const std::vector<long long> ids = IdsOfBindFile(ws.Read("settitle.txt"), lines);
+    EXPECT_EQ(lines, 3u);
     EXPECT_EQ(ids, std::vector<long long>(expected.begin(), expected.end()));
-    EXPECT_EQ(ws.Read("settitle.txt").rfind("ALT+F12 \"nop\"$$settitle 4$$settitle 6$$settitle 8$$settitle 10$$", 0),
-              0u);
-}
+    EXPECT_EQ(ws.Read("settitle.txt").rfind("settitle 0$$settitle 4$$settitle 6$$settitle 8$$settitle 10$$", 0), 0u);
+    // Fifty titles make a line far longer than 255 characters: it stays whole.
+    EXPECT_GT(Split(ws.Read("settitle.txt"), "\r\n").at(1).size(), 255u);
 
-TEST(SettitleBindsCommand, LinesKeepWithinTheGamesBoundWhateverTheKeyAndIds)
-{
+    // Lines by the number of ids: fifty to a line.
     struct Case {
-        std::string key;
-        long long firstId;
         int ids;
         size_t lines;
     };
-    const std::string longKey(230, 'K');   // 230 + 6 + 19 = 255: one eight-digit id per line
-    const Case cases[] = {
-        {"ALT+F12", 1, 1, 1},
-        {"ALT+F12", 1, 9, 1},
-        // "ALT+F12 \"nop\"" and 9 one-digit, then 10 two-digit commands: 13 + 108 + 130 = 251.
-        {"ALT+F12", 1, 19, 1},
-        {"ALT+F12", 1, 20, 2},
-        {"F12", 99'999'000, 200, 17},
-        {"SHIFT+NUMPAD5", 1000, 100, 7},
-        {longKey, 99'999'990, 3, 3},
-    };
-    for (const auto& tc : cases) {
-        SCOPED_TRACE(tc.key + " " + std::to_string(tc.ids));
-        TestWorkspace ws;
-        std::vector<std::optional<std::string>> values;
+    for (const Case tc : {Case{1, 1}, Case{50, 1}, Case{51, 2}, Case{100, 2}, Case{101, 3}}) {
+        SCOPED_TRACE(tc.ids);
+        TestWorkspace each;
+        std::vector<std::optional<std::string>> idValues;
         for (int i = 0; i < tc.ids; ++i)
-            values.push_back(std::to_string(tc.firstId + i));
-        WriteDatabaseWithIds(ws, values);
-        CliResult r = RunCli({"settitle-binds", "--key", tc.key, "binds.txt"});
-        ASSERT_EQ(r.status, 0) << r.err;
-        size_t lines = 0;
-        EXPECT_EQ(IdsOfBindFile(ws.Read("binds.txt"), tc.key, lines).size(), static_cast<size_t>(tc.ids));
-        EXPECT_EQ(lines, tc.lines);
+            idValues.push_back(std::to_string(99'999'000 + i));
+        WriteDatabaseWithIds(each, idValues);
+        ASSERT_EQ(RunCli({"settitle-binds", "binds.txt"}).status, 0);
+        size_t count = 0;
+        EXPECT_EQ(IdsOfBindFile(each.Read("binds.txt"), count).size(), static_cast<size_t>(tc.ids));
+        EXPECT_EQ(count, tc.lines);
     }
 }
 
@@ -180,23 +163,11 @@ TEST(SettitleBindsCommand, ErrorsLeaveTheFileAlone)
         EXPECT_EQ(ws.Read("binds.txt"), "old");
     }
 
-    // A key so long that no command fits beside it on a line of 255.
+    // No key is bound: the option is gone.
     {
         TestWorkspace ws;
-        WriteDatabaseWithIds(ws, {"99999999"});
-        ws.Write("binds.txt", "old");
-        CliResult r = RunCli({"settitle-binds", "--key", std::string(231, 'K'), "binds.txt"});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("is too long for a bind line of at most 255 characters"), std::string::npos) << r.err;
-        EXPECT_EQ(ws.Read("binds.txt"), "old");
-    }
-
-    // Keys that would break the line's form are usage errors.
-    for (const std::string key : {"", "ALT F12", "ALT+\"", "F\t1", "\xC3\xA9"}) {
-        SCOPED_TRACE(key);
-        TestWorkspace ws;
         WriteDatabaseWithIds(ws, {"1"});
-        CliResult r = RunCli({"settitle-binds", "--key", key, "binds.txt"});
+        CliResult r = RunCli({"settitle-binds", "--key", "ALT+F12", "binds.txt"});
         EXPECT_EQ(r.status, 2);
         EXPECT_FALSE(ws.Exists("binds.txt"));
     }

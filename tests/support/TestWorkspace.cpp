@@ -96,6 +96,31 @@ void TestWorkspace::WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const
     sqlite3_close(db);
 }
 
+void TestWorkspace::WriteGameIds(const std::vector<std::pair<std::string, std::string>>& ids) const
+{
+    const std::string path = (root_ / "default.sqlite").string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open test database");
+    sqlite3_exec(db, "create table gameids (GameId text primary key collate nocase, Badge text not null)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into gameids values (?,?)", -1, &insert, nullptr);
+    for (const auto& [id, badge] : ids) {
+        sqlite3_bind_text(insert, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, badge.data(), static_cast<int>(badge.size()), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (step != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            sqlite3_close(db);
+            throw std::runtime_error("cannot write test game ids");
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
 {
     std::map<std::string, std::string> files;

@@ -38,6 +38,9 @@ public:
     // Writes ./default.sqlite with table badges (Badge, DisplayName, Type,
     // Description, Notes, X, Y, Z) holding `rows`.
     void WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const;
+    // Adds table gameids (GameId, letter case ignored; Badge) holding the
+    // pairs (game id, badge) to ./default.sqlite.
+    void WriteGameIds(const std::vector<std::pair<std::string, std::string>>& ids) const;
 
 private:
     std::filesystem::path root_;

@@ -363,6 +363,17 @@ TEST(BundleConversion, RefusesBundlesThatBreakTheTablesRules)
          "badge \"a\": set-title id -3 is not a whole number of 0 or more"},
         {R"({"badges": [{"key": "a", "type": "event", "name": 7}]})",
          "badge \"a\": field \"name\" is neither a text nor a list of variants"},
+        {R"({"badges": [{"key": "a", "type": "event", "name": "A", "gameId": "Tour1"},
+                        {"key": "b", "type": "event", "name": "B", "gameId": "TOUR1"}]})",
+         "badge \"b\": the game id \"TOUR1\" is the badge \"a\"'s too"},
+        {R"({"badges": [{"key": "a", "type": "event", "name": "A", "gameId": ["L1", "P_L1", "X"]}]})",
+         "badge \"a\": the game id [\"L1\",\"P_L1\",\"X\"] is neither a text nor a primal and a Praetorian id"},
+        {R"({"badges": [{"key": "a", "type": "event", "name": "A", "gameId": 12}]})",
+         "badge \"a\": the game id 12 is neither"},
+        {R"({"badges": [{"key": "a", "type": "event", "name": "A", "gameId": " Tour1"}]})",
+         "badge \"a\": the game id \" Tour1\" is empty or has blanks around it"},
+        {R"({"badges": [{"key": "a", "type": "event", "name": "A", "gameId": ""}]})",
+         "badge \"a\": the game id \"\" is empty"},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.json);
@@ -446,6 +457,51 @@ TEST(BadgeTableWriter, TheProgramReadsTheWrittenTable)
     for (data.requirementRows.First(); !data.requirementRows.Eof(); data.requirementRows.Next())
         indexed.push_back(data.requirementRows.FieldText("cols"));
     EXPECT_EQ(indexed, (V{"Badge", "DisplayName", "Type"}));
+    data.CloseDatabase();
+}
+
+// Badges as the data package gives them: one game id, or a primal and a
+// Praetorian one; a Praetorian id ("P_DVDEdition") that is no variant of the
+// primal id with the same rest ("DVDEdition" is another badge).
+TEST(BundleConversion, GameIdsNameTheBadgeTheirCharactersEarn)
+{
+    const Conversion c = ConvertBundleText(ReadWholeFile(HONORLEDGER_TEST_DATA "/badge-bundle-gameids.json"));
+    std::vector<std::pair<std::string, std::string>> ids;
+    for (const auto& row : c.gameIds)
+        ids.emplace_back(row.GameId, row.Badge);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"BloodyBayTour1", "Lobbyist"},
+        {"Level10", "Protector of Innocents"},
+        {"P_Level_10", "Praetorian Professional"},
+        {"Siren'sCall", "Siren's Song"},
+        {"P_DVDEdition", "Praetoria's Son"},
+        {"DVDEdition", "V.I.P."},
+        // The Praetorian name is the hero's too: one row for both.
+        {"DJ_On_Patrol", "Patroller"},
+        {"P_DJ_On_Patrol", "Patroller"},
+    };
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(c.badgeCount, 7u);
+    EXPECT_EQ(c.badgesWithGameId, 6u);
+
+    // Written beside the badge table, looked up with letter case ignored, and
+    // every id names a row of the badge table.
+    test::TestWorkspace ws;
+    WriteBadgeTable("default.sqlite", c.rows, c.gameIds);
+    BadgeDatabase data;
+    data.OpenDatabase();
+    data.badgeRows.SetStatement("select g.GameId, b.DisplayName from gameids g join badges b on b.Badge = g.Badge"
+                                " where g.GameId = ?",
+                                {"p_level_10"});
+    data.badgeRows.Open();
+    ASSERT_EQ(data.badgeRows.RowCount(), 1u);
+    EXPECT_EQ(data.badgeRows.FieldText("GameId"), "P_Level_10");
+    EXPECT_EQ(data.badgeRows.FieldText("DisplayName"), "Protector of Innocents / Soldier / Praetorian Professional");
+    data.badgeRows.Close();
+    data.badgeRows.SetStatement("select count(*) as n from gameids g left join badges b on b.Badge = g.Badge"
+                                " where b.Badge is null");
+    data.badgeRows.Open();
+    EXPECT_EQ(data.badgeRows.FieldText("n"), "0");
     data.CloseDatabase();
 }
 

@@ -3,8 +3,8 @@
 // requirement names a known badge key, a chat log that earns and selects
 // every badge it knows imports without a single "ERROR " line, no text is a
 // printed object or doubles "the", every History badge says which plaques to
-// read and where, the Exploration zones come in index order, and the bind
-// file's lines keep within the game's bound.
+// read and where, the Exploration zones come in index order, every game id
+// names a badge, and the bind file selects every title once.
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/SettitleBinds.h"
 #include "chatlog/ChatImport.h"
@@ -75,6 +75,23 @@ TEST_F(ShippedDatabaseTest, KnowsEveryTypeWord)
                      " 'Gladiator', 'History', 'Invention', 'Ouroboros', 'PVP', 'Veteran')",
                      "n"),
               V{"0"});
+}
+
+// Every badge of the data package has a game id (Praetorian variants of 52
+// badges have one more), and each names a row of the badge table.
+TEST_F(ShippedDatabaseTest, GameIdsNameBadgesOfTheTable)
+{
+    EXPECT_EQ(Column("select count(*) as n from gameids", "n"), V{"1747"});
+    EXPECT_EQ(Column("select count(distinct b.BundleKey) as n from gameids g join badges b on b.Badge = g.Badge", "n"),
+              V{"1695"});
+    EXPECT_EQ(Column("select count(*) as n from gameids g where not exists"
+                     " (select 1 from badges b where b.Badge = g.Badge)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select b.DisplayName from gameids g join badges b on b.Badge = g.Badge"
+                     " where g.GameId in ('bloodybaytour1', 'P_LEVEL_10') order by g.GameId",
+                     "DisplayName"),
+              (V{"Lobbyist / Crooked Politician", "Protector of Innocents / Soldier / Praetorian Professional"}));
 }
 
 TEST_F(ShippedDatabaseTest, EveryRowHasKeyDisplayNameAndEveryExplorationBadgeAZone)
@@ -167,18 +184,19 @@ TEST_F(ShippedDatabaseTest, EveryBadgeHasItsOwnSetTitleIds)
     }
     data.badgeRows.Close();
     EXPECT_EQ(badges, static_cast<size_t>(std::stoi(Column("select count(distinct BundleKey) as n from badges", "n").at(0))));
-    // The bind file selects each of them once, in lines of the bind form
-    // within the game's bound.
+    // The bind file selects each of them once, fifty to a line after the
+    // command that clears the title.
     const std::vector<long long> ids = ReadSetTitleIds(data);
     EXPECT_EQ(ids.size(), owner.size());
-    size_t commands = 0;
-    for (const auto& line : SettitleBindLines(ids, DefaultSettitleBindKey)) {
-        EXPECT_LE(line.size(), BindLineLimit) << line;
-        EXPECT_EQ(line.rfind("ALT+F12 \"nop\"$$settitle ", 0), 0u) << line;
-        for (size_t at = line.find("$$"); at != std::string::npos; at = line.find("$$", at + 2))
-            ++commands;
+    const std::vector<std::string> lines = SettitleBindLines(ids);
+    EXPECT_EQ(lines.size(), (ids.size() + 49) / 50);
+    std::vector<long long> selected;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.rfind("settitle 0$$settitle ", 0), 0u) << line;
+        for (size_t at = line.find("$$settitle "); at != std::string::npos; at = line.find("$$settitle ", at + 2))
+            selected.push_back(std::stoll(line.substr(at + 11)));
     }
-    EXPECT_EQ(commands, ids.size());
+    EXPECT_EQ(selected, ids);
 }
 
 TEST_F(ShippedDatabaseTest, NoTextIsAPrintedObjectOrASlip)

@@ -1,4 +1,4 @@
-// The badge table written into a fresh SQLite file, renamed into place when complete.
+// The badge and game id tables written into a fresh SQLite file, renamed into place when complete.
 #include "BadgeTableWriter.h"
 
 #include "host/EngineError.h"
@@ -20,7 +20,8 @@ constexpr const char* Schema =
     " BundleKey text not null, SetTitleIds text, Alignment text, Sex text);"
     "create index badges_badge on badges(Badge);"
     "create index badges_displayname on badges(DisplayName);"
-    "create index badges_type on badges(Type);";
+    "create index badges_type on badges(Type);"
+    "create table gameids (GameId text primary key collate nocase, Badge text not null);";
 
 constexpr const char* Insert =
     "insert into badges (Badge, DisplayName, Type, Description, Notes, X, Y, Z,"
@@ -42,6 +43,7 @@ public:
     ~Database()
     {
         sqlite3_finalize(insert_);
+        sqlite3_finalize(insertGameId_);
         sqlite3_close(db_);
     }
     Database(const Database&) = delete;
@@ -51,6 +53,19 @@ public:
     {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("Unable to write the badge table");
+    }
+
+    void InsertGameId(const GameIdRow& row)
+    {
+        if (!insertGameId_
+            && sqlite3_prepare_v2(db_, "insert into gameids (GameId, Badge) values (?,?)", -1, &insertGameId_, nullptr)
+                   != SQLITE_OK)
+            Fail("Unable to write the game id table");
+        sqlite3_reset(insertGameId_);
+        sqlite3_bind_text(insertGameId_, 1, row.GameId.data(), static_cast<int>(row.GameId.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insertGameId_, 2, row.Badge.data(), static_cast<int>(row.Badge.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insertGameId_) != SQLITE_DONE)
+            Fail("Unable to write the game id table");
     }
 
     void InsertRow(const BadgeTableRow& row)
@@ -92,11 +107,13 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* insertGameId_ = nullptr;
 };
 
 } // namespace
 
-void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& rows)
+void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& rows,
+                     const std::vector<GameIdRow>& gameIds)
 {
     const std::string part = path + ".part";
     std::error_code ec;
@@ -109,6 +126,8 @@ void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& 
             db.Exec(Schema);
             for (const auto& row : rows)
                 db.InsertRow(row);
+            for (const auto& row : gameIds)
+                db.InsertGameId(row);
             db.Exec("commit");
         }
         std::filesystem::rename(ToFsPath(part), ToFsPath(path));

@@ -510,6 +510,8 @@ private:
             told.place |= zoneNamed_;
         }
 
+        AddGameIds(key, badge, names);
+
         for (const auto& n : names) {
             BadgeTableRow row = base;
             row.Badge = n.name;
@@ -518,6 +520,57 @@ private:
             result_.rows.push_back(std::move(row));
         }
         return told;
+    }
+
+    // The badge's game ids: one text, or the primal and the Praetorian id.
+    // Each names the badge by the name its characters see: the primal id
+    // the first name not for Praetorians alone, the Praetorian id the first
+    // name for Praetorians; failing those, the first name.
+    void AddGameIds(const std::string& key, const json& badge, const std::vector<BadgeName>& names)
+    {
+        auto it = badge.find("gameId");
+        if (it == badge.end() || it->is_null())
+            return;
+        std::vector<std::string> ids;
+        if (it->is_string())
+            ids.push_back(it->get<std::string>());
+        else if (it->is_array() && it->size() == 2 && (*it)[0].is_string() && (*it)[1].is_string())
+            ids = {(*it)[0].get<std::string>(), (*it)[1].get<std::string>()};
+        else
+            throw EngineError("the game id " + it->dump() + " is neither a text nor a primal and a Praetorian id");
+        auto forPraetorians = [](const BadgeName& n) {
+            for (size_t start = 0; start <= n.alignment.size();) {
+                size_t end = n.alignment.find('/', start);
+                if (end == std::string::npos)
+                    end = n.alignment.size();
+                if (n.alignment.compare(start, end - start, "praetorian") == 0)
+                    return true;
+                start = end + 1;
+            }
+            return false;
+        };
+        auto nameWhere = [&](auto&& fits) {
+            for (const auto& n : names)
+                if (fits(n))
+                    return n.name;
+            return names.front().name;
+        };
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const std::string& id = ids[i];
+            if (TrimBlanks(id) != id || id.empty())
+                throw EngineError("the game id \"" + id + "\" is empty or has blanks around it");
+            std::string folded;
+            for (char c : id)
+                folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            auto [owner, added] = gameIdOwners_.emplace(folded, key);
+            if (!added)
+                throw EngineError("the game id \"" + id + "\" is the badge \"" + owner->second + "\"'s too");
+            const bool praetorian = ids.size() == 2 && i == 1;
+            result_.gameIds.push_back(
+                {id, praetorian ? nameWhere(forPraetorians)
+                                : nameWhere([&](const BadgeName& n) { return n.alignment != "praetorian"; })});
+        }
+        ++result_.badgesWithGameId;
     }
 
     // The zone of the badge's location requirement; failing that the zone of
@@ -745,6 +798,7 @@ private:
 
     BundleIndex index_;
     Conversion result_;
+    std::map<std::string, std::string> gameIdOwners_;   // game id in lower case: badge key
     // Of the badge being converted: the name its links give a printed
     // object, and whether a text written so far named a zone.
     std::optional<std::string> linkedName_;

@@ -29,6 +29,14 @@ struct BadgeTableRow {
     std::string Sex;           // "M", "F", "" for both
 };
 
+// One of the game's own ids of a badge, as its build save file lists it,
+// with the badge's name (a Badge key of the badge table) for the characters
+// who earn it under that id.
+struct GameIdRow {
+    std::string GameId;
+    std::string Badge;
+};
+
 // How many badges of one type tell a player what to do and where.
 struct TypeFigures {
     std::string type;        // the type word
@@ -47,6 +55,12 @@ struct Conversion {
     // The same types in the same order, with how many badges have a how-to
     // text and a place.
     std::vector<TypeFigures> figuresPerType;
+    // Every game id of every badge, in bundle order: a badge's "gameId" is one
+    // id, or a list of two (the id for primal characters, then the one for
+    // Praetorians). The Praetorian id names the badge's Praetorian name.
+    std::vector<GameIdRow> gameIds;
+    // How many badges have at least one game id.
+    size_t badgesWithGameId = 0;
     // Oddities of the bundle that did not stop the conversion.
     std::vector<std::string> warnings;
 };
@@ -61,7 +75,9 @@ std::string TypeWord(std::string_view bundleType);
 // Converts a parsed bundle. Throws EngineError naming the badge when the
 // bundle breaks the rules the table relies on (an unknown type, a badge
 // without a name, a requirement naming an unknown badge, a repeated key, a
-// name that is a printed object, a text field holding something else).
+// name that is a printed object, a text field holding something else, a
+// game id that is empty, of another shape, or another badge's id too, letter
+// case ignored).
 // Texts are mended (TextRepairs.h): a printed object becomes the name of
 // the one bundle entry that the badge links to, or its phrase goes.
 Conversion ConvertBundle(const nlohmann::json& bundle);

@@ -1,8 +1,8 @@
 // honorledger-badgedb-convert BUNDLE.json OUT.sqlite: builds Honor Ledger's
 // badge database from a content bundle. Prints the counts (badges, rows,
-// badges per type word, and per type word how many have a how-to text and a
-// place) on standard output, the bundle's oddities as
-// warnings on standard error; an error gives status 1, a usage error 2.
+// badges with a game id, game ids, badges per type word, and per type word
+// how many have a how-to text and a place) on standard output, the bundle's
+// oddities as warnings on standard error; an error gives status 1, a usage error 2.
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
 
@@ -29,11 +29,13 @@ int main(int argc, char** argv)
     }
     try {
         const Conversion conversion = ConvertBundleText(hl::ReadWholeFile(args[1]));
-        WriteBadgeTable(args[2], conversion.rows);
+        WriteBadgeTable(args[2], conversion.rows, conversion.gameIds);
         for (const auto& warning : conversion.warnings)
             std::cerr << "warning: " << warning << "\n";
         std::cout << "badges: " << conversion.badgeCount << "\n";
         std::cout << "rows: " << conversion.rows.size() << "\n";
+        std::cout << "badges with a game id: " << conversion.badgesWithGameId << "\n";
+        std::cout << "game ids: " << conversion.gameIds.size() << "\n";
         for (const auto& [word, count] : conversion.badgesPerType)
             std::cout << word << ": " << count << "\n";
         std::cout << "badges with a how-to text / with a place, per type:\n";

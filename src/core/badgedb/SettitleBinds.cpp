@@ -55,39 +55,14 @@ std::vector<long long> ReadSetTitleIds(BadgeDatabase& data)
     return {ids.begin(), ids.end()};
 }
 
-bool IsBindKey(const std::string& key)
+std::vector<std::string> SettitleBindLines(const std::vector<long long>& ids)
 {
-    if (key.empty())
-        return false;
-    for (char c : key)
-        if (c <= ' ' || c > '~' || c == '"')
-            return false;
-    return true;
-}
-
-std::vector<std::string> SettitleBindLines(const std::vector<long long>& ids, const std::string& key)
-{
-    if (!IsBindKey(key))
-        throw EngineError("\"" + key + "\" is no key for a bind: use a key name such as " + DefaultSettitleBindKey);
-    const std::string start = key + " \"nop\"";
     std::vector<std::string> lines;
-    std::string line;
-    for (long long id : ids) {
-        const std::string command = "$$settitle " + std::to_string(id);
-        if (!line.empty() && line.size() + command.size() > BindLineLimit) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        if (line.empty()) {
-            line = start;
-            if (line.size() + command.size() > BindLineLimit)
-                throw EngineError("The key \"" + key + "\" is too long for a bind line of at most "
-                                  + std::to_string(BindLineLimit) + " characters");
-        }
-        line += command;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i % TitlesPerBindLine == 0)
+            lines.emplace_back("settitle 0");
+        lines.back() += "$$settitle " + std::to_string(ids[i]);
     }
-    if (!line.empty())
-        lines.push_back(std::move(line));
     return lines;
 }
 

@@ -1,6 +1,8 @@
 #include "chatlog/ChatImport.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "savedbuild/BuildFile.h"
+#include "savedbuild/BuildFileImport.h"
 #include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
 #include "host/Directories.h"
@@ -226,6 +228,14 @@ void ChatImport::SaveChangedLists() { lists_.SaveChanged(); }
 
 void ChatImport::ParseChatFile(const std::string& fileName)
 {
+    // A character's build save file brings in the whole list; any other file
+    // is read as a chat log.
+    if (IsBuildFile(fileName)) {
+        BuildFileImport buildFile(data_, pane_, directories_);
+        buildFile.SetLockWaitNotice(notice_);
+        buildFile.ImportFile(fileName);
+        return;
+    }
     pane_.ClearOutput();
     RunAction([&] {
         data_.OpenDatabase();

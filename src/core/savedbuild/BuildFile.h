@@ -1,0 +1,29 @@
+// A character's build save file, as the game writes it with
+// /build_save_file: the first line "NAME: Level N ORIGIN Class_ARCHETYPE",
+// then "Character Profile:" with the powers, then "Badges Earned:" and a
+// rule line, then one game badge id per line to the end. Lines end in CR LF
+// or LF; the file may begin with a UTF-8 byte-order mark.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hl {
+
+struct BuildFile {
+    std::string name;                   // the character: the first line before its first ": ", trimmed
+    std::vector<std::string> gameIds;   // in file order, trimmed, empty lines left out
+};
+
+// Whether the file at `path` has a build file's whole shape: its first line,
+// "Character Profile:" as the next line that is not empty, and a
+// "Badges Earned:" line followed by a rule. A file that cannot be read is no
+// build file. A chat log is read no further than its first lines.
+bool IsBuildFile(const std::string& path);
+
+// Reads the build file at `path`. Throws EngineError "Unable to open file
+// \"PATH\"" when it cannot be read, and an error saying which part of the
+// shape is missing when it is no build file.
+BuildFile ReadBuildFile(const std::string& path);
+
+} // namespace hl

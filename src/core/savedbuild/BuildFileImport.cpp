@@ -1,0 +1,82 @@
+#include "savedbuild/BuildFileImport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/GameIdLookup.h"
+#include "savedbuild/BuildFile.h"
+#include "chatlog/ChatLine.h"
+#include "chatlog/ImportedLists.h"
+#include "host/Directories.h"
+#include "host/OutputPane.h"
+#include "text/WriterLock.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace hl {
+
+namespace {
+
+// Closes the database when the import ends, normally or by an error.
+class ConnectionCloser {
+public:
+    explicit ConnectionCloser(BadgeDatabase& data) : data_(data) {}
+    ~ConnectionCloser() { data_.CloseDatabase(); }
+    ConnectionCloser(const ConnectionCloser&) = delete;
+    ConnectionCloser& operator=(const ConnectionCloser&) = delete;
+
+private:
+    BadgeDatabase& data_;
+};
+
+std::string AsciiLowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace
+
+BuildFileImport::BuildFileImport(BadgeDatabase& data, OutputPane& pane, const Directories& directories)
+    : data_(data), pane_(pane), directories_(directories)
+{
+}
+
+void BuildFileImport::ImportFile(const std::string& fileName)
+{
+    pane_.ClearOutput();
+    const BuildFile file = ReadBuildFile(fileName);
+
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    GameIdLookup gameIds(data_.Handle());
+
+    ImportedLists lists;
+    lists.BeginAction();
+    ImportedLists::ListFile& listFile = lists.Load(BadgeListPath(directories_.OutputDir, file.name), false);
+    lists.WillSave(listFile);
+
+    std::vector<std::string> log{"Starting badges for " + file.name};
+    size_t added = 0;
+    size_t unknown = 0;
+    std::unordered_set<std::string> namedUnknown;   // in ASCII lower case: the ids are ASCII words
+    for (const auto& id : file.gameIds) {
+        if (auto badge = gameIds.Find(id)) {
+            added += listFile.list.Add(badge->displayName);
+            log.push_back(std::move(badge->badge));
+        } else {
+            ++unknown;
+            if (namedUnknown.insert(AsciiLowerCase(id)).second)
+                log.push_back("Unknown game badge id \"" + id + "\"");
+        }
+    }
+    lists.SaveChanged();
+    log.push_back(std::to_string(file.gameIds.size()) + " game badge ids in the file, " + std::to_string(added)
+                  + " new to the list, " + std::to_string(unknown) + " unknown");
+    pane_.AppendOutputLines(log);
+}
+
+} // namespace hl
