@@ -22,6 +22,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace hl::gui {
 
 WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Directories& directories,
@@ -58,7 +60,7 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
         try {
             settings_.WriteSectionSetting(WatchSection, TrayNotificationKey, on ? "1" : "0");
         } catch (const std::exception& e) {
-            WatchError(e.what());
+            SayLine(std::string("Watch: ") + e.what());
         }
     });
 }
@@ -73,7 +75,7 @@ void WatchControl::RestoreState()
         if (settings_.ReadSectionSetting(WatchSection, WatchingKey, "0") == "1")
             watchButton->setChecked(true);
     } catch (const std::exception& e) {
-        WatchError(e.what());
+        SayLine(std::string("Watch: ") + e.what());
     }
 }
 
@@ -83,8 +85,15 @@ void WatchControl::DirectoriesChanged()
 {
     if (!Watching())
         return;
+    // The same watch on new directories: what was said stays said.
+    carriedProblems_ = problems_;
     Stop(false);
     Start();
+    // Problems the new watch did not meet at its start are over.
+    for (const auto& message : carriedProblems_)
+        if (std::find(problems_.begin(), problems_.end(), message) == problems_.end())
+            SayLine("Watch: Cleared: " + message);
+    carriedProblems_.clear();
 }
 
 void WatchControl::SetWatching(bool on)
@@ -92,12 +101,18 @@ void WatchControl::SetWatching(bool on)
     try {
         settings_.WriteSectionSetting(WatchSection, WatchingKey, on ? "1" : "0");
     } catch (const std::exception& e) {
-        WatchError(e.what());
+        SayLine(std::string("Watch: ") + e.what());
     }
-    if (on)
+    if (on) {
         Start();
-    else
+    } else {
+        const bool wasWatching = Watching();
         Stop(true);
+        if (wasWatching) {
+            SayLine("Stopped watching");
+            followingLine_.clear();
+        }
+    }
 }
 
 void WatchControl::Start()
@@ -108,8 +123,9 @@ void WatchControl::Start()
     notifier_ = CreateDirectoryChangeNotifier(true);
     watcher_ = std::make_unique<ChatLogWatcher>(directories_, settings_, *data_, *this);
     watcher_->SetLockWaitNotice(lockWaitNotice_);
-    loop_ = std::make_unique<WatchLoop>(*watcher_, *notifier_, *this);
-    ShowStatus(QStringLiteral("Watching: no chat log yet"), ToQString(directories_.ChatLogDir));
+    loop_ = std::make_unique<WatchLoop>(*watcher_, *notifier_);
+    statusKnown_ = false;
+    ShowWatchStatus();
     loop_->StartWatcher();
 
     stop_ = false;
@@ -148,7 +164,7 @@ void WatchControl::Stop(bool offerOrphans)
         try {
             watcher_->GiveAwayOrphans(chooser_);
         } catch (const std::exception& e) {
-            WatchError(e.what());
+            SayLine(std::string("Watch: ") + e.what());
         }
     }
     loop_.reset();
@@ -157,6 +173,8 @@ void WatchControl::Stop(bool offerOrphans)
     data_.reset();
     if (tray_)
         tray_->hide();
+    problems_.clear();
+    statusKnown_ = false;
     ShowStatus(QString(), QString());
 }
 
@@ -166,11 +184,22 @@ void WatchControl::ShowStatus(const QString& text, const QString& detail)
     statusLabel->setToolTip(detail);
 }
 
-void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
+void WatchControl::SayLine(const std::string& line)
 {
     pane_.AppendOutputLine(line);
     // The newest line in sight, as in a log that is being written.
     outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
+}
+
+void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
+{
+    if (kind == WatchLineKind::Following) {
+        // A watch started again on the same file (Options OK) follows it on.
+        if (line == followingLine_)
+            return;
+        followingLine_ = line;
+    }
+    SayLine(line);
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {
@@ -183,21 +212,50 @@ void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
 
 void WatchControl::WatchStatus(const std::string& file, const std::string& character)
 {
-    if (file.empty()) {
+    file_ = file;
+    character_ = character;
+    statusKnown_ = true;
+    ShowWatchStatus();
+}
+
+void WatchControl::ShowWatchStatus()
+{
+    if (!Watching())
+        return;
+    if (!problems_.empty()) {
+        QStringList messages;
+        for (const auto& message : problems_)
+            messages << ToQString(message);
+        ShowStatus(QStringLiteral("Watch: ") + messages.join(QStringLiteral("; ")), messages.join(QStringLiteral("\n")));
+        return;
+    }
+    if (!statusKnown_ || file_.empty()) {
         ShowStatus(QStringLiteral("Watching: no chat log yet"), ToQString(directories_.ChatLogDir));
         return;
     }
-    const QString name = QFileInfo(ToQString(file)).fileName();
-    const QString who = character.empty() ? QStringLiteral("no character yet") : ToQString(character);
-    ShowStatus(name + QStringLiteral(" \u2013 ") + who, ToQString(file) + QStringLiteral("\n") + who);
+    const QString name = QFileInfo(ToQString(file_)).fileName();
+    const QString who = character_.empty() ? QStringLiteral("no character yet") : ToQString(character_);
+    ShowStatus(name + QStringLiteral(" \u2013 ") + who, ToQString(file_) + QStringLiteral("\n") + who);
 }
 
 void WatchControl::WatchError(const std::string& message)
 {
-    pane_.AppendOutputLine("Watch: " + message);
-    outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
-    statusLabel->setText(QStringLiteral("Watch: ") + ToQString(message));
-    statusLabel->setToolTip(ToQString(message));
+    if (std::find(problems_.begin(), problems_.end(), message) != problems_.end())
+        return;
+    problems_.push_back(message);
+    if (std::find(carriedProblems_.begin(), carriedProblems_.end(), message) == carriedProblems_.end())
+        SayLine("Watch: " + message);
+    ShowWatchStatus();
+}
+
+void WatchControl::WatchErrorCleared(const std::string& message, const std::string& line)
+{
+    auto found = std::find(problems_.begin(), problems_.end(), message);
+    if (found == problems_.end())
+        return;
+    problems_.erase(found);
+    SayLine("Watch: " + line);
+    ShowWatchStatus();
 }
 
 } // namespace hl::gui

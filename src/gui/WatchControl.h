@@ -4,7 +4,9 @@
 // character, a line in the output pane for each login and each new badge,
 // and, when chosen in the button's context menu, a system tray notification
 // for each new badge. Whether Watch is ticked, and whether notifications are
-// wanted, are kept in "honorledger.ini" in a section of their own.
+// wanted, are kept in "honorledger.ini" in a section of their own. A problem
+// of the watch is one line in the pane when it begins and one when it is
+// over, and stands in the status line meanwhile.
 //
 // A thread waits for the directory to change; the reading, importing and
 // saving run on the window's thread, between the window's other handlers, so
@@ -17,7 +19,9 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -78,6 +82,7 @@ public:
     void WatchLine(const std::string& line, WatchLineKind kind) override;
     void WatchStatus(const std::string& file, const std::string& character) override;
     void WatchError(const std::string& message) override;
+    void WatchErrorCleared(const std::string& message, const std::string& line) override;
 
     // Takes in what the game wrote (what a notification leads to). Public so
     // that a test can drive the watch without waiting for the thread.
@@ -93,6 +98,9 @@ private:
     // Ends the watch; `offerOrphans` lets the user give away the orphans met.
     void Stop(bool offerOrphans);
     void ShowStatus(const QString& text, const QString& detail);
+    // The problems when there are any, else the file and the character.
+    void ShowWatchStatus();
+    void SayLine(const std::string& line);
 
     QWidget& window_;
     const Directories& directories_;
@@ -111,6 +119,14 @@ private:
     std::atomic<bool> posted_{false};
     std::atomic<bool> namesChanged_{false};
     QSystemTrayIcon* tray_ = nullptr;
+
+    std::string file_, character_;      // as the watcher last reported them
+    bool statusKnown_ = false;          // whether the watcher reported them yet
+    std::vector<std::string> problems_;   // told and not over, oldest first
+    // Told before a restart on new directories: not told again when the new
+    // watch meets them too.
+    std::vector<std::string> carriedProblems_;
+    std::string followingLine_;         // the last "Watching" line shown
 };
 
 } // namespace hl::gui

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -89,10 +91,33 @@ public:
         }
     }
 
-    // Sends SIGINT and waits for the end; returns the exit status (-1 for a signal).
-    int Interrupt()
+    // Waits until standard error holds `text`; false when it did not within
+    // a minute or the process ended.
+    bool WaitForError(const std::string& text)
     {
-        ::kill(pid_, SIGINT);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (err.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count())))
+                return false;
+        }
+        return true;
+    }
+
+    // Ends it as a crash would.
+    void Kill()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        ended_ = true;
+    }
+
+    // Sends SIGINT and waits for the end; returns the exit status (-1 for a signal).
+    int Interrupt() { return Signal(SIGINT); }
+    int Signal(int signal)
+    {
+        ::kill(pid_, signal);
         while (ReadSome(60000)) {
         }
         int status = 0;
@@ -109,13 +134,23 @@ public:
     std::string err;
 
 private:
-    // Reads what came on standard output; false at its end or after `ms`.
+    // Reads what came on standard output (and standard error); false at the
+    // end of standard output or after `ms`.
     bool ReadSome(int ms)
     {
-        pollfd fd{out_, POLLIN, 0};
-        if (::poll(&fd, 1, ms) <= 0)
+        pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (::poll(fds, errOpen_ ? 2 : 1, ms) <= 0)
             return false;
         char buffer[4096];
+        if (errOpen_ && (fds[1].revents & (POLLIN | POLLHUP))) {
+            ssize_t got = ::read(err_, buffer, sizeof buffer);
+            if (got > 0)
+                err.append(buffer, static_cast<size_t>(got));
+            else
+                errOpen_ = false;
+        }
+        if (!(fds[0].revents & (POLLIN | POLLHUP)))
+            return true;
         ssize_t got = ::read(out_, buffer, sizeof buffer);
         if (got <= 0)
             return false;
@@ -131,6 +166,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1, err_ = -1;
     bool ended_ = false;
+    bool errOpen_ = true;
     V lines_;
     size_t seen_ = 0;
     std::string partial_;
@@ -142,8 +178,8 @@ std::string At(const std::string& day, const std::string& clock, const std::stri
 }
 std::string Badge(const std::string& key) { return "Congratulations! You earned the " + key + " badge."; }
 
-class WatchCommandTest : public ::testing::TestWithParam<std::vector<std::string>> {
-protected:
+class WatchFixture : public ::testing::Test {
+public:
     void SetUp() override
     {
         ws.WriteBadgeDatabase({{"Alpha", "Alpha Medal", "Exploration", "Atlas Park", ""},
@@ -161,8 +197,22 @@ protected:
         out << bytes;
     }
 
+    // Waits until a list holds `content`; false after a minute.
+    bool WaitForList(const std::string& list, const std::string& content) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ws.Exists("Out/" + list) && ws.Read("Out/" + list) == content)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     TestWorkspace ws;
 };
+
+class WatchCommandTest : public WatchFixture, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
 {
@@ -196,7 +246,11 @@ TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
     ASSERT_TRUE(watch.WaitForLine("Night Owl earned Beta Medal"));
 
     EXPECT_EQ(watch.Interrupt(), 0);
-    EXPECT_EQ(watch.err, "");
+    // The directory's absence is said, and its return, when the watcher
+    // looked while it was away.
+    if (!watch.err.empty()) {
+        EXPECT_EQ(watch.err, "The chat log directory \"logs\" is missing\nThe chat log directory \"logs\" is back\n");
+    }
     const std::string logs = "logs/";
     EXPECT_EQ(watch.Lines(),
               (V{"Watching " + logs + day1,
@@ -208,7 +262,7 @@ TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
                  "00:00:05  Rex earned Beta Medal (Exploration, Atlas Park: 1 left in the zone)",
                  "Reading " + logs + day2 + " again from its start", "00:10:00  Now playing Night Owl",
                  "00:11:00  Night Owl earned Beta Medal (Exploration, Atlas Park: 0 left in the zone)",
-                 "Adding orphaned badges to Rex"}));
+                 "Adding orphaned badges to Rex", "Stopped watching"}));
     EXPECT_EQ(ws.Read("Out/Night Owl.txt"), "Alpha Medal\r\nBeta Medal\r\n");
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Beta Medal\r\nDelta Medal\r\nGamma Medal\r\nZeta\r\n");
     const std::string ini = ws.Read("honorledger.ini");
@@ -305,6 +359,128 @@ TEST_P(WatchCommandTest, WatcherBesideAScanAndAParseLosesNothing)
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, expected);
 }
+
+// Faults of a player's machine, each a script of the same shape: the watcher
+// starts, the game writes, the watcher is stopped (Ctrl+C) or killed, another
+// one starts (or a scan runs), the game writes on; then the lists and the
+// stored keys show that nothing was lost, blocked or taken half.
+struct WatchFault {
+    std::string name;
+    std::function<void(WatchFixture&)> setUp;
+    std::function<void(WatchFixture&, WatchProcess&)> first, second;
+    std::vector<std::pair<std::string, std::string>> lists;   // list file in Out, content ("(none)": no file)
+    std::string keys;   // the scan keys' lines in honorledger.ini
+};
+
+const std::string Today = "chatlog 2026-12-17.txt";
+
+const std::vector<WatchFault> WatchFaults = {
+    {"ReadOnlyListBlocksNoOther",
+     [](WatchFixture& t) {
+         t.ws.Write("Out/Bob.txt", "Zeta\r\n");
+         std::filesystem::permissions(t.ws.Path("Out/Bob.txt"), std::filesystem::perms::owner_read);
+     },
+     [](WatchFixture& f, WatchProcess& watch) {
+         f.Append(Today, At("17", "10:00:00", "Welcome to City of Heroes, Bob") + At("17", "10:00:01", Badge("Alpha")));
+         ASSERT_TRUE(watch.WaitForLine("Bob earned Alpha Medal"));
+         f.Append(Today, At("17", "10:01:00", "Welcome to City of Heroes, Carol") + At("17", "10:01:01", Badge("Beta")));
+         ASSERT_TRUE(watch.WaitForLine("Carol earned Beta Medal"));
+         EXPECT_EQ(f.ws.Read("Out/Carol.txt"), "Beta Medal\r\n");
+         ASSERT_TRUE(watch.WaitForError("Out/Bob.txt"));
+         EXPECT_EQ(watch.err, "Unable to create file \"Out/Bob.txt\": its new badges are kept and tried again\n");
+         watch.Kill();
+     },
+     [](WatchFixture& f, WatchProcess& watch) {
+         f.Append(Today, At("17", "10:02:00", Badge("Gamma")));
+         ASSERT_TRUE(watch.WaitForLine("Carol earned Gamma Medal"));
+         std::filesystem::permissions(f.ws.Path("Out/Bob.txt"), std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::add);
+         ASSERT_TRUE(f.WaitForList("Bob.txt", "Alpha Medal\r\nZeta\r\n"));
+         ASSERT_TRUE(watch.WaitForError("The kept badges are saved to \"Out/Bob.txt\""));
+         EXPECT_EQ(watch.Interrupt(), 0);
+         EXPECT_EQ(watch.err, "Unable to create file \"Out/Bob.txt\": its new badges are kept and tried again\n"
+                              "The kept badges are saved to \"Out/Bob.txt\"\n");
+     },
+     {{"Bob.txt", "Alpha Medal\r\nZeta\r\n"}, {"Carol.txt", "Beta Medal\r\nGamma Medal\r\n"}},
+     "lastyear=2026\r\nlastmonth=12\r\nlastday=17\r\nlasthero=Carol\r\n"},
+    {"CtrlCEndsAWaitForTheLockAndTheLinesStayForTheNextScan",
+     [](WatchFixture&) {},
+     [](WatchFixture& f, WatchProcess& watch) {
+         ASSERT_TRUE(watch.WaitForLine("Watching"));
+         const int lock = ::open(f.ws.Path("Out/.honorledger.lock").c_str(), O_RDWR | O_CREAT, 0666);
+         ASSERT_EQ(::flock(lock, LOCK_EX), 0);   // another program imports
+         f.Append(Today, At("17", "10:00:00", "Welcome to City of Heroes, Night Owl") + At("17", "10:00:01", Badge("Alpha")));
+         ASSERT_TRUE(watch.WaitForError("Waiting for another import"));
+         const auto asked = std::chrono::steady_clock::now();
+         EXPECT_EQ(watch.Interrupt(), 0);
+         // Far within the wait's bound of a minute.
+         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+         EXPECT_NE(watch.err.find("Stopped while waiting for another import into \"Out\" to finish: nothing was written"),
+                   std::string::npos) << watch.err;
+         EXPECT_FALSE(f.ws.Exists("Out/Night Owl.txt"));
+         ::close(lock);
+         // The lines read but not saved are still in the log: a scan takes them.
+         CliResult scan = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "scan"});
+         EXPECT_EQ(scan.status, 0) << scan.err;
+     },
+     [](WatchFixture& f, WatchProcess& watch) {
+         f.Append(Today, At("17", "10:05:00", Badge("Beta")));
+         ASSERT_TRUE(watch.WaitForLine("Night Owl earned Beta Medal"));
+         EXPECT_EQ(watch.Interrupt(), 0);
+     },
+     {{"Night Owl.txt", "Alpha Medal\r\nBeta Medal\r\n"}},
+     "lastyear=2026\r\nlastmonth=12\r\nlastday=17\r\nlasthero=Night Owl\r\n"},
+    {"LeftoverTemporaryFilesOfAKilledWatcherAreRemoved",
+     [](WatchFixture& t) {
+         // As a watcher killed in the middle of a save leaves it.
+         t.ws.Write("Out/.hl-99999-3.tmp", "Alpha Medal\r\n");
+         std::filesystem::last_write_time(t.ws.Path("Out/.hl-99999-3.tmp"),
+                                          std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+     },
+     [](WatchFixture& f, WatchProcess& watch) {
+         f.Append(Today, At("17", "10:00:00", "Welcome to City of Heroes, Night Owl") + At("17", "10:00:01", Badge("Alpha")));
+         ASSERT_TRUE(watch.WaitForLine("Night Owl earned Alpha Medal"));
+         watch.Kill();
+     },
+     [](WatchFixture& f, WatchProcess& watch) {
+         f.Append(Today, At("17", "10:05:00", Badge("Beta")));
+         ASSERT_TRUE(watch.WaitForLine("Night Owl earned Beta Medal"));
+         EXPECT_EQ(watch.Interrupt(), 0);
+         EXPECT_EQ(watch.err, "");
+     },
+     {{"Night Owl.txt", "Alpha Medal\r\nBeta Medal\r\n"}, {".hl-99999-3.tmp", "(none)"}},
+     "lastyear=2026\r\nlastmonth=12\r\nlastday=17\r\nlasthero=Night Owl\r\n"},
+};
+
+class WatchFaultScript : public WatchFixture, public ::testing::WithParamInterface<WatchFault> {
+protected:
+    std::vector<std::string> Args() const { return {"--chatlog-dir", "logs", "--output-dir", "Out", "watch"}; }
+};
+
+TEST_P(WatchFaultScript, HoldsAcrossAStopOrAKill)
+{
+    const WatchFault& script = GetParam();
+    ws.Write("logs/" + Today, "");
+    script.setUp(*this);
+    {
+        WatchProcess watch(Args());
+        script.first(*this, watch);
+        if (HasFatalFailure())
+            return;
+    }
+    {
+        WatchProcess watch(Args());
+        ASSERT_TRUE(watch.WaitForLine("Watching"));
+        script.second(*this, watch);
+    }
+    for (const auto& [list, content] : script.lists)
+        EXPECT_EQ(ws.Exists("Out/" + list) ? ws.Read("Out/" + list) : "(none)", content) << list;
+    const std::string ini = ws.Read("honorledger.ini");
+    EXPECT_NE(ini.find(script.keys), std::string::npos) << ini;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WatchFaultScript, ::testing::ValuesIn(WatchFaults),
+                         [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Waiting, WatchCommandTest,
                          ::testing::Values(std::vector<std::string>{},

@@ -17,7 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
@@ -41,8 +47,13 @@ public:
         statuses.push_back(file + " | " + character);
     }
     void WatchError(const std::string& message) override { errors.push_back(message); }
+    void WatchErrorCleared(const std::string& message, const std::string& line) override
+    {
+        EXPECT_NE(std::find(errors.begin(), errors.end(), message), errors.end()) << message;
+        cleared.push_back(line);
+    }
 
-    V lines, badgeLines, statuses, errors;
+    V lines, badgeLines, statuses, errors, cleared;
 };
 
 class ChoosingOwner : public OrphanOwnerChooser {
@@ -171,9 +182,7 @@ TEST_F(ChatLogWatcherTest, DayRolloverCarriesTheCharacterAndMovesTheStoredDate)
     watcher.Start();
     EXPECT_EQ(StoredKeys(), "2026-12-16 Night Owl");
 
-    // The game's last line of the old day has no line break yet when the new
-    // day's file starts; the old file is finished, so it counts.
-    Append("chatlog 2026-12-16.txt", At("23:59:59", Badge("Beta")));
+    Append("chatlog 2026-12-16.txt", CrLf({At("23:59:59", Badge("Beta"))}));
     ws.Write("logs/chatlog 2026-12-17.txt", CrLf({At("00:00:01", Badge("Alpha"))}));
     watcher.TakeNewLines(true);
 
@@ -300,11 +309,18 @@ TEST_F(ChatLogWatcherTest, DirectoryBrieflyMissing)
     EXPECT_NO_THROW(watcher.TakeNewLines(true));
     EXPECT_NO_THROW(watcher.TakeNewLines(false));
 
+    // Said once, however often it is looked at; the file is no longer named.
+    const std::string dir = "\"" + dirs.ChatLogDir + "\"";
+    EXPECT_EQ(host.errors, (V{"The chat log directory " + dir + " is missing"}));
+    EXPECT_EQ(host.statuses.back(), " | Night Owl");
+
     ws.MakeDirectory("logs");
     ws.Write("logs/" + log, kept + CrLf({At("17:05:00", Badge("Gamma"))}));
     watcher.TakeNewLines(true);
     EXPECT_EQ(List("Night Owl"), CrLf({"Gamma Medal"}));
-    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.cleared, (V{"The chat log directory " + dir + " is back"}));
+    EXPECT_EQ(host.statuses.back(), Native(dirs.ChatLogDir + "/" + log) + " | Night Owl");
+    EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), "Watching " + Native(dirs.ChatLogDir + "/" + log)), 1);
 }
 
 TEST_F(ChatLogWatcherTest, NothingIsRewrittenBetweenBadges)
@@ -371,7 +387,7 @@ TEST_F(ChatLogWatcherTest, FilesWithoutADateAreNotFollowed)
     EXPECT_EQ(List("Nobody"), "(none)");
 }
 
-TEST_F(ChatLogWatcherTest, ListThatCannotBeWrittenIsTriedAgainWithTheSameLines)
+TEST_F(ChatLogWatcherTest, ListThatCannotBeWrittenHoldsItsBadgesUntilItCan)
 {
     const std::string log = "chatlog 2026-12-17.txt";
     ws.Write("logs/" + log, CrLf({At("15:00:00", Welcome("Night Owl"))}));
@@ -381,14 +397,189 @@ TEST_F(ChatLogWatcherTest, ListThatCannotBeWrittenIsTriedAgainWithTheSameLines)
     std::filesystem::remove(ws.Path("Out/Night Owl.txt"));
     ws.MakeDirectory("Out/Night Owl.txt");
     Append(log, CrLf({At("15:00:01", Badge("Alpha"))}));
-    EXPECT_ANY_THROW(watcher.TakeNewLines(false));
-    EXPECT_TRUE(host.badgeLines.empty());
-
-    std::filesystem::remove(ws.Path("Out/Night Owl.txt"));
+    EXPECT_NO_THROW(watcher.TakeNewLines(false));
+    Append(log, CrLf({At("15:00:02", Badge("Beta"))}));
     watcher.TakeNewLines(false);
-    EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal"}));
-    EXPECT_EQ(host.badgeLines.size(), 1u);
+    watcher.TakeNewLines(true);   // a look without new lines tries again too
+    const std::string path = "\"" + Native(dirs.OutputDir + "/Night Owl.txt") + "\"";
+    EXPECT_EQ(host.errors, (V{"Unable to create file " + path + ": its new badges are kept and tried again"}));
+    EXPECT_EQ(host.badgeLines.size(), 2u);
+
+    // Fixed by the player: the held badges go in at the next look.
+    std::filesystem::remove(ws.Path("Out/Night Owl.txt"));
+    ws.Write("Out/Night Owl.txt", CrLf({"Zeta"}));
+    watcher.TakeNewLines(true);
+    EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal", "Beta Medal", "Zeta"}));
+    EXPECT_EQ(host.cleared, (V{"The kept badges are saved to " + path}));
+    EXPECT_EQ(host.badgeLines.size(), 2u);
 }
+
+// Faults met while the game is played, each a script of the same shape: the
+// watcher starts, the game writes, the watcher is dropped as by a kill (its
+// memory lost, nothing said), a new one starts, the game writes on; then the
+// lists and the stored keys tell whether anything was lost, blocked or taken
+// half.
+struct FaultScript {
+    std::string name;
+    std::function<void(class WatcherScriptTest&)> beforeKill, afterRestart;
+    std::vector<std::pair<std::string, std::string>> lists;   // character, list ("(none)": no file)
+    std::string keys;
+    std::optional<size_t> problemsSaid;   // problems told, over both watchers (none: not checked)
+};
+
+class WatcherScriptTest : public ChatLogWatcherTest, public ::testing::WithParamInterface<FaultScript> {
+public:
+    using ChatLogWatcherTest::List;
+    using ChatLogWatcherTest::ws;
+
+    // The game appends to a chat log; the watcher wakes up.
+    void Play(const std::string& day, const std::string& bytes)
+    {
+        Append("chatlog 2026-12-" + day + ".txt", bytes);
+        watcher->TakeNewLines(true);
+    }
+    void Wake() { watcher->TakeNewLines(true); }
+    void SetWritable(const std::string& list, bool writable) const
+    {
+        std::filesystem::permissions(ws.Path("Out/" + list),
+                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                         | std::filesystem::perms::others_write,
+                                     writable ? std::filesystem::perm_options::add
+                                              : std::filesystem::perm_options::remove);
+    }
+    void Restart()
+    {
+        watcher.reset();
+        watcher = std::make_unique<ChatLogWatcher>(dirs, settings, data, host);
+        watcher->Start();
+    }
+
+    std::unique_ptr<ChatLogWatcher> watcher;
+};
+
+// Local chat that fills the file's first bytes.
+std::string Chatter(size_t bytes)
+{
+    std::string text;
+    while (text.size() < bytes)
+        text += CrLf({At("09:00:00", "[Local] Night Owl: the same old words, again and again")});
+    return text;
+}
+
+TEST_P(WatcherScriptTest, HoldsAcrossAKill)
+{
+    const FaultScript& script = GetParam();
+    ws.Write("logs/chatlog 2026-12-16.txt", "");
+    watcher = std::make_unique<ChatLogWatcher>(dirs, settings, data, host);
+    watcher->Start();
+    script.beforeKill(*this);
+    Restart();
+    script.afterRestart(*this);
+    for (const auto& [character, list] : script.lists)
+        EXPECT_EQ(List(character), list) << character;
+    EXPECT_EQ(StoredKeys(), script.keys);
+    if (script.problemsSaid) {
+        EXPECT_EQ(host.errors.size(), *script.problemsSaid) << ::testing::PrintToString(host.errors);
+    }
+}
+
+const std::vector<FaultScript> FaultScripts = {
+    {"ReadOnlyListBlocksNoOther",
+     [](WatcherScriptTest& t) {
+         t.ws.Write("Out/Bob.txt", CrLf({"Zeta"}));
+         t.SetWritable("Bob.txt", false);
+         t.Play("16", CrLf({At("10:00:00", Welcome("Bob")), At("10:00:01", Badge("Alpha"))}));
+         t.Play("16", CrLf({At("10:01:00", Welcome("Carol")), At("10:01:01", Badge("Beta"))}));
+         EXPECT_EQ(t.List("Carol"), CrLf({"Beta Medal"}));
+         t.Play("16", CrLf({At("10:02:00", Welcome("Bob")), At("10:02:01", Badge("Gamma"))}));
+         EXPECT_EQ(t.List("Bob"), CrLf({"Zeta"}));
+     },
+     [](WatcherScriptTest& t) {
+         t.Play("16", CrLf({At("10:03:00", Welcome("Carol")), At("10:03:01", Badge("Delta"))}));
+         t.SetWritable("Bob.txt", true);   // the player mends it
+         t.Wake();
+     },
+     {{"Bob", CrLf({"Alpha Medal", "Gamma Medal", "Zeta"})}, {"Carol", CrLf({"Beta Medal", "Delta Medal"})}},
+     "2026-12-16 Carol",
+     2},   // once by each watcher
+    {"NulInALoginNameBlocksNoOther",
+     [](WatcherScriptTest& t) {
+         t.Play("16", CrLf({At("10:00:00", Welcome(std::string("Bo\0b", 4))), At("10:00:01", Badge("Alpha"))}));
+         t.Play("16", CrLf({At("10:01:00", Welcome("Carol")), At("10:01:01", Badge("Beta"))}));
+         EXPECT_EQ(t.List("Carol"), CrLf({"Beta Medal"}));
+     },
+     [](WatcherScriptTest& t) { t.Play("16", CrLf({At("10:03:00", Badge("Delta"))})); },
+     {{"Carol", CrLf({"Beta Medal", "Delta Medal"})}},
+     "2026-12-16 Carol",
+     std::nullopt},
+    {"HalfLoginAtTheEndOfADayIsNeverTaken",
+     [](WatcherScriptTest& t) {
+         t.Play("16", CrLf({At("23:50:00", Welcome("Night Owl"))}) + At("23:59:59", Welcome("Sa")));
+     },
+     [](WatcherScriptTest& t) {
+         t.ws.Write("logs/chatlog 2026-12-17.txt", CrLf({At("00:00:01", Badge("Alpha"))}));
+         t.Wake();
+         t.Play("16", "m\r\n");   // too late: the day is over
+         t.Play("17", CrLf({At("00:00:02", Badge("Beta"))}));
+     },
+     {{"Night Owl", CrLf({"Alpha Medal", "Beta Medal"})}, {"Sa", "(none)"}, {"Sam", "(none)"}},
+     "2026-12-17 Night Owl",
+     0},
+    {"HalfBadgeAtTheEndOfADayIsNeverTaken",
+     [](WatcherScriptTest& t) {
+         t.Play("16", CrLf({At("23:50:00", Welcome("Night Owl"))})
+                          + At("23:59:59", "Congratulations! You earned the Lobbyist ba"));
+     },
+     [](WatcherScriptTest& t) {
+         t.ws.Write("logs/chatlog 2026-12-17.txt", CrLf({At("00:00:01", Badge("Alpha"))}));
+         t.Wake();
+     },
+     {{"Night Owl", CrLf({"Alpha Medal"})}},
+     "2026-12-17 Night Owl",
+     0},
+    {"LongerLogMovedOverWithTheSameStartIsReadFromItsStart",
+     [](WatcherScriptTest& t) {
+         t.Play("16", Chatter(ChatLogTail::IdentityBytes) + CrLf({At("10:00:00", Welcome("Night Owl")),
+                                                                  At("10:00:01", Badge("Alpha"))}));
+         t.ws.Write("moved.txt", Chatter(ChatLogTail::IdentityBytes)
+                                     + CrLf({At("11:00:00", Welcome("Rex")), At("11:00:01", Badge("Gamma"))})
+                                     + Chatter(4 * ChatLogTail::IdentityBytes));
+         std::filesystem::rename(t.ws.Path("moved.txt"), t.ws.Path("logs/chatlog 2026-12-16.txt"));
+         t.Wake();
+         EXPECT_EQ(t.List("Rex"), CrLf({"Gamma Medal"}));
+     },
+     [](WatcherScriptTest& t) { t.Play("16", CrLf({At("11:01:00", Badge("Beta"))})); },
+     {{"Night Owl", CrLf({"Alpha Medal"})}, {"Rex", CrLf({"Beta Medal", "Gamma Medal"})}},
+     "2026-12-16 Rex",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, WatcherScriptTest, ::testing::ValuesIn(FaultScripts),
+                         [](const auto& info) { return info.param.name; });
+
+#ifdef __linux__
+// A crash can leave a run of zero bytes of any length in a chat log: it is
+// read in blocks, in little memory, and the badge after it still counts.
+TEST_F(ChatLogWatcherTest, AHugeAppendIsReadInLittleMemory)
+{
+    const std::string log = "chatlog 2026-12-17.txt";
+    ws.Write("logs/" + log, CrLf({At("08:00:00", Welcome("Night Owl"))}));
+    ChatLogWatcher watcher(dirs, settings, data, host);
+    watcher.Start();
+    // A file with a hole reads as zeros and takes no room on the disk.
+    constexpr std::uintmax_t Zeros = 256ull * 1024 * 1024;
+    std::filesystem::resize_file(ws.Path("logs/" + log), std::filesystem::file_size(ws.Path("logs/" + log)) + Zeros);
+    Append(log, "\r\n" + CrLf({At("08:10:00", Badge("Alpha"))}));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    watcher.TakeNewLines(false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal"}));
+    // ru_maxrss is in kilobytes: the peak grew by far less than what was appended.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+}
+#endif
 
 TEST(ChatLogTailTest, LongLinesArePassedOverAndLineBreaksOfEveryKindEndLines)
 {
@@ -398,7 +589,11 @@ TEST(ChatLogTailTest, LongLinesArePassedOverAndLineBreaksOfEveryKindEndLines)
     ChatLogTail::Reading reading = tail.ReadAppended();
     EXPECT_EQ(reading.lines, (V{"a", "b", "c"}));
     EXPECT_FALSE(reading.restarted);
-    EXPECT_EQ(tail.TakeHeldLine(), "d");
+    {
+        std::ofstream out(ws.Path("log.txt"), std::ios::binary | std::ios::app);
+        out << "\r";
+    }
+    EXPECT_EQ(tail.ReadAppended().lines, (V{"d"}));
     std::filesystem::remove(ws.Path("log.txt"));
     EXPECT_TRUE(tail.ReadAppended().missing);
 }

@@ -41,6 +41,7 @@ class RecordingNotice : public LockWaitNotice {
 public:
     V events;
     std::function<void()> onStillWaiting;
+    bool stop = false;
 
     void WaitingFor(const std::string& directory) override { events.push_back("waiting for " + directory); }
     void StillWaiting() override
@@ -49,6 +50,7 @@ public:
             onStillWaiting();
     }
     void DoneWaiting() override { events.push_back("done"); }
+    bool StopWaiting() override { return stop; }
 };
 
 class ScriptedChooser : public OrphanOwnerChooser {
@@ -163,6 +165,55 @@ TEST_F(OneWriterTest, AWaitPastTheBoundGivesUpHavingWrittenNothing)
         EXPECT_EQ(hl::test::SnapshotFiles(ws.Root()), before) << what;
         EXPECT_FALSE(data.Connected()) << what;
     }
+}
+
+TEST_F(OneWriterTest, AWaitAskedToStopEndsAtOnceHavingWrittenNothing)
+{
+    ws.Write("Out/Rex.txt", "Old Medal\r\n");
+    ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                               ChatLine("Congratulations! You earned the Alpha badge.")}));
+    WriterLock other(OutLock(), nullptr);
+    int polls = 0;
+    notice.onStillWaiting = [&] {
+        if (++polls == 2)
+            notice.stop = true;   // Ctrl+C
+    };
+    try {
+        import.ParseChatFile(ws.Path("chat.txt"));
+        FAIL() << "the wait went on";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "Stopped while waiting for another import into \"" + dirs.OutputDir
+                                             + "\" to finish: nothing was written");
+    }
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(notice.events, (V{"waiting for " + dirs.OutputDir, "done"}));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Old Medal\r\n");
+}
+
+// What killed writers left: only files of the exact temporary name, directly
+// in the locked output directory and old enough that no writer under another
+// lock can be at work on them, are removed by the lock's holder.
+TEST_F(OneWriterTest, TheHolderOfTheOutputLockRemovesLeftoverTemporaryFiles)
+{
+    ws.MakeDirectory("Out/sub");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const V names = {".hl-4242-1.tmp", ".hl-4242-2.tmp", ".hl-4242.tmp", ".hl-x-1.tmp", "a.hl-1-1.tmp",
+                     ".hl-1-1.tmp.txt", "sub/.hl-1-1.tmp", ".hl--1.tmp"};
+    for (const auto& name : names) {
+        ws.Write("Out/" + name, "junk");
+        fs::last_write_time(ws.Path("Out/" + name), old);
+    }
+    ws.Write("Out/.hl-4242-3.tmp", "a write under way");   // new: another lock's writer may be at it
+    ws.Write(".hl-4242-1.tmp", "junk");                     // beside the settings file
+    fs::last_write_time(ws.Path(".hl-4242-1.tmp"), old);
+
+    { WriterLock settingsLock(WriterLock::ForSettingsFile("honorledger.ini"), nullptr); }
+    EXPECT_TRUE(ws.Exists(".hl-4242-1.tmp"));
+    { WriterLock outputLock(OutLock(), nullptr); }
+    for (const auto& name : names)
+        EXPECT_EQ(ws.Exists("Out/" + name), name != ".hl-4242-1.tmp" && name != ".hl-4242-2.tmp") << name;
+    EXPECT_TRUE(ws.Exists("Out/.hl-4242-3.tmp"));
+    EXPECT_TRUE(ws.Exists(".hl-4242-1.tmp"));
 }
 
 TEST_F(OneWriterTest, AKilledHolderFreesTheLockAtOnce)

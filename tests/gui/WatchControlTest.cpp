@@ -7,6 +7,7 @@
 
 #include "ApplicationObjects.h"
 #include "MainWindow.h"
+#include "OptionsDialog.h"
 #include "OrphanBadgeSelector.h"
 #include "WatchControl.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -170,7 +172,66 @@ private slots:
         QVERIFY(script.Done());
         QCOMPARE(offered, QStringList{"Alpha Medal"});
         QCOMPARE(ws->Read("Out/Alice.txt"), std::string("Alpha Medal\r\nZeta\r\n"));
-        QCOMPARE(PaneLines().last(), QStringLiteral("Adding orphaned badges to Alice"));
+        QCOMPARE(PaneLines().mid(PaneLines().size() - 2),
+                 (QStringList{"Adding orphaned badges to Alice", "Stopped watching"}));
+    }
+
+    // A problem is said once, stands in the status until it is over, and its
+    // end is said too; a watch started again by Options OK on the same
+    // directories says neither the file nor the problem again.
+    void problemsAreSaidOnceAndTheirEndToo()
+    {
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
+        Start();
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        WatchControl& watch = form->Watch();
+        // The list's place is taken by a folder: it cannot be written.
+        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
+        ws->MakeDirectory("Out/Night Owl.txt");
+        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
+        for (int i = 0; i < 3; ++i)
+            watch.TakeNewLines(true);
+        const QString listPath = QString::fromStdString(hl::test::Native(ws->Path("Out/Night Owl.txt")));
+        const QString problem =
+            QStringLiteral("Unable to create file \"") + listPath + QStringLiteral("\": its new badges are kept and tried again");
+        QCOMPARE(watch.statusLabel->text(), QStringLiteral("Watch: ") + problem);
+
+        script.Then([](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            return Click(options, options.okButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY(watch.Watching());
+        QCOMPARE(watch.statusLabel->text(), QStringLiteral("Watch: ") + problem);
+        QCOMPARE(PaneLines().count(QStringLiteral("Watching ") + QString::fromStdString(hl::test::Native(ws->Path(log)))), 1);
+        QCOMPARE(PaneLines().count(QStringLiteral("Watch: ") + problem), 1);
+
+        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
+        watch.TakeNewLines(true);
+        QCOMPARE(ws->Read("Out/Night Owl.txt"), std::string("Alpha Medal\r\n"));
+        QCOMPARE(PaneLines().last(), QStringLiteral("Watch: The kept badges are saved to \"") + listPath + "\"");
+        QCOMPARE(watch.statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
+
+        // The chat log folder goes: said once, and the file is no longer named.
+        const std::string kept = ws->Read(log);
+        std::filesystem::remove_all(ws->Path("Logs"));
+        watch.TakeNewLines(true);
+        watch.TakeNewLines(true);
+        const QString folder = QString::fromStdString(ws->Path("Logs"));
+        const QString gone = QStringLiteral("The chat log directory \"") + folder + QStringLiteral("\" is missing");
+        QCOMPARE(PaneLines().count(QStringLiteral("Watch: ") + gone), 1);
+        QCOMPARE(watch.statusLabel->text(), QStringLiteral("Watch: ") + gone);
+        ws->MakeDirectory("Logs");
+        ws->Write(log, kept);
+        watch.TakeNewLines(true);
+        QCOMPARE(PaneLines().count(QStringLiteral("Watch: The chat log directory \"") + folder + QStringLiteral("\" is back")), 1);
+        QCOMPARE(watch.statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
+
+        QTest::mouseClick(watch.watchButton, Qt::LeftButton);
+        QCOMPARE(PaneLines().last(), QStringLiteral("Stopped watching"));
+        QCOMPARE(watch.statusLabel->text(), QString());
     }
 
     void trayNotificationChoiceIsKept()

@@ -2,8 +2,10 @@
 // played and imports each badge as its line is written, printing one line per
 // login and per new badge, for example
 //   20:31:22  Night Owl earned Alpha Medal (Exploration, Atlas Park: 17 left in the zone)
-// Ctrl+C (or SIGTERM) ends it once the save under way is done. Badges met
-// before any login are offered to a character at the end, as parse does.
+// Ctrl+C (or SIGTERM) ends it once the save under way is done, or at once
+// while a save waits for another program's import (the lines it read stay in
+// the chat log for the next watch or scan). Badges met before any login are
+// offered to a character at the end, as parse does.
 #include "commands/Commands.h"
 
 #include "CliSession.h"
@@ -11,6 +13,7 @@
 #include "watch/ChatLogWatcher.h"
 #include "watch/DirectoryChangeNotifier.h"
 #include "watch/WatchLoop.h"
+#include "host/LockWaitNotice.h"
 #include "host/WatchHost.h"
 
 #include <atomic>
@@ -58,6 +61,20 @@ public:
     }
     void WatchStatus(const std::string&, const std::string&) override {}
     void WatchError(const std::string& message) override { std::cerr << message << std::endl; }
+    void WatchErrorCleared(const std::string&, const std::string& line) override { std::cerr << line << std::endl; }
+};
+
+// The command line's notice of a wait for the lock, which Ctrl+C ends.
+class StoppableLockWait : public LockWaitNotice {
+public:
+    explicit StoppableLockWait(LockWaitNotice& notice) : notice_(notice) {}
+    void WaitingFor(const std::string& directory) override { notice_.WaitingFor(directory); }
+    void StillWaiting() override { notice_.StillWaiting(); }
+    void DoneWaiting() override { notice_.DoneWaiting(); }
+    bool StopWaiting() override { return stopRequested.load(); }
+
+private:
+    LockWaitNotice& notice_;
 };
 
 struct WatchSettings {
@@ -87,13 +104,15 @@ void AddWatchCommand(CLI::App& app, CliSession& session, int& status)
             session.LoadDirectories();
             auto notifier = CreateDirectoryChangeNotifier(!settings->poll);
             ChatLogWatcher watcher(session.directories, session.settings, session.data, host);
-            watcher.SetLockWaitNotice(&session.lockWaitNotice);
-            WatchLoop loop(watcher, *notifier, host, std::chrono::milliseconds(settings->pollMilliseconds));
+            StoppableLockWait lockWait(session.lockWaitNotice);
+            watcher.SetLockWaitNotice(&lockWait);
+            WatchLoop loop(watcher, *notifier, std::chrono::milliseconds(settings->pollMilliseconds));
             activeNotifier = notifier.get();
             CatchStopSignals();
             loop.Run(stopRequested);
             activeNotifier = nullptr;
             watcher.GiveAwayOrphans(session.chooser);
+            host.WatchLine("Stopped watching", WatchLineKind::Notice);
             status = ExitOk;
         } catch (const std::exception& e) {
             activeNotifier = nullptr;

@@ -18,6 +18,10 @@ public:
     virtual void WaitingFor(const std::string& directory) = 0;
     // Called about every 50 ms while the wait lasts.
     virtual void StillWaiting() {}
+    // Whether the wait should end at once (the user asked the program to
+    // stop): the action then gives up as after the bound, having written
+    // nothing.
+    virtual bool StopWaiting() { return false; }
     // The wait is over: the lock was taken, or the action gives up.
     virtual void DoneWaiting() = 0;
 };

@@ -58,6 +58,27 @@ public:
 
     bool IsOpen() const;
 
+    // Opens an existing file for reading only, shared with the program that
+    // writes it, renames it or deletes it meanwhile (the game and its log).
+    bool OpenForReading(const std::filesystem::path& path);
+    // Reads up to `size` bytes at `offset`: how many (0 at the end of the
+    // file), or -1 on a failure.
+    std::int64_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
+
+    // Which file is open, as the system tells files apart (the device and
+    // inode on POSIX, the volume serial number and file index on Windows),
+    // and its size now. Two names of one file give the same identity; a file
+    // moved over another keeps its own.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t index = 0;
+        std::uint64_t size = 0;
+        bool regular = false;   // a regular file (not a pipe, device or directory)
+        bool SameFile(const Identity& other) const { return device == other.device && index == other.index; }
+    };
+    // False when the system cannot tell.
+    bool Identify(Identity& identity) const;
+
 private:
     std::intptr_t handle_ = -1;   // a descriptor, or a HANDLE
 };

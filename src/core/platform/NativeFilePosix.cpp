@@ -115,6 +115,37 @@ NativeFile::Lock NativeFile::TryLockExclusive()
     }
 }
 
+bool NativeFile::OpenForReading(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    *this = NativeFile();
+    handle_ = fd;
+    return true;
+}
+
+std::int64_t NativeFile::ReadAt(std::uint64_t offset, char* data, std::size_t size)
+{
+    for (;;) {
+        ssize_t n = ::pread(static_cast<int>(handle_), data, size, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+bool NativeFile::Identify(Identity& identity) const
+{
+    struct stat st {};
+    if (::fstat(static_cast<int>(handle_), &st) != 0)
+        return false;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    identity.regular = S_ISREG(st.st_mode);
+    return true;
+}
+
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0;

@@ -8,6 +8,7 @@
 // platform layer's own ReplaceFile.
 #undef ReplaceFile
 
+#include <algorithm>
 #include <limits>
 
 namespace hl::platform {
@@ -104,6 +105,42 @@ NativeFile::Lock NativeFile::TryLockExclusive()
                      &at))
         return Lock::Taken;
     return ::GetLastError() == ERROR_LOCK_VIOLATION ? Lock::HeldElsewhere : Lock::Failed;
+}
+
+bool NativeFile::OpenForReading(const std::filesystem::path& path)
+{
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    *this = NativeFile();
+    handle_ = FromHandle(h);
+    return true;
+}
+
+std::int64_t NativeFile::ReadAt(std::uint64_t offset, char* data, std::size_t size)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xffffffffu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max() / 2));
+    if (!::ReadFile(AsHandle(handle_), data, want, &got, &at))
+        return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return static_cast<std::int64_t>(got);
+}
+
+bool NativeFile::Identify(Identity& identity) const
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(AsHandle(handle_), &info))
+        return false;
+    identity.device = info.dwVolumeSerialNumber;
+    identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    identity.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+                       && ::GetFileType(AsHandle(handle_)) == FILE_TYPE_DISK;
+    return true;
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to)

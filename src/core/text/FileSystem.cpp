@@ -6,6 +6,7 @@
 #include "text/FileFaultHook.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
@@ -271,6 +272,48 @@ void WriteFileAtomically(const std::string& path, std::string_view content)
     // leaves that to its own journal.
     if (StepAllowed(FileCall::FlushDirectory, shownTemp))
         platform::FlushDirectory(directory);
+}
+
+bool IsTemporaryFileName(std::string_view name)
+{
+    constexpr std::string_view Prefix = ".hl-", Suffix = ".tmp";
+    if (name.size() <= Prefix.size() + Suffix.size() || name.substr(0, Prefix.size()) != Prefix
+        || name.substr(name.size() - Suffix.size()) != Suffix)
+        return false;
+    const std::string_view middle = name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+    const size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size())
+        return false;
+    for (size_t i = 0; i < middle.size(); ++i)
+        if (i != dash && (middle[i] < '0' || middle[i] > '9'))
+            return false;
+    return true;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& directory)
+{
+    if (HoldsNul(directory))
+        return;
+    const fs::path dir = directory.empty() ? fs::path(".") : ToFsPath(directory);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return;
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return;
+        const fs::path& path = it->path();
+        if (!IsTemporaryFileName(FromFsPath(path.filename())))
+            continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
+            continue;
+        const auto written = fs::last_write_time(path, ignored);
+        if (ignored || written > oldest)
+            continue;
+        platform::RemoveFile(path);
+    }
 }
 
 } // namespace hl

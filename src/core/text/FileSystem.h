@@ -63,4 +63,15 @@ std::string ReadWholeFile(const std::string& path);
 // the new file is in place then, and readers see it.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Whether `name` (a file name without directory) is the name of a temporary
+// file that WriteFileAtomically makes: ".hl-PID-N.tmp".
+bool IsTemporaryFileName(std::string_view name);
+// Removes the temporary files that programs killed in the middle of a write
+// left in `directory` (not below it): only files of that exact name pattern,
+// and only those older than a minute, since a writer under another lock
+// (the settings file's, when it lies in the same directory) may be at work.
+// Call it only while holding the directory's writer lock. Failures are
+// passed over: the files are only clutter.
+void RemoveLeftoverTemporaryFiles(const std::string& directory);
+
 } // namespace hl

@@ -38,14 +38,18 @@ WriterLock::Target WriterLock::ForOutputDirectory(const std::string& directory)
     const std::string shown = directory.empty() ? CurrentDirectory() : directory;
     return {WithTrailingSeparator(directory) + ".honorledger.lock", shown,
             "Another import into " + QuotedPath(shown) + " did not finish within " + Seconds(WaitBound())
-                + ": nothing was written"};
+                + ": nothing was written",
+            "Stopped while waiting for another import into " + QuotedPath(shown) + " to finish: nothing was written",
+            directory};
 }
 
 WriterLock::Target WriterLock::ForSettingsFile(const std::string& fileName)
 {
     return {fileName + ".lock", fileName,
             "Another program kept the settings file " + QuotedPath(fileName) + " busy for more than "
-                + Seconds(WaitBound()) + ": nothing was written"};
+                + Seconds(WaitBound()) + ": nothing was written",
+            "Stopped while waiting for the settings file " + QuotedPath(fileName) + ": nothing was written",
+            std::nullopt};
 }
 
 WriterLock::WriterLock(Target target, LockWaitNotice* notice) : target_(std::move(target)), notice_(notice)
@@ -70,7 +74,12 @@ void WriterLock::Acquire()
         const auto deadline = std::chrono::steady_clock::now() + WaitBound();
         if (notice_)
             notice_->WaitingFor(target_.shownName);
+        bool stopped = false;
         while (state == platform::NativeFile::Lock::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
+            if (notice_ && notice_->StopWaiting()) {
+                stopped = true;
+                break;
+            }
             std::this_thread::sleep_for(PollInterval);
             if (notice_)
                 notice_->StillWaiting();
@@ -80,9 +89,12 @@ void WriterLock::Acquire()
             notice_->DoneWaiting();
         if (state == platform::NativeFile::Lock::HeldElsewhere) {
             file_ = platform::NativeFile();
-            throw EngineError(target_.gaveUpMessage);
+            throw EngineError(stopped ? target_.stoppedMessage : target_.gaveUpMessage);
         }
     }
+    // No other writer is at work: what a killed one left can go.
+    if (state == platform::NativeFile::Lock::Taken && target_.sweptDirectory)
+        RemoveLeftoverTemporaryFiles(*target_.sweptDirectory);
     // A file system without locks (some network shares) cannot keep two
     // writers apart; the action runs as it did before there were locks.
     if (state == platform::NativeFile::Lock::Failed)

@@ -9,6 +9,7 @@
 #include "platform/NativeFile.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace hl {
@@ -23,6 +24,10 @@ public:
         std::string lockFile;
         std::string shownName;
         std::string gaveUpMessage;
+        std::string stoppedMessage;   // the error when the wait was asked to stop
+        // The directory whose leftover temporary files the holder removes
+        // (none when empty).
+        std::optional<std::string> sweptDirectory;
     };
 
     // Takes the lock (Acquire). `notice` may be null: the wait is silent.
@@ -34,13 +39,15 @@ public:
     // Lets other programs in (while this one waits for its user, say).
     void Release();
     // Takes the lock again after Release. Throws EngineError with the
-    // target's message when it stays held elsewhere past the bound.
+    // target's message when it stays held elsewhere past the bound, or when
+    // the notice asks the wait to stop.
     void Acquire();
 
     // The lock guarding the badge lists of an output directory: its file
     // ".honorledger.lock" lies in that directory. A directory that does not
     // exist (or cannot hold a file) gets no lock, since no list can be
-    // written there either.
+    // written there either. Whoever takes it removes the temporary files
+    // that killed programs left in the directory.
     static Target ForOutputDirectory(const std::string& directory);
     // The lock guarding a settings file: "NAME.lock" beside it.
     static Target ForSettingsFile(const std::string& fileName);

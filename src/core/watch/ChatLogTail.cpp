@@ -5,26 +5,36 @@
 #include "text/TextLines.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace hl {
 
 namespace {
 
-// Reads up to `count` bytes from `offset`; fewer when the file ends first.
-std::string ReadBytes(std::ifstream& in, std::uint64_t offset, std::uint64_t count)
+[[noreturn]] void Unreadable(const std::string& path) { throw EngineError("Unable to open file \"" + path + "\""); }
+
+// Reads `count` bytes from `offset` (fewer when the file ends first).
+std::string ReadBytes(platform::NativeFile& file, std::uint64_t offset, size_t count, const std::string& path)
 {
-    std::string bytes(static_cast<size_t>(count), '\0');
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    std::string bytes(count, '\0');
+    size_t got = 0;
+    while (got < count) {
+        const std::int64_t n = file.ReadAt(offset + got, bytes.data() + got, count - got);
+        if (n < 0)
+            Unreadable(path);
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
     return bytes;
 }
 
 } // namespace
 
-ChatLogTail::ChatLogTail(std::string path) : path_(std::move(path)) {}
+ChatLogTail::ChatLogTail(std::string path, std::optional<LineSieve> sieve)
+    : path_(std::move(path)), sieve_(sieve)
+{
+}
 
 void ChatLogTail::Restart()
 {
@@ -32,7 +42,8 @@ void ChatLogTail::Restart()
     held_.clear();
     holdingLongLine_ = false;
     afterCarriageReturn_ = false;
-    identity_.clear();
+    head_.clear();
+    identity_.reset();
 }
 
 ChatLogTail::Reading ChatLogTail::ReadAppended()
@@ -43,42 +54,50 @@ ChatLogTail::Reading ChatLogTail::ReadAppended()
         return reading;
     }
     if (!RegularFileExists(path_))
-        throw EngineError("Unable to open file \"" + path_ + "\"");
-    std::ifstream in(ToFsPath(path_), std::ios::binary);
-    if (!in) {
+        Unreadable(path_);
+    platform::NativeFile file;
+    if (!file.OpenForReading(ToFsPath(path_))) {
         // Gone between the two looks: as if it had not been there.
         reading.missing = !FileExists(path_);
         if (reading.missing)
             return reading;
-        throw EngineError("Unable to open file \"" + path_ + "\"");
+        Unreadable(path_);
     }
-    in.seekg(0, std::ios::end);
-    const auto end = static_cast<std::uint64_t>(in.tellg());
+    platform::NativeFile::Identity now;
+    if (!file.Identify(now) || !now.regular)
+        Unreadable(path_);
 
-    bool same = end >= position_;
-    if (same && !identity_.empty())
-        same = ReadBytes(in, 0, identity_.size()) == identity_;
+    // The same file when the system says so, it did not shrink, and its
+    // first bytes are those taken before.
+    bool same = !identity_ || (identity_->SameFile(now) && now.size >= position_);
+    if (same && !head_.empty())
+        same = ReadBytes(file, 0, head_.size(), path_) == head_;
     if (!same) {
         Restart();
         reading.restarted = true;
     }
-    if (end == position_)
-        return reading;
+    identity_ = now;
 
-    std::string bytes = ReadBytes(in, position_, end - position_);
-    if (in.bad())
-        throw EngineError("Unable to open file \"" + path_ + "\"");
-    if (identity_.size() < IdentityBytes && position_ == identity_.size())
-        identity_.append(bytes, 0, std::min(bytes.size(), IdentityBytes - identity_.size()));
-    position_ += bytes.size();
-    Split(bytes, reading.lines);
+    // Only what is there now: what the game appends meanwhile waits for the
+    // next read.
+    std::string block;
+    while (position_ < now.size) {
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(Block, now.size - position_));
+        block = ReadBytes(file, position_, want, path_);
+        if (block.empty())
+            break;   // cut short meanwhile: the next read sees it
+        if (head_.size() < IdentityBytes && position_ == head_.size())
+            head_.append(block, 0, std::min(block.size(), IdentityBytes - head_.size()));
+        position_ += block.size();
+        Split(block.data(), block.size(), reading.lines);
+    }
     return reading;
 }
 
-void ChatLogTail::Split(const std::string& bytes, std::vector<std::string>& lines)
+void ChatLogTail::Split(const char* bytes, size_t size, std::vector<std::string>& lines)
 {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+    const char* p = bytes;
+    const char* const end = p + size;
     if (afterCarriageReturn_ && p < end && *p == '\n')
         ++p;
     afterCarriageReturn_ = false;
@@ -92,7 +111,7 @@ void ChatLogTail::Split(const std::string& bytes, std::vector<std::string>& line
         }
         if (lineBreak == end)
             break;
-        if (!holdingLongLine_)
+        if (!holdingLongLine_ && (!sieve_ || sieve_->MayPass(held_.data(), held_.size())))
             lines.push_back(std::move(held_));
         held_.clear();
         holdingLongLine_ = false;
@@ -104,14 +123,6 @@ void ChatLogTail::Split(const std::string& bytes, std::vector<std::string>& line
                 ++p;
         }
     }
-}
-
-std::string ChatLogTail::TakeHeldLine()
-{
-    std::string line = std::move(held_);
-    held_.clear();
-    holdingLongLine_ = false;
-    return line;
 }
 
 } // namespace hl

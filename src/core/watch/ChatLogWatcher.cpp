@@ -25,6 +25,10 @@ public:
     }
 };
 
+// Where the problem of a missing chat log directory lies (no list's path
+// can be empty).
+const std::string ChatLogDirectoryPlace;
+
 bool SameFields(const LogDate& a, const LogDate& b)
 {
     return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
@@ -43,7 +47,8 @@ LogDate StoredScanDate(const SettingsStore& settings)
 
 ChatLogWatcher::ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data,
                                WatchHost& host)
-    : directories_(directories), settings_(settings), data_(data), host_(host), live_(directories.OutputDir, data)
+    : directories_(directories), settings_(settings), data_(data), host_(host), live_(directories.OutputDir, data),
+      problems_(host)
 {
 }
 
@@ -116,8 +121,12 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
 
 void ChatLogWatcher::Follow(const ChatLogName& file, const std::string& hero)
 {
-    followed_.emplace(Followed{file, ChatLogTail(file.path), hero});
+    followed_.emplace(Followed{file, ChatLogTail(file.path, ChatLineSieve), hero});
     live_.StartWith(hero);
+    // Said once for a file, also when a failed wake-up follows it again.
+    if (announcedFile_ == file.path)
+        return;
+    announcedFile_ = file.path;
     host_.WatchLine("Watching " + file.path, WatchLineKind::Following);
 }
 
@@ -128,10 +137,18 @@ void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
     const LiveImport liveBefore = live_;
     try {
         if (lookForNewFiles || !followed_) {
-            if (!DirectoryExists(directories_.ChatLogDir)) {
+            directoryMissing_ = !DirectoryExists(directories_.ChatLogDir);
+            if (directoryMissing_) {
+                const std::string shown = QuotedPath(directories_.ChatLogDir);
+                if (directories_.ChatLogDir.empty())
+                    problems_.Raise(ChatLogDirectoryPlace, "No chat log directory is set");
+                else
+                    problems_.Raise(ChatLogDirectoryPlace, "The chat log directory " + shown + " is missing",
+                                    "The chat log directory " + shown + " is back");
                 ReportStatus();
                 return;
             }
+            problems_.Clear(ChatLogDirectoryPlace);
             const std::vector<ChatLogName> files = ListDatedChatLogs();
             if (!followed_) {
                 if (files.empty()) {
@@ -146,17 +163,18 @@ void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
                         newer.push_back(file);
                 if (!newer.empty()) {
                     // A new day or a new game session: the old file is
-                    // finished, its last line too.
-                    ReadFollowed(/*finished=*/true);
+                    // finished. A last line without its line break stays
+                    // out: the game never finished it.
+                    ReadFollowed();
                     for (size_t i = 0; i < newer.size(); ++i) {
                         Follow(newer[i], live_.CurrentInFileNameForm());
                         if (i + 1 < newer.size())
-                            ReadFollowed(/*finished=*/true);
+                            ReadFollowed();
                     }
                 }
             }
         }
-        ReadFollowed(/*finished=*/false);
+        ReadFollowed();
         StoreScanPosition();
     } catch (...) {
         followed_ = followedBefore;
@@ -166,11 +184,10 @@ void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
     ReportStatus();
 }
 
-void ChatLogWatcher::ReadFollowed(bool finished)
+void ChatLogWatcher::ReadFollowed()
 {
     ChatLogTail::Reading reading = followed_->tail.ReadAppended();
-    const std::string last = finished ? followed_->tail.TakeHeldLine() : std::string();
-    if (!reading.restarted && reading.lines.empty() && last.empty() && !live_.Pending())
+    if (!reading.restarted && reading.lines.empty() && !live_.Pending())
         return;
     // One writer at a time: the lists of this batch are read, changed and
     // written under the output directory's lock, as an import's are.
@@ -183,16 +200,19 @@ void ChatLogWatcher::ReadFollowed(bool finished)
     }
     for (const auto& line : reading.lines)
         live_.TakeLine(line);
-    if (!last.empty())
-        live_.TakeLine(last);
     if (live_.Pending())
         Report(live_.Save());
 }
 
-void ChatLogWatcher::Report(const std::vector<LiveReportLine>& lines)
+void ChatLogWatcher::Report(const LiveImport::Saved& saved)
 {
-    for (const auto& line : lines)
+    for (const auto& line : saved.report)
         host_.WatchLine(line.text, line.kind);
+    for (const auto& [path, message] : saved.held)
+        problems_.Raise(path, message + ": its new badges are kept and tried again",
+                        "The kept badges are saved to " + QuotedPath(path));
+    for (const auto& path : saved.released)
+        problems_.Clear(path);
 }
 
 void ChatLogWatcher::StoreScanPosition()
@@ -202,6 +222,11 @@ void ChatLogWatcher::StoreScanPosition()
     const LogDate& date = followed_->name.date;
     const std::string hero = live_.CurrentInFileNameForm();
     const std::string& startHero = followed_->startHero;
+    // A name holding a NUL byte cannot be stored (the settings file would be
+    // no text any more): the keys stay where they were, so a later scan reads
+    // from there again.
+    if (HoldsNul(hero))
+        return;
     // Most wake-ups bring chat and no change of day or character: the file
     // is not even read then.
     if (storedPosition_ && SameFields(storedPosition_->date, date) && storedPosition_->hero == hero
@@ -229,13 +254,13 @@ std::string ChatLogWatcher::CurrentCharacter() const
 
 void ChatLogWatcher::ReportStatus()
 {
-    const std::string file = WatchedFile();
-    const std::string character = CurrentCharacter();
-    if (file == reportedFile_ && character == reportedCharacter_)
+    // While the directory is missing no file is named: it may not come back.
+    std::pair<std::string, std::string> status(directoryMissing_ ? std::string() : WatchedFile(),
+                                               CurrentCharacter());
+    if (reportedStatus_ == status)
         return;
-    reportedFile_ = file;
-    reportedCharacter_ = character;
-    host_.WatchStatus(file, character);
+    reportedStatus_ = status;
+    host_.WatchStatus(status.first, status.second);
 }
 
 void ChatLogWatcher::GiveAwayOrphans(OrphanOwnerChooser& chooser)

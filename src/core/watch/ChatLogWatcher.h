@@ -3,10 +3,13 @@
 // since the stored date are imported first, as a scan would), then follows
 // the newest "chatlog*.txt" of the chat log directory, and each new day's file
 // that the game starts, taking in only complete lines. Every batch of lines
-// writes the lists it changed, and afterwards the stored scan date and
-// characters are brought to where a scan would leave them, so a later scan
-// does not redo the work and a watcher started again (after Ctrl+C or a
-// kill) goes on with the character the followed file started with.
+// writes the lists it changed, each on its own (a list that cannot be
+// written holds its badges and is tried again, and blocks no other), and
+// afterwards the stored scan date and characters are brought to where a
+// scan would leave them, so a later scan does not redo the work and a
+// watcher started again (after Ctrl+C or a kill) goes on with the character
+// the followed file started with. Problems are told to the host once, and
+// again when they are over.
 //
 // The waiting is not done here (see DirectoryChangeNotifier and WatchLoop):
 // TakeNewLines does the work of one wake-up, so a host can wait on one thread
@@ -15,6 +18,7 @@
 
 #include "watch/ChatLogTail.h"
 #include "watch/LiveImport.h"
+#include "watch/WatchProblems.h"
 #include "chatlog/LogDate.h"
 #include "host/Directories.h"
 
@@ -49,10 +53,15 @@ public:
 
     // Takes in what the game wrote since the last call. With `lookForNewFiles`
     // false only the followed file is read (a notification said no file came
-    // or went). Throws EngineError when a list or the settings cannot be
-    // written; nothing of that wake-up is counted as taken then, so the next
-    // call tries the same lines again.
+    // or went). A list that cannot be written is a problem of its own (see
+    // Problems), and its badges are held. Throws EngineError when the
+    // settings cannot be written, the chat log cannot be read or the lock
+    // cannot be taken; nothing of that wake-up is counted as taken then, so
+    // the next call tries the same lines again.
     void TakeNewLines(bool lookForNewFiles = true);
+
+    // The problems met, each told to the host once.
+    WatchProblems& Problems() { return problems_; }
 
     // The chat log followed (empty before there is one) and the current
     // character as the player knows the name (empty when none).
@@ -78,10 +87,9 @@ private:
     // Imports the chat logs before the newest as a scan would and follows the newest.
     void CatchUp(const std::vector<ChatLogName>& files);
     void Follow(const ChatLogName& file, const std::string& hero);
-    // Reads the followed file and imports its complete lines; `finished`
-    // also imports an unfinished last line (the game has moved on).
-    void ReadFollowed(bool finished);
-    void Report(const std::vector<LiveReportLine>& lines);
+    // Reads the followed file and imports its complete lines.
+    void ReadFollowed();
+    void Report(const LiveImport::Saved& saved);
     void StoreScanPosition();
     void ReportStatus();
 
@@ -92,7 +100,10 @@ private:
     LockWaitNotice* notice_ = nullptr;
     LiveImport live_;
     std::optional<Followed> followed_;
-    std::string reportedFile_, reportedCharacter_;
+    WatchProblems problems_;
+    std::string announcedFile_;   // the file the last "Watching" line named
+    bool directoryMissing_ = false;
+    std::optional<std::pair<std::string, std::string>> reportedStatus_;
     // The scan date, character and the followed file's starting character
     // this watcher last found in, or wrote to, the settings file.
     struct StoredPosition {

@@ -4,6 +4,7 @@
 #include "badgedb/Query.h"
 #include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
+#include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "text/BadgeListFile.h"
 #include "text/FileSystem.h"
@@ -65,7 +66,7 @@ LiveImport::~LiveImport() { CloseDatabase(); }
 LiveImport::LiveImport(const LiveImport& other)
     : outputDir_(other.outputDir_), data_(other.data_), current_(other.current_), currentPath_(other.currentPath_),
       currentUnread_(other.currentUnread_), orphans_(other.orphans_), touched_(other.touched_),
-      report_(other.report_)
+      held_(other.held_), report_(other.report_)
 {
 }
 
@@ -80,6 +81,7 @@ LiveImport& LiveImport::operator=(const LiveImport& other)
         currentUnread_ = other.currentUnread_;
         orphans_ = other.orphans_;
         touched_ = other.touched_;
+        held_ = other.held_;
         report_ = other.report_;
     }
     return *this;
@@ -121,10 +123,25 @@ BadgeList& LiveImport::ListOf(const std::string& path)
         return found->second.list;
     TouchedList& touched = touched_[path];
     // Read afresh in every batch: a scan or a parse may have changed it since.
-    if (FileExists(path))
-        ReadBadgeListFile(path, touched.list);
-    else
-        touched.write = true;   // a character met for the first time gets its file
+    try {
+        if (FileExists(path))
+            ReadBadgeListFile(path, touched.list);
+        else
+            touched.write = true;   // a character met for the first time gets its file
+    } catch (const EngineError&) {
+        // Read again when it is saved; meanwhile the batch adds to what it holds.
+        touched.list.Clear();
+        touched.unread = true;
+        touched.write = true;
+    }
+    // Badges held for it from an earlier batch go in with this one.
+    if (auto held = held_.find(path); held != held_.end()) {
+        for (const auto& badge : held->second.Entries()) {
+            touched.list.Add(badge);
+            touched.added.Add(badge);
+        }
+        touched.write = true;
+    }
     return touched.list;
 }
 
@@ -156,6 +173,7 @@ void LiveImport::AddBadge(std::string_view key, std::string_view clock)
     if (!list.Add(displayName))
         return;
     touched_[currentPath_].write = true;
+    touched_[currentPath_].added.Add(displayName);
     report_.push_back({std::string(clock) + "  " + std::string(NameAsPlayerKnowsIt(*current_)) + " earned "
                            + displayName + " ("
                            + Describe(key, &list) + ")",
@@ -208,19 +226,43 @@ void LiveImport::CloseDatabase()
         data_->CloseDatabase();
 }
 
-std::vector<LiveReportLine> LiveImport::Save()
+LiveImport::Saved LiveImport::Save()
 {
     CloseDatabase();
     if (currentUnread_ && current_)
         ListOf(currentPath_);
     currentUnread_ = false;
-    for (auto& [path, touched] : touched_)
-        if (touched.write)
+    // The held lists are tried again, read afresh.
+    for (const auto& held : held_)
+        ListOf(held.first);
+    Saved saved;
+    for (auto& [path, touched] : touched_) {
+        if (!touched.write)
+            continue;
+        try {
+            if (touched.unread) {
+                // Unreadable when the batch met it: what it holds now, with
+                // what the batch added.
+                BadgeList now;
+                if (FileExists(path))
+                    ReadBadgeListFile(path, now);
+                for (const auto& badge : touched.added.Entries())
+                    now.Add(badge);
+                touched.list = std::move(now);
+            }
             WriteBadgeListFile(path, touched.list);
+            if (held_.erase(path) > 0)
+                saved.released.push_back(path);
+        } catch (const EngineError& e) {
+            // Held until the list can be written; a new character's list,
+            // empty so far, is tried again too.
+            held_[path] = touched.added;
+            saved.held.emplace_back(path, e.what());
+        }
+    }
     touched_.clear();
-    std::vector<LiveReportLine> report;
-    report.swap(report_);
-    return report;
+    saved.report.swap(report_);
+    return saved;
 }
 
 std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)

@@ -5,6 +5,9 @@
 // player to give away. Lines are taken in batches: a batch reads each badge
 // list it touches afresh from disk, and Save writes every list the batch
 // changed, once, and hands back one report line per login and per new badge.
+// Each list is saved on its own: a list that cannot be read or written keeps
+// the badges meant for it in memory (held), every other list is saved, and
+// each Save tries the held lists again, read afresh, until they go in.
 #pragma once
 
 #include "host/WatchHost.h"
@@ -42,14 +45,25 @@ public:
     // One complete chat line (without its line break).
     void TakeLine(std::string_view line);
 
+    // What a Save did.
+    struct Saved {
+        std::vector<LiveReportLine> report;   // one line per login and per new badge
+        // The lists that could not be read or written (path, error): their
+        // badges are held and tried again at the next Save.
+        std::vector<std::pair<std::string, std::string>> held;
+        // The lists whose held badges went in at last.
+        std::vector<std::string> released;
+    };
     // Writes every badge list that the lines since the last Save changed (a
-    // character met for the first time gets an empty file) and returns the
-    // report lines of those lines. Throws EngineError when a list cannot be
-    // read or written; the lines are then not reported.
-    std::vector<LiveReportLine> Save();
+    // character met for the first time gets an empty file), and every list
+    // whose badges are held, each on its own. Throws EngineError only when
+    // the badge database fails.
+    Saved Save();
 
-    // Whether lines were taken since the last Save.
-    bool Pending() const { return currentUnread_ || !touched_.empty() || !report_.empty(); }
+    // Whether lines were taken since the last Save, or badges are held.
+    bool Pending() const { return currentUnread_ || !touched_.empty() || !report_.empty() || !held_.empty(); }
+    // Whether badges are held for lists that could not be written.
+    bool Holding() const { return !held_.empty(); }
 
     // The current character as the login line named it (or the carried
     // name), or nothing.
@@ -67,8 +81,10 @@ public:
 
 private:
     struct TouchedList {
-        BadgeList list;
+        BadgeList list;    // as read, with what the batch added
+        BadgeList added;   // what the batch added (and what was held before)
         bool write = false;
+        bool unread = false;   // the file could not be read: read it at the save
     };
     BadgeList& ListOf(const std::string& path);
     void Login(std::string_view name, std::string_view clock);
@@ -87,6 +103,7 @@ private:
     bool currentUnread_ = false;   // current without its list read yet (carried in)
     BadgeList orphans_;
     std::map<std::string, TouchedList> touched_;   // the lists of this batch, by path
+    std::map<std::string, BadgeList> held_;         // badges not written yet, by list path
     std::vector<LiveReportLine> report_;
 };
 

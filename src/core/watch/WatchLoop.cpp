@@ -3,15 +3,22 @@
 #include "watch/ChatLogWatcher.h"
 #include "watch/DirectoryChangeNotifier.h"
 #include "host/EngineError.h"
-#include "host/WatchHost.h"
 
 #include <algorithm>
 
 namespace hl {
 
-WatchLoop::WatchLoop(ChatLogWatcher& watcher, DirectoryChangeNotifier& notifier, WatchHost& host,
+namespace {
+
+// Where the problem of a wake-up that failed as a whole lies (no list's path
+// is this).
+const std::string WakeUpPlace = "\n";
+
+} // namespace
+
+WatchLoop::WatchLoop(ChatLogWatcher& watcher, DirectoryChangeNotifier& notifier,
                      std::chrono::milliseconds pollInterval)
-    : watcher_(watcher), notifier_(notifier), host_(host), pollInterval_(pollInterval)
+    : watcher_(watcher), notifier_(notifier), pollInterval_(pollInterval)
 {
 }
 
@@ -19,12 +26,9 @@ void WatchLoop::Attempt(void (*step)(ChatLogWatcher&, bool), bool lookForNewFile
 {
     try {
         step(watcher_, lookForNewFiles);
-        lastError_.clear();
+        watcher_.Problems().Clear(WakeUpPlace);
     } catch (const std::exception& e) {
-        if (lastError_ != e.what()) {
-            lastError_ = e.what();
-            host_.WatchError(lastError_);
-        }
+        watcher_.Problems().Raise(WakeUpPlace, e.what());
     }
 }
 
@@ -58,7 +62,7 @@ void WatchLoop::TakeNewLines(bool lookForNewFiles)
 {
     // Until the start has succeeded (say the badge list directory was
     // missing), every wake-up starts again.
-    if (!lastError_.empty())
+    if (watcher_.Problems().Active(WakeUpPlace))
         lookForNewFiles = true;
     Attempt([](ChatLogWatcher& watcher, bool look) { watcher.TakeNewLines(look); }, lookForNewFiles);
 }

@@ -1,9 +1,10 @@
 // Runs the chat log watcher on the calling thread: start, then wait for a
 // change in the chat log directory (or the poll interval) and take the new
 // lines, until asked to stop. A stop request is seen between two wake-ups,
-// so the save under way is always finished first. Errors (a list that cannot
-// be written, an unreadable chat log) are reported once each and the watch
-// goes on: the same lines are tried again at the next wake-up.
+// so the save under way is always finished first. Errors (settings that
+// cannot be written, an unreadable chat log) are problems of the watcher,
+// told once each until they are over, and the watch goes on: the same lines
+// are tried again at the next wake-up.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,6 @@ namespace hl {
 
 class ChatLogWatcher;
 class DirectoryChangeNotifier;
-class WatchHost;
 
 // The default time between two looks at the directory when no notification
 // comes: the whole wait without change notification, a safety net with it.
@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds DefaultWatchPollInterval{2000};
 
 class WatchLoop {
 public:
-    WatchLoop(ChatLogWatcher& watcher, DirectoryChangeNotifier& notifier, WatchHost& host,
+    WatchLoop(ChatLogWatcher& watcher, DirectoryChangeNotifier& notifier,
               std::chrono::milliseconds pollInterval = DefaultWatchPollInterval);
 
     // Returns when `stop` is set (and the notifier woken).
@@ -39,9 +39,7 @@ private:
 
     ChatLogWatcher& watcher_;
     DirectoryChangeNotifier& notifier_;
-    WatchHost& host_;
     std::chrono::milliseconds pollInterval_;
-    std::string lastError_;
     std::chrono::steady_clock::time_point nextLook_{};   // when the next look is due
 };
 
