@@ -62,10 +62,13 @@ int WholePixelStep(qreal dpr)
     return 1;
 }
 
-// `rect` with its edges on whole screen pixels: a control whose edge fell
-// inside a screen pixel would lose the line its frame draws there. Left as
-// it is where that would take it out of `client` (at the window's edge of an
-// odd size) or make it smaller.
+// `rect` placed so that a frame line one logical pixel wide along each of its
+// edges, and the area inside that frame, begin and end on whole screen
+// pixels: the left and top edges on them, the right and bottom ones one
+// logical pixel past them. Otherwise the area inside (a list's white
+// viewport) covers the screen pixel of the frame's right and bottom lines.
+// Left as it is where that would take it out of `client` (at the window's
+// edge of an odd size) or make it smaller.
 QRect OnWholePixels(QRect rect, int step, QSize client)
 {
     if (step == 1)
@@ -73,8 +76,8 @@ QRect OnWholePixels(QRect rect, int step, QSize client)
     auto snap = [step](int v) { return static_cast<int>(std::lround(static_cast<double>(v) / step)) * step; };
     const int left = snap(rect.x());
     const int top = snap(rect.y());
-    const int right = snap(rect.x() + rect.width());
-    const int bottom = snap(rect.y() + rect.height());
+    const int right = snap(rect.x() + rect.width() - 1) + 1;
+    const int bottom = snap(rect.y() + rect.height() - 1) + 1;
     const QRect snapped(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
     const QRect inside(QPoint(), client);
     if ((inside.contains(rect) && !inside.contains(snapped)) || snapped.width() < rect.width() - 1 ||
