@@ -3,6 +3,7 @@
 #include "AnchorLayout.h"
 #include "BusyScope.h"
 #include "CompletionPopup.h"
+#include "EnterKey.h"
 #include "ErrorBox.h"
 #include "GuiText.h"
 #include "IconArt.h"
@@ -16,25 +17,32 @@
 #include "chatlog/ChatLogScan.h"
 #include "settings/DirectoryOptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include <exception>
+#include <utility>
 
 namespace hl::gui {
 
 namespace {
 
 constexpr QSize DesignClientSize(845, 550);
+// How long a refresh of the report waits for the action under way.
+constexpr int RefreshRetryMs = 200;
 // The least space between two controls side by side.
 constexpr int ControlGap = 8;
 // The file dialogs open wide enough for a file's name, size, type and date
@@ -46,6 +54,7 @@ QPushButton* NewButton(const QString& caption, const QString& name, const QStrin
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setToolTip(hint);
+    PressOnEnter(*button);
     return button;
 }
 
@@ -78,6 +87,15 @@ QFileDialog* NewOpenDialog(const QString& title, const QString& name, QWidget* p
 // resolved against the working directory (an empty text means the working
 // directory itself).
 QString DialogFolder(const std::string& directory) { return QDir(ToQString(directory)).absolutePath(); }
+
+// Opens `dialog` in `folder` with no file name filled in: a name left from
+// the last time may name a file of another folder.
+void OpenIn(QFileDialog& dialog, const std::string& folder)
+{
+    dialog.setDirectory(DialogFolder(folder));
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+}
 
 } // namespace
 
@@ -121,6 +139,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
     watch_->UseLockWaitNotice(lockWait_);
+    PressOnEnter(*watch_->watchButton);
     statusBar->addWidget(watch_->statusLabel, 1);
     layout->Place(statusBar, QRect(QPoint(0, DesignClientSize.height()), QSize(DesignClientSize.width(), statusBarHeight)),
                   AnchorLeft | AnchorRight | AnchorBottom);
@@ -154,6 +173,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     connect(reportButton, &QPushButton::clicked, this, &MainWindow::LoadReport);
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::ShowOptions);
     connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
+    connect(watch_.get(), &WatchControl::lineShown, this, &MainWindow::WatchLineShown);
 }
 
 MainWindow::~MainWindow() = default;
@@ -204,7 +224,7 @@ void MainWindow::ShowError(const std::string& message)
 void MainWindow::ParseChatFile()
 {
     RunHandler([this] {
-        chatFileDialog->setDirectory(DialogFolder(directories_.ChatLogDir));
+        OpenIn(*chatFileDialog, directories_.ChatLogDir);
         const std::optional<QString> file = hooks_.runFileDialog(*chatFileDialog);
         if (!file)
             return;
@@ -217,19 +237,24 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
-        const BusyScope busy;
+        BusyScope busy;
+        // The scan's lines reach the pane in blocks, at each update of the
+        // progress window and at the end.
+        const MemoPane::Holding holding(*pane_);
         ScanProgressView progress(this);
+        progress.BeforeUpdate([this] { pane_->Flush(); });
+        busy.AllowInputTo(progress.Dialog());
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
-        scan.ScanNewChatLogs(progress.Callback());
+        scan.ScanNewChatLogs(progress.Callback(), &progress);
     });
 }
 
 void MainWindow::LoadReport()
 {
     RunHandler([this] {
-        reportFileDialog->setDirectory(DialogFolder(directories_.OutputDir));
+        OpenIn(*reportFileDialog, directories_.OutputDir);
         const std::optional<QString> file = hooks_.runFileDialog(*reportFileDialog);
         if (!file)
             return;
@@ -252,6 +277,37 @@ void MainWindow::ShowOptions()
 void MainWindow::ShowBadgeType(int index)
 {
     RunHandler([this, index] { report_->ShowBadgeType(index); });
+}
+
+void MainWindow::WatchLineShown(const QString& line, WatchLineKind kind)
+{
+    if (kind == WatchLineKind::Badge)
+        watchBadgeLines_ << line;
+    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following || refreshDue_)
+        return;
+    refreshDue_ = true;
+    QTimer::singleShot(0, this, &MainWindow::RefreshReport);
+}
+
+void MainWindow::RefreshReport()
+{
+    // Not in the middle of another action (a scan, a dialog): after it.
+    if (BusyScope::Active() || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(RefreshRetryMs, this, &MainWindow::RefreshReport);
+        return;
+    }
+    refreshDue_ = false;
+    const QStringList lines = std::exchange(watchBadgeLines_, {});
+    if (!report_)
+        return;
+    RunHandler([&] {
+        if (!report_->RefreshReport(badgeTypeList->currentIndex()))
+            return;
+        // What the watch said stays in sight below the report.
+        for (const QString& line : lines)
+            pane_->AppendOutputLine(ToBytes(line));
+        outputText->verticalScrollBar()->setValue(outputText->verticalScrollBar()->maximum());
+    });
 }
 
 void MainWindow::RestoreDirectories()

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -45,8 +46,19 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
 
     trayAction = new QAction(QStringLiteral("Notify in the system tray"), watchButton);
     trayAction->setCheckable(true);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayAction->setEnabled(false);
+        trayAction->setToolTip(QStringLiteral("This desktop has no system tray"));
+    }
     watchButton->addAction(trayAction);
-    watchButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The button's context menu, with the tooltips of its entries.
+    watchButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(watchButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(watchButton);
+        menu.setToolTipsVisible(true);
+        menu.addActions(watchButton->actions());
+        menu.exec(watchButton->mapToGlobal(at));
+    });
 
     connect(watchButton, &QPushButton::toggled, this, &WatchControl::SetWatching);
     connect(trayAction, &QAction::toggled, this, [this](bool on) {
@@ -166,6 +178,7 @@ void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
     pane_.AppendOutputLine(line);
     // The newest line in sight, as in a log that is being written.
     outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
+    emit lineShown(ToQString(line), kind);
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {

@@ -83,6 +83,10 @@ public:
     // that a test can drive the watch without waiting for the thread.
     void TakeNewLines(bool lookForNewFiles);
 
+signals:
+    // A line the watch has just added to the pane.
+    void lineShown(const QString& line, hl::WatchLineKind kind);
+
 public slots:
     // Watch ticked or unticked by the user: starts or ends the watch and
     // stores the state.

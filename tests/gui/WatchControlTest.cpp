@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <fstream>
@@ -183,7 +184,11 @@ private slots:
     {
         Start();
         QVERIFY(!form->Watch().trayAction->isChecked());
-        form->Watch().trayAction->trigger();
+        // Offered only where the desktop has a tray; the tooltip says why not.
+        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+        QCOMPARE(form->Watch().trayAction->isEnabled(), tray);
+        QCOMPARE(form->Watch().trayAction->toolTip() == QStringLiteral("This desktop has no system tray"), !tray);
+        form->Watch().trayAction->setChecked(true);
         QCOMPARE(WatchKey(TrayNotificationKey), std::string("1"));
         app.reset();
         Start();

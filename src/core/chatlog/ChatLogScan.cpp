@@ -3,6 +3,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogFiles.h"
 #include "chatlog/LogDate.h"
+#include "host/CancelRequest.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
@@ -18,7 +19,7 @@ ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& se
 {
 }
 
-void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
+void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRequest* cancel)
 {
     pane_.ClearOutput();
     const std::string chatLogDir = directories_.ChatLogDir;
@@ -38,6 +39,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         LogDate fileDate = storedDate;
         const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
 
+        bool cancelled = false;
         ScanProgress state;
         state.filesTotal = files.size();
         for (const auto& file : files)
@@ -56,11 +58,19 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
             state.bytesDone += file.size;
             if (progress)
                 progress(state);
+            if (cancel != nullptr && state.filesDone < files.size() && cancel->CancelRequested()) {
+                cancelled = true;
+                break;
+            }
         }
 
         // The lists first: a scan cut short before the keys are written
         // imports the same files again next time, and nothing is lost.
         import_.SaveChangedLists();
+        if (cancelled) {
+            pane_.AppendOutputLine(ScanCancelledLine);
+            return;
+        }
         // The four keys go to the file in one rewrite, so that the stored
         // date is never half new.
         settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},

@@ -1,7 +1,10 @@
 // The new chat log scan: imports every "chatlog*.txt" file of the chat log
 // directory dated on or after the date the previous scan stored, in file-name
 // order, handing the current character on from one file to the next, and
-// stores the date of the last file and that character when it completes.
+// stores the date of the last file and that character when it completes. A
+// scan that the user cancels ends after the file under way: the lists
+// changed so far are saved and the date and character are not stored, so the
+// next scan starts where this one started.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 namespace hl {
 
+class CancelRequest;
 class ChatImport;
 class OutputPane;
 class SettingsStore;
@@ -23,14 +27,18 @@ struct ScanProgress {
 };
 using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 
+// The pane's last line after a cancelled scan.
+inline constexpr const char* ScanCancelledLine = "Scan cancelled";
+
 class ChatLogScan {
 public:
     ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories);
 
     // The whole scan (the scan button's click handler). `progress`, when set,
     // is called before the first file and after each file; it changes no
-    // output line.
-    void ScanNewChatLogs(const ScanProgressCallback& progress = {});
+    // output line. `cancel`, when set, is asked after each file (after
+    // `progress`) whether to stop there.
+    void ScanNewChatLogs(const ScanProgressCallback& progress = {}, CancelRequest* cancel = nullptr);
 
 private:
     ChatImport& import_;
