@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 namespace hl::gui {
 
@@ -71,6 +73,15 @@ bool BusyScope::eventFilter(QObject* watched, QEvent* event)
 {
     if (!IsUserInput(*event))
         return QObject::eventFilter(watched, event);
+    if (allowed_ != nullptr) {
+        for (const QObject* o = watched; o != nullptr; o = o->parent()) {
+            if (o == allowed_)
+                return QObject::eventFilter(watched, event);
+        }
+        // The window system's own part of the allowed window.
+        if (watched == allowed_->windowHandle())
+            return QObject::eventFilter(watched, event);
+    }
     // A window the user asked to close stays open; the user can close it
     // afterwards.
     event->ignore();

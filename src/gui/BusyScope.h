@@ -3,10 +3,13 @@
 // pointer shows the busy cursor over all of its windows and every input the
 // user makes meanwhile is dropped, not kept for later: a click on a button
 // during a scan does nothing, instead of running that button's action when
-// the scan is over. The windows still repaint.
+// the scan is over. The windows still repaint. One window may be let
+// through: the progress window of the action, whose Cancel button stops it.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace hl::gui {
 
@@ -24,8 +27,14 @@ public:
     // Whether a BusyScope is in force.
     static bool Active();
 
+    // Lets the user's input reach `window` and what it holds.
+    void AllowInputTo(QWidget& window) { allowed_ = &window; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> allowed_;
 };
 
 // Whether `event` is input from the user: the mouse, the keyboard, the wheel,

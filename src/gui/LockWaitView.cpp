@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRect>
 
 namespace hl::gui {
 
@@ -24,6 +25,13 @@ void LockWaitView::WaitingFor(const std::string& directory)
         busy_.emplace();
     notice_.setText(QStringLiteral("Waiting for another import into \"%1\" to finish\u2026").arg(ToQString(directory)));
     notice_.adjustSize();
+    // Over the middle of the window it belongs to (kept on the screen as
+    // every window), not where the window system would put a new window.
+    if (const QWidget* parent = notice_.parentWidget()) {
+        QRect place(QPoint(), notice_.size());
+        place.moveCenter(parent->window()->geometry().center());
+        notice_.move(place.topLeft());
+    }
     notice_.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

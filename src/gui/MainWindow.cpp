@@ -3,6 +3,7 @@
 #include "AnchorLayout.h"
 #include "BusyScope.h"
 #include "CompletionPopup.h"
+#include "EnterKey.h"
 #include "ErrorBox.h"
 #include "GuiText.h"
 #include "IconArt.h"
@@ -16,24 +17,34 @@
 #include "chatlog/ChatLogScan.h"
 #include "settings/DirectoryOptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include <exception>
+#include <utility>
 
 namespace hl::gui {
 
 namespace {
 
 constexpr QSize DesignClientSize(845, 550);
+// How long a refresh of the report waits for the action under way.
+constexpr int RefreshRetryMs = 200;
+// The least space between two controls side by side.
+constexpr int ControlGap = 8;
 // The file dialogs open wide enough for a file's name, size, type and date
 // (kept on the screen, as every window).
 constexpr QSize FileDialogSize(760, 460);
@@ -43,6 +54,7 @@ QPushButton* NewButton(const QString& caption, const QString& name, const QStrin
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setToolTip(hint);
+    PressOnEnter(*button);
     return button;
 }
 
@@ -76,6 +88,15 @@ QFileDialog* NewOpenDialog(const QString& title, const QString& name, QWidget* p
 // directory itself).
 QString DialogFolder(const std::string& directory) { return QDir(ToQString(directory)).absolutePath(); }
 
+// Opens `dialog` in `folder` with no file name filled in: a name left from
+// the last time may name a file of another folder.
+void OpenIn(QFileDialog& dialog, const std::string& folder)
+{
+    dialog.setDirectory(DialogFolder(folder));
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_.runModal)
@@ -84,7 +105,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     caption_ = MainWindowCaption;
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
 
-    auto* layout = new AnchorLayout(this, DesignClientSize);
+    // Along the bottom edge, below the designed client area: the watch's
+    // status.
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar"));
+    const int statusBarHeight = statusBar->sizeHint().height();
+    auto* layout = new AnchorLayout(this, DesignClientSize + QSize(0, statusBarHeight));
 
     parseButton = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
                         QStringLiteral("Load in and parse chatlog file"), this);
@@ -113,6 +139,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
     watch_->UseLockWaitNotice(lockWait_);
+    PressOnEnter(*watch_->watchButton);
+    statusBar->addWidget(watch_->statusLabel, 1);
+    layout->Place(statusBar, QRect(QPoint(0, DesignClientSize.height()), QSize(DesignClientSize.width(), statusBarHeight)),
+                  AnchorLeft | AnchorRight | AnchorBottom);
+    // In a narrow window the badge type list gives way to Watch and Options.
+    layout->KeepClearOf(badgeTypeList, watch_->watchButton, ControlGap);
 
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
     scanButton->setIcon(ScanPicture());
@@ -129,8 +161,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
+    // No smaller than every control needs, whole and apart.
+    ensurePolished();
+    setMinimumSize(layout->minimumSize());
     // Opens centred on its screen, and no larger than the screen.
-    resize(DesignClientSize);
+    resize(layout->sizeHint());
     ScreenFit::PlaceCentred(*this);
 
     connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);
@@ -138,6 +173,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     connect(reportButton, &QPushButton::clicked, this, &MainWindow::LoadReport);
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::ShowOptions);
     connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
+    connect(watch_.get(), &WatchControl::lineShown, this, &MainWindow::WatchLineShown);
 }
 
 MainWindow::~MainWindow() = default;
@@ -188,7 +224,7 @@ void MainWindow::ShowError(const std::string& message)
 void MainWindow::ParseChatFile()
 {
     RunHandler([this] {
-        chatFileDialog->setDirectory(DialogFolder(directories_.ChatLogDir));
+        OpenIn(*chatFileDialog, directories_.ChatLogDir);
         const std::optional<QString> file = hooks_.runFileDialog(*chatFileDialog);
         if (!file)
             return;
@@ -201,19 +237,24 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     RunHandler([this] {
-        const BusyScope busy;
+        BusyScope busy;
+        // The scan's lines reach the pane in blocks, at each update of the
+        // progress window and at the end.
+        const MemoPane::Holding holding(*pane_);
         ScanProgressView progress(this);
+        progress.BeforeUpdate([this] { pane_->Flush(); });
+        busy.AllowInputTo(progress.Dialog());
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
-        scan.ScanNewChatLogs(progress.Callback());
+        scan.ScanNewChatLogs(progress.Callback(), &progress);
     });
 }
 
 void MainWindow::LoadReport()
 {
     RunHandler([this] {
-        reportFileDialog->setDirectory(DialogFolder(directories_.OutputDir));
+        OpenIn(*reportFileDialog, directories_.OutputDir);
         const std::optional<QString> file = hooks_.runFileDialog(*reportFileDialog);
         if (!file)
             return;
@@ -236,6 +277,37 @@ void MainWindow::ShowOptions()
 void MainWindow::ShowBadgeType(int index)
 {
     RunHandler([this, index] { report_->ShowBadgeType(index); });
+}
+
+void MainWindow::WatchLineShown(const QString& line, WatchLineKind kind)
+{
+    if (kind == WatchLineKind::Badge)
+        watchBadgeLines_ << line;
+    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following || refreshDue_)
+        return;
+    refreshDue_ = true;
+    QTimer::singleShot(0, this, &MainWindow::RefreshReport);
+}
+
+void MainWindow::RefreshReport()
+{
+    // Not in the middle of another action (a scan, a dialog): after it.
+    if (BusyScope::Active() || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(RefreshRetryMs, this, &MainWindow::RefreshReport);
+        return;
+    }
+    refreshDue_ = false;
+    const QStringList lines = std::exchange(watchBadgeLines_, {});
+    if (!report_)
+        return;
+    RunHandler([&] {
+        if (!report_->RefreshReport(badgeTypeList->currentIndex()))
+            return;
+        // What the watch said stays in sight below the report.
+        for (const QString& line : lines)
+            pane_->AppendOutputLine(ToBytes(line));
+        outputText->verticalScrollBar()->setValue(outputText->verticalScrollBar()->maximum());
+    });
 }
 
 void MainWindow::RestoreDirectories()

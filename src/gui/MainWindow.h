@@ -11,8 +11,10 @@
 
 #include "badgedb/CharacterReport.h"
 #include "host/Directories.h"
+#include "host/WatchHost.h"
 #include "settings/SettingsStore.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +25,7 @@ class QComboBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 
 namespace hl {
 class BadgeDatabase;
@@ -52,6 +55,7 @@ public:
     QPlainTextEdit* outputText;
     QFileDialog* chatFileDialog;
     QFileDialog* reportFileDialog;
+    QStatusBar* statusBar;   // the watch's status, along the bottom edge
 
     const Directories& Dirs() const { return directories_; }
     // The settings store (the stored directories and the scan's keys).
@@ -90,12 +94,17 @@ public slots:
     // When the window closes: saves the stored directories.
     void SaveDirectories();
 
+    // The watch added `line` to the pane: the report on show is shown again
+    // when its list changed, once the watch's batch of lines is done.
+    void WatchLineShown(const QString& line, hl::WatchLineKind kind);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowError(const std::string& message);
+    void RefreshReport();
 
     SettingsStore settings_;
     Directories directories_;
@@ -107,6 +116,8 @@ private:
     std::unique_ptr<CharacterReport> report_;
     OptionsDialog* optionsDialog_ = nullptr;
     std::string caption_;
+    bool refreshDue_ = false;
+    QStringList watchBadgeLines_;   // since the last refresh, shown again after it
     bool shown_ = false;
     bool closed_ = false;
     std::unique_ptr<WatchControl> watch_;   // last: ended before what it uses goes

@@ -53,7 +53,7 @@ MemoPane::MemoPane(QPlainTextEdit& memo) : memo_(memo)
     hasLines_ = !memo_.document()->isEmpty();
 }
 
-void MemoPane::Append(const QString& text)
+void MemoPane::Append(const QString& text) const
 {
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
@@ -65,16 +65,34 @@ void MemoPane::Append(const QString& text)
     hasLines_ = true;
 }
 
+void MemoPane::Flush() const
+{
+    if (pending_.empty())
+        return;
+    const QString text = JoinLines(pending_);
+    pending_.clear();
+    Append(text);
+}
+
 void MemoPane::ClearOutput()
 {
+    pending_.clear();
     memo_.clear();
     hasLines_ = false;
 }
 
-void MemoPane::AppendOutputLine(std::string_view line) { Append(ToQString(line)); }
+void MemoPane::AppendOutputLine(std::string_view line)
+{
+    if (held_) {
+        pending_.emplace_back(line);
+        return;
+    }
+    Append(ToQString(line));
+}
 
 void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
 {
+    Flush();
     DisabledWhile disabled(memo_);
     if (!lines.empty())
         Append(JoinLines(lines));
@@ -82,6 +100,7 @@ void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
 
 void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
 {
+    pending_.clear();
     DisabledWhile disabled(memo_);
     memo_.clear();
     hasLines_ = false;
@@ -91,6 +110,7 @@ void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
 
 QStringList MemoPane::Lines() const
 {
+    Flush();
     QStringList lines;
     if (!hasLines_)
         return lines;

@@ -1,12 +1,18 @@
 // The output pane of the main window: every action reports here through the
 // engine's OutputPane operations. The pane is read-only for the user and does
 // not wrap lines. A block of lines goes in as one insertion while the pane is
-// disabled, so even a hundred thousand lines arrive in one step.
+// disabled, so even a hundred thousand lines arrive in one step. During a
+// long action that adds many lines one by one (a scan) the pane may hold them
+// back and take them in as one block whenever it is shown again: each line
+// added on its own costs the pane far more than the action's own work.
 #pragma once
 
 #include "host/OutputPane.h"
 
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -26,13 +32,35 @@ public:
     // holding one empty line).
     QStringList Lines() const;
 
+    // While held (a Holding in force), lines added one by one wait until
+    // Flush, which the holder calls before the pane is repainted; any other
+    // operation, and the end of the Holding, flushes first.
+    class Holding {
+    public:
+        explicit Holding(MemoPane& pane) : pane_(pane) { pane_.held_ = true; }
+        ~Holding()
+        {
+            pane_.held_ = false;
+            pane_.Flush();
+        }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+
+    private:
+        MemoPane& pane_;
+    };
+    // Puts the lines held back into the pane.
+    void Flush() const;
+
 private:
-    void Append(const QString& text);
+    void Append(const QString& text) const;
 
     QPlainTextEdit& memo_;
     // Whether the pane holds at least one line: an empty document cannot
     // tell "no line" from "one empty line".
-    bool hasLines_ = false;
+    mutable bool hasLines_ = false;
+    bool held_ = false;
+    mutable std::vector<std::string> pending_;
 };
 
 } // namespace hl::gui

@@ -2,6 +2,7 @@
 
 #include "AnchorLayout.h"
 #include "CompletionPopup.h"
+#include "EnterKey.h"
 #include "GuiText.h"
 
 #include <QFileDialog>
@@ -17,9 +18,10 @@ QPushButton* NewButton(const QString& caption, const QString& name, QWidget* par
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    // No button answers the Enter key.
+    // No default button: Enter presses only the button that has the focus.
     button->setAutoDefault(false);
     button->setDefault(false);
+    PressOnEnter(*button);
     return button;
 }
 

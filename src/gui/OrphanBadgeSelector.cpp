@@ -1,6 +1,7 @@
 #include "OrphanBadgeSelector.h"
 
 #include "AnchorLayout.h"
+#include "EnterKey.h"
 #include "GuiText.h"
 #include "Shape.h"
 
@@ -119,6 +120,8 @@ OrphanBadgeSelector::OrphanBadgeSelector(QWidget* parent) : QDialog(parent)
     cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("BitBtn2"));
     cancelButton->setAutoDefault(false);
+    PressOnEnter(*okButton);
+    PressOnEnter(*cancelButton);
     layout->Place(cancelButton, QRect(380, 258, 83, 30), AnchorBottomRight);
 
     setFixedSize(472, 294);

@@ -1,8 +1,12 @@
 #include "ScanProgressView.h"
 
+#include "EnterKey.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -39,7 +43,18 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
     dialog_.setWindowTitle(QStringLiteral("Read in all new chatlog files"));
     // Wide enough that the title bar shows the whole title.
     dialog_.setMinimumWidth(TitleBarWidth(dialog_));
-    dialog_.setCancelButton(nullptr);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), &dialog_);
+    cancelButton->setObjectName(QStringLiteral("ScanCancel"));
+    PressOnEnter(*cancelButton);
+    dialog_.setCancelButton(cancelButton);
+    // Cancel (the button, Escape, the close box) asks the scan to stop; the
+    // window stays until the scan has ended.
+    QObject::disconnect(&dialog_, &QProgressDialog::canceled, &dialog_, &QProgressDialog::cancel);
+    QObject::connect(&dialog_, &QProgressDialog::canceled, &dialog_, [this] { Cancel(); });
+    // The dialog's Escape shortcut is made again with each cancel button, the
+    // first one kept: two of them make Escape ambiguous, which cancels too.
+    for (QShortcut* escape : dialog_.findChildren<QShortcut*>())
+        QObject::connect(escape, &QShortcut::activatedAmbiguously, &dialog_, [this] { Cancel(); });
     dialog_.setRange(0, Steps);
     dialog_.setValue(0);
     dialog_.setAutoClose(false);
@@ -52,15 +67,36 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
     dialog_.setWindowModality(Qt::NonModal);
 }
 
+void ScanProgressView::Cancel()
+{
+    if (cancelled_)
+        return;
+    cancelled_ = true;
+    cancelButton->setEnabled(false);
+    dialog_.setLabelText(QStringLiteral("Stopping after the file under way"));
+}
+
 void ScanProgressView::Update(const ScanProgress& progress)
 {
+    const bool first = !sinceUpdate_.isValid();
+    const bool last = progress.filesDone >= progress.filesTotal;
+    if (!first && !last && sinceUpdate_.elapsed() < UpdateInterval)
+        return;
+    sinceUpdate_.start();
+    if (beforeUpdate_)
+        beforeUpdate_();
+    if (cancelled_) {
+        QCoreApplication::processEvents();
+        return;
+    }
     dialog_.setLabelText(QStringLiteral("Reading chat log file %1 of %2")
                              .arg(std::min(progress.filesDone + 1, std::max<size_t>(progress.filesTotal, 1)))
                              .arg(progress.filesTotal));
     if (progress.filesTotal > 0 && progress.filesDone >= progress.filesTotal)
         dialog_.setLabelText(QStringLiteral("Read %1 chat log files").arg(progress.filesTotal));
     dialog_.setValue(ProgressStep(progress, Steps));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Input for other windows goes to the scan's BusyScope, which drops it.
+    QCoreApplication::processEvents();
 }
 
 ScanProgressCallback ScanProgressView::Callback()

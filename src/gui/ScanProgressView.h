@@ -1,30 +1,56 @@
 // The progress window of the new chat log scan. The scan runs on the user
-// interface thread; after each file the window shows how far it got and
-// repaints the program (user input waits, to be dropped when the scan is
-// over), so a scan of years of chat logs never looks frozen.
+// interface thread; after a file, at most every UpdateInterval, the window
+// shows how far it got and lets the program repaint and take the input meant
+// for this window (other input is dropped by the scan's BusyScope), so a scan
+// of years of chat logs never looks frozen and costs little more than the
+// reading. Its Cancel button, or Escape, asks the scan to stop after the file
+// under way.
 #pragma once
 
 #include "chatlog/ChatLogScan.h"
+#include "host/CancelRequest.h"
 
+#include <QElapsedTimer>
+
+#include <functional>
 #include <QProgressDialog>
+
+class QPushButton;
 
 namespace hl::gui {
 
-class ScanProgressView {
+class ScanProgressView : public CancelRequest {
 public:
     // Steps of the progress bar for the whole scan.
     static constexpr int Steps = 1000;
+    // The least time between two updates of the window, in milliseconds.
+    static constexpr int UpdateInterval = 50;
 
     explicit ScanProgressView(QWidget* parent);
 
-    // Shows `progress` and lets the window system repaint.
+    // Shows `progress` and lets the window system repaint: at the start, at
+    // the end, and otherwise when UpdateInterval has passed since the last
+    // time.
     void Update(const ScanProgress& progress);
     ScanProgressCallback Callback();
 
+    // Called before each update of the window (the pane takes in the lines
+    // it held back).
+    void BeforeUpdate(std::function<void()> hook) { beforeUpdate_ = std::move(hook); }
+
+    // Whether Cancel (or Escape) was pressed.
+    bool CancelRequested() override { return cancelled_; }
+
     QProgressDialog& Dialog() { return dialog_; }
+    QPushButton* cancelButton;
 
 private:
+    void Cancel();
+
     QProgressDialog dialog_;
+    QElapsedTimer sinceUpdate_;
+    std::function<void()> beforeUpdate_;
+    bool cancelled_ = false;
 };
 
 // The width that a window's title bar needs to show its whole title beside

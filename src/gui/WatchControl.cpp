@@ -1,6 +1,7 @@
 #include "WatchControl.h"
 
 #include "AnchorLayout.h"
+#include "ElidedLabel.h"
 #include "GuiText.h"
 #include "IconArt.h"
 
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,22 +40,27 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
     watchButton->setIcon(WatchPicture());
     watchButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     watchButton->setToolTip(QStringLiteral("Import each badge while the game is played"));
-    layout.Place(watchButton, QRect(521, 8, 84, 38), AnchorTopLeft);
+    layout.Place(watchButton, QRect(653, 8, 84, 38), AnchorTopRight);
 
-    statusLabel = new QLabel(&window);
+    // The window puts it in its status bar.
+    statusLabel = new ElidedLabel(&window);
     statusLabel->setObjectName(QStringLiteral("WatchStatus"));
-    statusLabel->setWordWrap(true);
-    statusLabel->setTextFormat(Qt::PlainText);
-    statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont small = statusLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    statusLabel->setFont(small);
-    layout.Place(statusLabel, QRect(611, 8, 128, 38), AnchorTopLeft | AnchorRight);
 
     trayAction = new QAction(QStringLiteral("Notify in the system tray"), watchButton);
     trayAction->setCheckable(true);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayAction->setEnabled(false);
+        trayAction->setToolTip(QStringLiteral("This desktop has no system tray"));
+    }
     watchButton->addAction(trayAction);
-    watchButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The button's context menu, with the tooltips of its entries.
+    watchButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(watchButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(watchButton);
+        menu.setToolTipsVisible(true);
+        menu.addActions(watchButton->actions());
+        menu.exec(watchButton->mapToGlobal(at));
+    });
 
     connect(watchButton, &QPushButton::toggled, this, &WatchControl::SetWatching);
     connect(trayAction, &QAction::toggled, this, [this](bool on) {
@@ -200,6 +207,7 @@ void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
         followingLine_ = line;
     }
     SayLine(line);
+    emit lineShown(ToQString(line), kind);
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {

@@ -21,7 +21,7 @@ TEST(CharacterFiles, WildcardsIgnoreCase)
     EXPECT_FALSE(MatchesWildcard("ab.txt", "?.txt"));
 }
 
-TEST(CharacterFiles, ListsFilesFirstThenEachSubdirectory)
+TEST(CharacterFiles, ListsFilesFirstThenEachSubdirectoryCaseBlindAlphabetical)
 {
     test::TestWorkspace ws;
     ws.Write("Out/Alice.TXT", "");
@@ -30,16 +30,22 @@ TEST(CharacterFiles, ListsFilesFirstThenEachSubdirectory)
     ws.Write("Out/Sub/Alice.txt", "");
     ws.Write("Out/Sub/Deeper/Bob.txt", "");
     ws.Write("Out/Zed/Carl.txt", "");
-    V names = ListCharacterNames(ws.Path("Out"));
-    ASSERT_EQ(names.size(), 5u);
-    // The two files of the output directory itself come first.
-    V top(names.begin(), names.begin() + 2);
-    std::sort(top.begin(), top.end());
-    EXPECT_EQ(top, (V{"Alice", "a.b"}));
-    // Sub is searched completely (with Deeper) before or after Zed, never interleaved.
-    V rest(names.begin() + 2, names.end());
-    EXPECT_TRUE(rest == (V{"Alice", "Bob", "Carl"}) || rest == (V{"Carl", "Alice", "Bob"}));
+    ws.Write("Out/amy/Dora.txt", "");
+    // Files first, then each subdirectory searched whole before the next.
+    EXPECT_EQ(ListCharacterNames(ws.Path("Out")), (V{"a.b", "Alice", "Dora", "Alice", "Bob", "Carl"}));
 
     EXPECT_TRUE(ListCharacterNames("").empty());
     EXPECT_TRUE(ListCharacterNames(ws.Path("Missing")).empty());
+}
+
+// By file name, letter case not counting (letters compared as capitals, so
+// "_" comes after them), whatever order the files were made in; names equal
+// but for case keep a fixed order.
+TEST(CharacterFiles, NamesInCaseBlindOrder)
+{
+    test::TestWorkspace ws;
+    for (const char* name : {"zoe", "Night Owl", "Bob", "night Hawk", "alice", "Night owl", "bob two", "Zack", "_x"})
+        ws.Write(std::string("Out/") + name + ".txt", "");
+    EXPECT_EQ(ListCharacterNames(ws.Path("Out")),
+              (V{"alice", "bob two", "Bob", "night Hawk", "Night Owl", "Night owl", "Zack", "zoe", "_x"}));
 }

@@ -4,6 +4,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogScan.h"
+#include "host/CancelRequest.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
@@ -307,4 +308,44 @@ TEST_F(ChatLogScanTest, AnErrorInsideAnImportEndsTheScanWithTheKeysUntouched)
     EXPECT_EQ(pane.Lines().back(), "Saved badges to " + ws.Path("missing") + PathSeparator + "Dr Who.txt");
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "15", "X"));
     EXPECT_FALSE(data.Connected());
+}
+
+namespace {
+
+// Asks to stop from the given answer on.
+class CancelAt : public CancelRequest {
+public:
+    explicit CancelAt(size_t at) : at_(at) {}
+    bool CancelRequested() override { return ++asked_ >= at_; }
+    size_t asked_ = 0;
+
+private:
+    size_t at_;
+};
+
+} // namespace
+
+// Cancelled after a file: what was read so far is saved, the keys keep their
+// values, and the pane says so; the next scan starts from the same point.
+// Asked after the last file, there is nothing left to cancel.
+TEST_F(ChatLogScanTest, ACancelledScanSavesItsListsAndLeavesTheKeys)
+{
+    WriteJuneLogs();
+    ws.Write("honorledger.ini", Keys("2019", "6", "15", "X"));
+    CancelAt afterSecond(2);
+    scan.ScanNewChatLogs({}, &afterSecond);
+    EXPECT_EQ(afterSecond.asked_, 2u);
+    EXPECT_EQ(pane.Lines(), (V{Log("chatlog 2019-06-14.txt"), Log("chatlog 2019-06-15.txt"), "Beta",
+                               "Starting badges for Rex", "Alpha", "Saved badges to " + Out("Rex.txt"),
+                               ScanCancelledLine}));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "15", "X"));
+    EXPECT_FALSE(data.Connected());
+
+    CancelAt never(99);
+    scan.ScanNewChatLogs({}, &never);
+    EXPECT_EQ(never.asked_, 2u);   // not after the last file
+    EXPECT_EQ(pane.Lines().back(), "Saved badges to " + Out("Dr Who.txt"));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
 }

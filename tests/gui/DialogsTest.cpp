@@ -282,6 +282,21 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // OK is the default button, yet Enter on a focused Cancel cancels.
+    void selectorEnterOnFocusedCancel()
+    {
+        ws->Write("Out/Alice.txt", "");
+        OrphanBadgeSelector dialog;
+        dialog.LoadCharacters(ws->Path("Out/"));
+        QVERIFY(ShowForInput(dialog));
+        dialog.characterList->setCurrentRow(0);
+        QVERIFY(dialog.okButton->isEnabled());
+        dialog.cancelButton->setFocus();
+        QTest::keyClick(dialog.cancelButton, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
     void loadCharactersNames()
     {
         ws->Write("Out/Alice.TXT", "");
@@ -294,11 +309,9 @@ private slots:
         dialog.LoadCharacters(ws->Path("Out/"));
         const QStringList entries = Entries(*dialog.characterList);
 
-        QStringList sorted = entries;
-        sorted.sort();
-        QCOMPARE(sorted, (QStringList{"Alice", "Alice", "Zed", "a.b"}));
-        // The files of the directory come before those of its subdirectories.
-        QCOMPARE(entries.mid(2), (QStringList{"Alice", "Zed"}));
+        // Case-blind alphabetical, the files of the directory before those
+        // of its subdirectories.
+        QCOMPARE(entries, (QStringList{"a.b", "Alice", "Alice", "Zed"}));
 
         // Loading again appends: the list is neither cleared nor made unique.
         dialog.LoadCharacters(ws->Path("Out/sub/deeper/"));
@@ -430,6 +443,39 @@ private slots:
         QCOMPARE(Click(dialog, dialog.okButton), int(QDialog::Accepted));
         QVERIFY(ShowForInput(dialog));
         QCOMPARE(Click(dialog, dialog.cancelButton), int(QDialog::Rejected));
+
+        // Enter presses the button that has the focus; after that, Enter in
+        // an edit box still presses nothing.
+        const struct {
+            QPushButton* button;
+            int result;
+        } focused[] = {{dialog.okButton, QDialog::Accepted}, {dialog.cancelButton, QDialog::Rejected}};
+        for (const auto& f : focused) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QVERIFY(ShowForInput(dialog));
+                dialog.setResult(-1);
+                f.button->setFocus();
+                QTest::keyClick(f.button, key);
+                QVERIFY(!dialog.isVisible());
+                QCOMPARE(dialog.result(), f.result);
+            }
+        }
+        QVERIFY(ShowForInput(dialog));
+        dialog.okButton->setFocus();
+        dialog.outputDirEdit->setFocus();
+        QTest::keyClick(dialog.outputDirEdit, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        // A Select button opens its dialog on Enter.
+        int browsed = 0;
+        dialog.runDirectoryDialog = [&](QFileDialog&) {
+            ++browsed;
+            return std::optional<QString>();
+        };
+        dialog.chatLogBrowseButton->setFocus();
+        QTest::keyClick(dialog.chatLogBrowseButton, Qt::Key_Return);
+        QCOMPARE(browsed, 1);
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
         // The close box cancels too.
         QVERIFY(ShowForInput(dialog));
         dialog.setResult(QDialog::Accepted);

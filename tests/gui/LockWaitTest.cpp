@@ -57,12 +57,16 @@ private slots:
         std::optional<hl::WriterLock> other(std::in_place, hl::WriterLock::ForOutputDirectory(ws.Path("Out")),
                                             nullptr);
         QString noticeText;
+        QPoint noticeCentre;
         bool busyCursor = false;
         std::string listWhileWaiting;
         QTimer::singleShot(300, [&] {
             auto* notice = form->findChild<QLabel*>(QStringLiteral("LockWait"));
-            if (notice && notice->isVisible())
+            if (notice && notice->isVisible()) {
                 noticeText = notice->text();
+                // Over the middle of the main window.
+                noticeCentre = notice->frameGeometry().center();
+            }
             busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             listWhileWaiting = ws.Read("Out/Rex.txt");
             // A click on "Parse Chatfile" while the program waits: dropped,
@@ -80,6 +84,8 @@ private slots:
 
         QCOMPARE(noticeText, QStringLiteral("Waiting for another import into \"%1\" to finish\u2026")
                                  .arg(QString::fromStdString(ws.Path("Out"))));
+        const QPoint offCentre = noticeCentre - form->frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
         QVERIFY(busyCursor);
         QCOMPARE(listWhileWaiting, std::string("Old Medal\r\n"));
         QCOMPARE(ws.Read("Out/Rex.txt"), std::string("Alpha Medal\r\nOld Medal\r\n"));

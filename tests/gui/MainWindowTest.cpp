@@ -30,10 +30,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace hl::gui;
@@ -194,7 +196,9 @@ private slots:
         Start();
         QCOMPARE(form->objectName(), QStringLiteral("Form1"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Honor Ledger"));
-        QCOMPARE(form->size(), QSize(845, 550));
+        // The designed client area, and the status bar below it.
+        QCOMPARE(form->size(), QSize(845, 550 + form->statusBar->height()));
+        QCOMPARE(form->statusBar->geometry(), QRect(0, 550, 845, form->statusBar->height()));
         QVERIFY(!app->badgeDatabase->Connected());
         QVERIFY(!app->optionsDialog->isVisible());
         QCOMPARE(app->optionsDialog->parentWidget(), form);
@@ -211,7 +215,7 @@ private slots:
             {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
-            {form->Watch().watchButton, "WatchButton", {521, 8, 84, 38}, "Watch",
+            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "Watch",
              "Import each badge while the game is played"},
             {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
             {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
@@ -264,19 +268,61 @@ private slots:
         const QRect combo = form->badgeTypeList->geometry();
         const QRect bitBtn = form->scanButton->geometry();
         const QRect watch = form->Watch().watchButton->geometry();
-        form->resize(845 + 120, 550 + 70);
+        const QSize designed = form->size();
+        form->resize(designed + QSize(120, 70));
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
         QCOMPARE(form->optionsButton->geometry(), QRect(745 + 120, 8, 94, 39));
         QCOMPARE(form->parseButton->geometry(), button1);
         QCOMPARE(form->reportButton->geometry(), button2);
         QCOMPARE(form->badgeTypeList->geometry(), combo);
         QCOMPARE(form->scanButton->geometry(), bitBtn);
-        QCOMPARE(form->Watch().watchButton->geometry(), watch);
-        QCOMPARE(form->Watch().statusLabel->geometry(), QRect(611, 8, 128 + 120, 38));
+        QCOMPARE(form->Watch().watchButton->geometry(), watch.translated(120, 0));
+        QCOMPARE(form->statusBar->geometry(), QRect(0, 550 + 70, 845 + 120, form->statusBar->height()));
 
-        form->resize(845 - 200, 550 - 100);
-        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 200, 490 - 100));
-        QCOMPARE(form->optionsButton->geometry(), QRect(745 - 200, 8, 94, 39));
+        form->resize(designed - QSize(100, 100));
+        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 100, 490 - 100));
+        QCOMPARE(form->optionsButton->geometry(), QRect(745 - 100, 8, 94, 39));
+        QCOMPARE(form->badgeTypeList->geometry(), combo);
+        // Narrower, the badge type list gives way to Watch.
+        form->resize(form->minimumWidth(), designed.height());
+        QTRY_COMPARE(form->optionsButton->geometry(), QRect(745 - (845 - form->minimumWidth()), 8, 94, 39));
+        QCOMPARE(form->Watch().watchButton->geometry(), watch.translated(form->minimumWidth() - 845, 0));
+        QCOMPARE(form->badgeTypeList->geometry().right(), form->Watch().watchButton->geometry().left() - 9);
+        QVERIFY(form->badgeTypeList->width() < combo.width());
+    }
+
+    // Enter (either key) on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"Button1", "Button2", "Button3", "WatchButton"}) {
+            QTest::addRow("%s Return", name) << name << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", name) << name << int(Qt::Key_Enter);
+        }
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        ws->MakeDirectory("Logs");
+        Start();
+        auto* pressed = form->findChild<QPushButton*>(button);
+        QVERIFY(pressed != nullptr);
+        script.Then([](QDialog& d) { return Click(d, dynamic_cast<OptionsDialog&>(d).cancelButton); });
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        pressed->setFocus();
+        QTRY_VERIFY(pressed->hasFocus());
+        QTest::keyClick(pressed, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (button == QStringLiteral("Button3"))
+            QCOMPARE(script.Seen(), QStringList{"Options"});
+        else if (button == QStringLiteral("WatchButton"))
+            QVERIFY(form->Watch().Watching());
+        else
+            QCOMPARE(fileChoice.calls, 1);
+        QCOMPARE(script.Unexpected(), 0);
     }
 
     void parseChatfileImportsTheChosenFile()
@@ -309,6 +355,31 @@ private slots:
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.calls, 1);
         QCOMPARE(PaneLines(), QStringList{"kept"});
+    }
+
+    // Each file dialog opens in its folder with no name left from a file
+    // chosen before in another folder (which Open would look for there).
+    void fileDialogsOpenWithoutAnOldName()
+    {
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        QStringList names;
+        form->Hooks().runFileDialog = [&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            names << (name ? name->text() : QStringLiteral("(no name box)"));
+            return std::optional<QString>();
+        };
+        for (QFileDialog* dialog : {form->chatFileDialog, form->reportFileDialog}) {
+            dialog->setDirectory(QString::fromStdString(ws->Path(".")));
+            dialog->selectFile(QStringLiteral("chatlog 2024-03-01.txt"));
+        }
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QCOMPARE(names, (QStringList{QString(), QString()}));
+        QCOMPARE(QDir(form->chatFileDialog->directory()).absolutePath(),
+                 QDir(QString::fromStdString(ws->Path("Logs"))).absolutePath());
     }
 
     void orphansGoToTheChosenCharacter()
@@ -611,6 +682,73 @@ private slots:
         QVERIFY(form->badgeTypeList->isEnabled());
     }
 
+    // While a report is on show, a badge that Watch records for its
+    // character shows at once: the summary or the listing on show is shown
+    // again for the new list, the chosen type kept, and the watch's line
+    // stays below it. After a chat import (which closes the database) the
+    // report is left as it is until the next Load Report.
+    void reportOnShowFollowsTheWatch_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("summary") << "summary";
+        QTest::newRow("History listing") << "History";
+        QTest::newRow("after Parse Chatfile") << "parse";
+    }
+
+    void reportOnShowFollowsTheWatch()
+    {
+        QFETCH(QString, shown);
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "Read the plaque", ""},
+                                {"Beta", "Beta Medal", "History", "Read the other plaque", ""},
+                                {"Gamma", "Gamma Medal", "Invention", "Build it", ""}});
+        ws->Write("Out/Night Owl.txt", "Alpha Medal\r\n");
+        ws->Write("Out/Other.txt", "");
+        const std::string log = "Logs/chatlog 2026-12-17.txt";
+        ws->Write(log, CrLf({ChatLine("Welcome to City of Heroes, Night Owl")}));
+        ws->Write("Elsewhere/chatlog 2020-01-01.txt", CrLf({ChatLine("Welcome to City of Heroes, Other")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Night Owl.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        const int history = form->badgeTypeList->findText(QStringLiteral("History"));
+        if (shown == QStringLiteral("History"))
+            form->badgeTypeList->setCurrentIndex(history);
+        if (shown == QStringLiteral("parse")) {
+            fileChoice.answer = QString::fromStdString(ws->Path("Elsewhere/chatlog 2020-01-01.txt"));
+            QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        }
+        const QStringList before = PaneLines();
+        const int chosen = form->badgeTypeList->currentIndex();
+
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(form->Watch().Watching());
+        {
+            std::ofstream out(ws->Path(log), std::ios::binary | std::ios::app);
+            out << CrLf({ChatLine("Congratulations! You earned the Beta badge.")});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ws->Read("Out/Night Owl.txt") == "Alpha Medal\r\nBeta Medal\r\n", 30000);
+        QTRY_VERIFY(PaneLines().last().endsWith(QStringLiteral("Night Owl earned Beta Medal (History)")));
+        QCoreApplication::processEvents();
+        const QStringList after = PaneLines();
+        QCOMPARE(form->badgeTypeList->currentIndex(), chosen);
+        if (shown == QStringLiteral("summary")) {
+            QCOMPARE(after.first(), QStringLiteral("Loaded 2 badges for Night Owl"));
+            QVERIFY(after.contains(QStringLiteral(" 2 History badges ")));
+            QCOMPARE(after.size(), 16);
+        } else if (shown == QStringLiteral("History")) {
+            QCOMPARE(after.mid(0, 4), (QStringList{"-----------", "History", "-----------", ""}));
+            QCOMPARE(after.size(), 5);
+        } else {
+            // The pane keeps what the parse wrote, the watch's lines below it.
+            QCOMPARE(after.mid(0, before.size()), before);
+            QVERIFY(!after.contains(QStringLiteral("Loaded 2 badges for Night Owl")));
+            // The type list does nothing until the next Load Report.
+            form->badgeTypeList->setCurrentIndex(history);
+            QCOMPARE(PaneLines(), after);
+        }
+        form->Watch().SetWatching(false);
+    }
+
     void scanShowsItsProgress()
     {
         ws->MakeDirectory("Out");
@@ -637,6 +775,75 @@ private slots:
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 15);
         QCOMPARE(form->Settings().ReadStringSetting("lasthero", ""), std::string("Rex"));
+    }
+
+    // Cancel in the progress window (by mouse, Escape or Enter on the
+    // button) ends the scan after the file under way: what was imported so
+    // far is saved, the scan's keys keep their values, the pane says so.
+    void cancelEndsTheScanAfterTheFileUnderWay_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("click on Cancel") << "click";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Enter on Cancel") << "enter";
+    }
+
+    void cancelEndsTheScanAfterTheFileUnderWay()
+    {
+        QFETCH(QString, input);
+        ws->MakeDirectory("Out");
+        for (const char* day : {"14", "15", "16"})
+            ws->Write(std::string("Logs/chatlog 2019-06-") + day + ".txt",
+                      CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                            ChatLine(std::string("Congratulations! You earned the ") +
+                                     (day == std::string("14") ? "Alpha" : "Beta") + " badge.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        form->Settings().WriteSettings({{"lastyear", "2019"}, {"lastmonth", "6"}, {"lastday", "1"}, {"lasthero", "Ann"}});
+        const std::string keysBefore = ws->Read("honorledger.ini");
+
+        bool cancelled = false;
+        QTimer::singleShot(0, this, [&] {
+            // Inside the scan, before its first file.
+            auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress"));
+            auto* cancel = form->findChild<QPushButton*>(QStringLiteral("ScanCancel"));
+            if (progress == nullptr || cancel == nullptr)
+                return;
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            progress->show();
+            progress->activateWindow();
+            if (!QTest::qWaitForWindowActive(progress))
+                return;
+            if (input == QStringLiteral("click")) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            } else if (input == QStringLiteral("escape")) {
+                cancel->setFocus();
+                QTest::keyClick(cancel, Qt::Key_Escape);
+            } else {
+                cancel->setFocus();
+                QTest::keyClick(cancel, Qt::Key_Return);
+            }
+            QCoreApplication::processEvents();
+            cancelled = !cancel->isEnabled();
+        });
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        QVERIFY(cancelled);
+        QVERIFY(form->findChild<QProgressDialog*>(QStringLiteral("ScanProgress")) == nullptr);
+
+        // The first file was read and its list saved; the others were not.
+        const QStringList lines = PaneLines();
+        QCOMPARE(lines.first(), QString::fromStdString(hl::test::Native(ws->Path("Logs/chatlog 2019-06-14.txt"))));
+        QCOMPARE(lines.last(), QStringLiteral("Scan cancelled"));
+        QVERIFY(!lines.join('\n').contains(QStringLiteral("chatlog 2019-06-15.txt")));
+        QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\n"));
+        QCOMPARE(ws->Read("honorledger.ini"), keysBefore);
+        QCOMPARE(script.Unexpected(), 0);
+
+        // The next scan starts from the same point and reads all three.
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        QVERIFY(PaneLines().join('\n').contains(QStringLiteral("chatlog 2019-06-16.txt")));
+        QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
+        QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 16);
     }
 
     // During a scan the pointer shows the busy cursor, and what the user

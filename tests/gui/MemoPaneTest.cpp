@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(enabledAtChange, std::vector<bool>{true});
     }
 
+    // Held lines wait for Flush (one insertion), keep their order with the
+    // other operations, and are flushed when the holding ends; a clear drops
+    // them.
+    void heldLinesGoInAtFlush()
+    {
+        QPlainTextEdit memo;
+        MemoPane pane(memo);
+        pane.AppendOutputLine("before");
+        QSignalSpy changes(memo.document(), &QTextDocument::contentsChange);
+        {
+            const MemoPane::Holding holding(pane);
+            pane.AppendOutputLine("a");
+            pane.AppendOutputLine("b");
+            QCOMPARE(changes.count(), 0);
+            QCOMPARE(memo.document()->blockCount(), 1);
+            pane.Flush();
+            QCOMPARE(changes.count(), 1);
+            QCOMPARE(memo.toPlainText(), QStringLiteral("before\na\nb"));
+
+            pane.AppendOutputLine("c");
+            pane.AppendOutputLines({"d", "e"});
+            pane.AppendOutputLine("f");
+            QCOMPARE(pane.Lines(), (QStringList{"before", "a", "b", "c", "d", "e", "f"}));
+
+            pane.AppendOutputLine("dropped");
+            pane.ClearOutput();
+            pane.AppendOutputLine("g");
+        }
+        QCOMPARE(memo.toPlainText(), QStringLiteral("g"));
+        // No longer held: each line goes in at once.
+        pane.AppendOutputLine("h");
+        QCOMPARE(memo.toPlainText(), QStringLiteral("g\nh"));
+    }
+
     void emptyBatchLeavesPaneEnabled()
     {
         QPlainTextEdit memo;

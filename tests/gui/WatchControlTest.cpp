@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <filesystem>
@@ -104,7 +107,11 @@ private slots:
         QVERIFY(!watch.watchButton->icon().isNull());
         QCOMPARE(watch.watchButton->iconSize(), QSize(16, 16));
         QVERIFY(watch.watchButton->geometry().left() > form->badgeTypeList->geometry().right());
-        QVERIFY(watch.statusLabel->geometry().right() < form->optionsButton->geometry().left());
+        QVERIFY(watch.watchButton->geometry().right() < form->optionsButton->geometry().left());
+        // The status in the status bar along the bottom edge.
+        QVERIFY(form->statusBar->isAncestorOf(watch.statusLabel));
+        QVERIFY(form->statusBar->geometry().top() > form->outputText->geometry().bottom());
+        QCOMPARE(form->statusBar->geometry().bottom(), form->rect().bottom());
         QCOMPARE(watch.statusLabel->text(), QString());
         QVERIFY(!watch.Watching());
     }
@@ -238,7 +245,11 @@ private slots:
     {
         Start();
         QVERIFY(!form->Watch().trayAction->isChecked());
-        form->Watch().trayAction->trigger();
+        // Offered only where the desktop has a tray; the tooltip says why not.
+        const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+        QCOMPARE(form->Watch().trayAction->isEnabled(), tray);
+        QCOMPARE(form->Watch().trayAction->toolTip() == QStringLiteral("This desktop has no system tray"), !tray);
+        form->Watch().trayAction->setChecked(true);
         QCOMPARE(WatchKey(TrayNotificationKey), std::string("1"));
         app.reset();
         Start();

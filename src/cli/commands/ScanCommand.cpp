@@ -8,11 +8,13 @@
 
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogScan.h"
+#include "platform/CommandLine.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace hl::cli {
 
@@ -22,11 +24,14 @@ namespace {
 // second, and erased when the scan ends, normally or by an error.
 class TerminalProgress {
 public:
-    TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {}
+    TerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1)
+    {
+        escapes_ = enabled_ && platform::StandardErrorTakesEscapes();
+    }
     ~TerminalProgress()
     {
         if (shown_) {
-            std::fputs("\r\033[K", stderr);
+            Rewrite("");
             std::fflush(stderr);
         }
     }
@@ -50,12 +55,31 @@ private:
         lastShown_ = now;
         shown_ = true;
         const double mib = 1024.0 * 1024.0;
-        std::fprintf(stderr, "\r\033[KScanning chat logs: %zu/%zu files, %.1f/%.1f MiB", p.filesDone, p.filesTotal,
-                     static_cast<double>(p.bytesDone) / mib, static_cast<double>(p.bytesTotal) / mib);
+        char line[160];
+        std::snprintf(line, sizeof line, "Scanning chat logs: %zu/%zu files, %.1f/%.1f MiB", p.filesDone,
+                      p.filesTotal, static_cast<double>(p.bytesDone) / mib, static_cast<double>(p.bytesTotal) / mib);
+        Rewrite(line);
         std::fflush(stderr);
     }
 
+    // Writes `text` over the line shown before: erased with an escape code,
+    // or, where the console knows none, overwritten with spaces.
+    void Rewrite(const std::string& text)
+    {
+        if (escapes_) {
+            std::fprintf(stderr, "\r\033[K%s", text.c_str());
+        } else {
+            const size_t pad = shownLength_ > text.size() ? shownLength_ - text.size() : 0;
+            std::fprintf(stderr, "\r%s%s", text.c_str(), std::string(pad, ' ').c_str());
+            if (text.empty())
+                std::fputc('\r', stderr);
+        }
+        shownLength_ = text.size();
+    }
+
     bool enabled_;
+    bool escapes_ = false;
+    size_t shownLength_ = 0;
     bool shown_ = false;
     std::chrono::steady_clock::time_point lastShown_;
 };

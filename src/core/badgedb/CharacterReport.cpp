@@ -39,12 +39,22 @@ void CharacterReport::LoadReport(const std::string& fileName)
     pane_.ClearOutput();
     host_.SelectBadgeType(0);
     host_.SetCaption(ReportCaption(fileName));
+    reportFile_ = fileName;
 
     // The list is sorted and free of case-blind repeats from the first report
     // on, so the same file always gives the same counts.
     reportList_.Clear();
     reportList_.Assign(SplitLines(ReadWholeFile(fileName)));
+    Count(/*reportUnknown=*/true);
 
+    ShowSummary();
+    host_.EnableBadgeTypes();
+}
+
+void CharacterReport::Count(bool reportUnknown)
+{
+    badgeTotal_ = 0;
+    typeCounters_.fill(0);
     Query& query = data_.badgeRows;
     for (const std::string& entry : reportList_.Entries()) {
         if (!NameFilter(entry))
@@ -52,7 +62,8 @@ void CharacterReport::LoadReport(const std::string& fileName)
         query.SetStatement("select Type from badges where DisplayName = ?", {entry});
         query.Open();
         if (query.RowCount() == 0) {
-            pane_.AppendOutputLine("ERROR: Badge " + entry + " is not in database");
+            if (reportUnknown)
+                pane_.AppendOutputLine("ERROR: Badge " + entry + " is not in database");
         } else {
             ++badgeTotal_;
             const std::string type = query.FieldText("Type");
@@ -65,9 +76,27 @@ void CharacterReport::LoadReport(const std::string& fileName)
         }
         query.Close();
     }
+}
 
-    ShowSummary();
-    host_.EnableBadgeTypes();
+bool CharacterReport::RefreshReport(int shownType)
+{
+    if (reportFile_.empty() || !data_.Connected())
+        return false;
+    BadgeList now;
+    now.Assign(SplitLines(ReadWholeFile(reportFile_)));
+    if (now.Entries() == reportList_.Entries())
+        return false;
+    reportList_ = std::move(now);
+    if (shownType < 1) {
+        // As the report was loaded: the unknown entries, then the summary.
+        pane_.ClearOutput();
+        Count(/*reportUnknown=*/true);
+        ShowSummary();
+    } else {
+        Count(/*reportUnknown=*/false);
+        ShowBadgeType(shownType);
+    }
+    return true;
 }
 
 void CharacterReport::ShowSummary()

@@ -75,6 +75,14 @@ public:
     // Everything after the report file was chosen (counters zeroed first).
     // Leaves the database connected for the listings.
     void LoadReport(const std::string& fileName);
+    // The list file of the report on show may have changed (the live watch
+    // recorded a badge): when its entries differ from the report list, the
+    // list and the counters are taken again and what is on show is shown
+    // again, the summary (`shownType` below 1, as after LoadReport) or the
+    // listing of the badge type list's entry `shownType`. Nothing before the
+    // first report or while the database is not connected (after a chat
+    // import, until the next LoadReport). Returns whether it showed again.
+    bool RefreshReport(int shownType);
     // The fifteen summary lines for the counters, the caption and the database.
     void ShowSummary();
     // The badge type list's change handler, by selected index: nothing while
@@ -92,6 +100,9 @@ public:
     const std::array<int, 14>& TypeCounters() const { return typeCounters_; }
 
 private:
+    // Counts the report list by badge type; `reportUnknown` adds a pane line
+    // for each entry the database does not know.
+    void Count(bool reportUnknown);
     // Whether the loaded character lacks the badge of that display name.
     bool Missing(const std::string& displayName) const { return !reportList_.Contains(displayName); }
 
@@ -99,6 +110,7 @@ private:
     OutputPane& pane_;
     ReportHost& host_;
     BadgeList reportList_;
+    std::string reportFile_;
     int badgeTotal_ = 0;
     std::array<int, SummaryTypes.size()> typeCounters_{};
 };

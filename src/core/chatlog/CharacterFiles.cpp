@@ -2,6 +2,7 @@
 
 #include "text/FileSystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -36,10 +37,30 @@ bool MatchesWildcard(const std::string& name, const std::string& mask)
 
 namespace {
 
+// Case-blind alphabetical, as the Windows file search lists a directory:
+// ASCII letters compared as capitals (so "_" comes after the letters), names
+// that differ only in case in byte order. The same on every platform and
+// file system.
+bool CaseBlindBefore(const std::string& a, const std::string& b)
+{
+    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : int(c); };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const int x = upper(static_cast<unsigned char>(a[i]));
+        const int y = upper(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
 void Search(const fs::path& dir, const std::string& shownDir, std::vector<CharacterFile>& files)
 {
     std::error_code ec;
     std::vector<std::pair<fs::path, std::string>> subdirectories;
+    std::vector<std::string> fileNames;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeEc;
         if (it->is_directory(typeEc)) {
@@ -51,10 +72,14 @@ void Search(const fs::path& dir, const std::string& shownDir, std::vector<Charac
             continue;
         }
         std::string fileName = FromFsPath(it->path().filename());
-        if (!MatchesWildcard(fileName, "*.txt"))
-            continue;
-        files.push_back({fileName.substr(0, fileName.rfind('.')), shownDir + fileName});
+        if (MatchesWildcard(fileName, "*.txt"))
+            fileNames.push_back(std::move(fileName));
     }
+    std::sort(fileNames.begin(), fileNames.end(), CaseBlindBefore);
+    for (const auto& fileName : fileNames)
+        files.push_back({fileName.substr(0, fileName.rfind('.')), shownDir + fileName});
+    std::sort(subdirectories.begin(), subdirectories.end(),
+              [](const auto& a, const auto& b) { return CaseBlindBefore(a.second, b.second); });
     for (const auto& [sub, shown] : subdirectories)
         Search(sub, shown, files);
 }

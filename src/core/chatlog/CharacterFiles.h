@@ -12,11 +12,11 @@ namespace hl {
 bool MatchesWildcard(const std::string& name, const std::string& mask);
 
 // Every file matching "*.txt" in `directory` and its subdirectories at any
-// depth: within each directory its files first, in the order the file system
-// lists them, then each subdirectory searched completely before the next.
-// Each name is the file name without its extension (the last "." and what
-// follows). Not sorted; duplicates kept. A missing or empty directory text
-// gives no names.
+// depth: within each directory its files first, then each subdirectory
+// searched completely before the next, both in case-blind alphabetical order
+// of their names (whatever order the file system lists them in). Each name is
+// the file name without its extension (the last "." and what follows).
+// Duplicates kept. A missing or empty directory text gives no names.
 std::vector<std::string> ListCharacterNames(const std::string& directory);
 
 // A badge list file that the search finds: the name it is listed under and

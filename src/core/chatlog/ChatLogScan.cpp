@@ -3,6 +3,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogFiles.h"
 #include "chatlog/LogDate.h"
+#include "host/CancelRequest.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
@@ -38,7 +39,7 @@ ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& se
 {
 }
 
-void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
+void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRequest* cancel)
 {
     pane_.ClearOutput();
     const std::string chatLogDir = directories_.ChatLogDir;
@@ -63,6 +64,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
         // read; as read when there is no file).
         std::string lastFileStart = startHero;
 
+        bool cancelled = false;
         ScanProgress state;
         state.filesTotal = files.size();
         for (const auto& file : files)
@@ -94,11 +96,19 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress)
             state.bytesDone += file.size;
             if (progress)
                 progress(state);
+            if (cancel != nullptr && state.filesDone < files.size() && cancel->CancelRequested()) {
+                cancelled = true;
+                break;
+            }
         }
 
         // The lists first: a scan cut short before the keys are written
         // imports the same files again next time, and nothing is lost.
         import_.SaveChangedLists();
+        if (cancelled) {
+            pane_.AppendOutputLine(ScanCancelledLine);
+            return;
+        }
         // The keys go to the file in one rewrite, so that the stored
         // position is never half new.
         settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},

@@ -8,6 +8,10 @@
 // current at its start is stored too ("starthero"), so that the next scan
 // reads it again from its start exactly as this one did (a character who
 // played across midnight keeps the badges of the new day's file).
+//
+// A scan that the user cancels ends after the file under way: the lists
+// changed so far are saved and nothing is stored, so the next scan starts
+// where this one started.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 namespace hl {
 
+class CancelRequest;
 class ChatImport;
 class OutputPane;
 class SettingsStore;
@@ -29,14 +34,18 @@ struct ScanProgress {
 };
 using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 
+// The pane's last line after a cancelled scan.
+inline constexpr const char* ScanCancelledLine = "Scan cancelled";
+
 class ChatLogScan {
 public:
     ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories);
 
     // The whole scan (the scan button's click handler). `progress`, when set,
     // is called before the first file and after each file; it changes no
-    // output line.
-    void ScanNewChatLogs(const ScanProgressCallback& progress = {});
+    // output line. `cancel`, when set, is asked after each file (after
+    // `progress`) whether to stop there.
+    void ScanNewChatLogs(const ScanProgressCallback& progress = {}, CancelRequest* cancel = nullptr);
 
 private:
     ChatImport& import_;

@@ -18,6 +18,12 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Linux) and a console shows them as UTF-8.
 void UseByteStandardStreams();
 
+// Whether standard error, a terminal, understands the terminal's escape codes
+// (such as "\033[K", erase to the end of the line). On Windows the console is
+// asked to understand them first (virtual terminal processing); an older
+// console, which cannot, gets plain text.
+bool StandardErrorTakesEscapes();
+
 // Pointers to `arguments` for a parser that takes argc and argv.
 inline std::vector<const char*> ArgumentPointers(const std::vector<std::string>& arguments)
 {

@@ -6,4 +6,6 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {a
 
 void UseByteStandardStreams() {}
 
+bool StandardErrorTakesEscapes() { return true; }
+
 } // namespace hl::platform

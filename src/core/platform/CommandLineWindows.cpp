@@ -33,4 +33,17 @@ void UseByteStandardStreams()
     SetConsoleOutputCP(CP_UTF8);
 }
 
+bool StandardErrorTakesEscapes()
+{
+    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    // Not a console (a terminal that is a pipe, as under mintty): it reads
+    // the escape codes itself.
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode))
+        return true;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+        return true;
+    return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 } // namespace hl::platform
