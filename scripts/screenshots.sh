@@ -6,19 +6,26 @@
 # step: the whole screen as NN-step.png, the main window in its frame as
 # NN-step-window.png. Builds first when the program is missing.
 #
-# usage: scripts/screenshots.sh [--scale N] [--no-wm] [OUT_DIR]
+# A control that another covers, or one that is not where the player looks
+# for it, makes a step open the wrong window or none: the script then stops
+# with "FAULT: ..." and a status other than 0.
+#
+# usage: scripts/screenshots.sh [--scale N] [--minimum] [--no-wm] [OUT_DIR]
 #   --scale N  the program's scale factor (QT_SCALE_FACTOR), default 1
+#   --minimum  the main window made as small as it goes before the first step
 #   --no-wm    without a window manager
 #   OUT_DIR    default build/screenshots
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 scale=1
+minimum=
 wm=openbox
 args=("$@")
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift 2 ;;
+    --minimum) minimum=1; shift ;;
     --no-wm) wm=; shift ;;
     *) break ;;
   esac
@@ -127,6 +134,11 @@ pids+=($!); pid=$!
 wait_for_window '^Honor Ledger$'
 wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | head -1)
 sleep 1
+if [ -n "$minimum" ]; then
+  # The window manager keeps the window at its minimum size.
+  xdotool windowsize --sync "$wid" 50 50 || true
+  sleep 0.5
+fi
 shot 01-start
 
 # Options with the mouse; both directories typed in, OK with the keyboard.
@@ -184,10 +196,14 @@ if xdotool search --onlyvisible --name '^Open Chat Log File$' >/dev/null 2>&1; t
 fi
 echo "the click on Parse Chatfile during the scan was dropped"
 
-# Watch: ticked, then the game plays on into a new day's file; the lines
-# come in as the game writes them, and the status line names the file.
-at 563 27
+# Watch (left of Options): ticked, then the game plays on into a new day's
+# file; the lines come in as the game writes them, and the status bar names
+# the file.
+at_right 150 27
 sleep 2
+if xdotool search --onlyvisible --name '^Options$' >/dev/null 2>&1; then
+  echo "FAULT: the click on Watch opened Options" >&2; exit 1
+fi
 day="$work/Logs/chatlog 2024-12-01.txt"
 line "Welcome to City of Heroes, Night Owl" >> "$day"
 sleep 1
@@ -196,7 +212,7 @@ for badge in "Edge of Chaos" "Rookie" "Nothing Stirs"; do
   sleep 1
 done
 shot 14-watching 1.5
-at 563 27
+at_right 150 27
 sleep 1
 
 # An error: the badge database is gone when the next program starts.

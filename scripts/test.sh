@@ -8,6 +8,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUI
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j 2
 
+# The desktop program worked by mouse and keyboard under Xvfb and openbox at
+# scales 1 (the window at its minimum size), 1.5 and 2: a control that
+# another covers makes a step fail.
+for run in "1 --minimum" "1.5" "2"; do
+  read -r scale extra <<< "$run"
+  bash scripts/screenshots.sh --scale "$scale" $extra "build/screenshots-$scale" > "build/screenshots-$scale.log"
+done
+
 # The Windows program, cross-built and tested under wine (the first run on a
 # machine also builds the Windows libraries, about 40 minutes; see README,
 # "Windows").

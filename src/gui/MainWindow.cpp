@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include <exception>
@@ -34,6 +35,8 @@ namespace hl::gui {
 namespace {
 
 constexpr QSize DesignClientSize(845, 550);
+// The least space between two controls side by side.
+constexpr int ControlGap = 8;
 // The file dialogs open wide enough for a file's name, size, type and date
 // (kept on the screen, as every window).
 constexpr QSize FileDialogSize(760, 460);
@@ -84,7 +87,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     caption_ = MainWindowCaption;
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
 
-    auto* layout = new AnchorLayout(this, DesignClientSize);
+    // Along the bottom edge, below the designed client area: the watch's
+    // status.
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("StatusBar"));
+    const int statusBarHeight = statusBar->sizeHint().height();
+    auto* layout = new AnchorLayout(this, DesignClientSize + QSize(0, statusBarHeight));
 
     parseButton = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
                         QStringLiteral("Load in and parse chatlog file"), this);
@@ -113,6 +121,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
     watch_->UseLockWaitNotice(lockWait_);
+    statusBar->addWidget(watch_->statusLabel, 1);
+    layout->Place(statusBar, QRect(QPoint(0, DesignClientSize.height()), QSize(DesignClientSize.width(), statusBarHeight)),
+                  AnchorLeft | AnchorRight | AnchorBottom);
+    // In a narrow window the badge type list gives way to Watch and Options.
+    layout->KeepClearOf(badgeTypeList, watch_->watchButton, ControlGap);
 
     scanButton = NewButton(QString(), QStringLiteral("BitBtn1"), QStringLiteral("Read in all new chatlog files"), this);
     scanButton->setIcon(ScanPicture());
@@ -129,8 +142,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
 
+    // No smaller than every control needs, whole and apart.
+    ensurePolished();
+    setMinimumSize(layout->minimumSize());
     // Opens centred on its screen, and no larger than the screen.
-    resize(DesignClientSize);
+    resize(layout->sizeHint());
     ScreenFit::PlaceCentred(*this);
 
     connect(scanButton, &QPushButton::clicked, this, &MainWindow::ScanNewChatLogs);

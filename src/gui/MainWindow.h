@@ -23,6 +23,7 @@ class QComboBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 
 namespace hl {
 class BadgeDatabase;
@@ -52,6 +53,7 @@ public:
     QPlainTextEdit* outputText;
     QFileDialog* chatFileDialog;
     QFileDialog* reportFileDialog;
+    QStatusBar* statusBar;   // the watch's status, along the bottom edge
 
     const Directories& Dirs() const { return directories_; }
     // The settings store (the stored directories and the scan's keys).

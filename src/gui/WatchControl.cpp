@@ -1,6 +1,7 @@
 #include "WatchControl.h"
 
 #include "AnchorLayout.h"
+#include "ElidedLabel.h"
 #include "GuiText.h"
 #include "IconArt.h"
 
@@ -36,17 +37,11 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
     watchButton->setIcon(WatchPicture());
     watchButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     watchButton->setToolTip(QStringLiteral("Import each badge while the game is played"));
-    layout.Place(watchButton, QRect(521, 8, 84, 38), AnchorTopLeft);
+    layout.Place(watchButton, QRect(653, 8, 84, 38), AnchorTopRight);
 
-    statusLabel = new QLabel(&window);
+    // The window puts it in its status bar.
+    statusLabel = new ElidedLabel(&window);
     statusLabel->setObjectName(QStringLiteral("WatchStatus"));
-    statusLabel->setWordWrap(true);
-    statusLabel->setTextFormat(Qt::PlainText);
-    statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont small = statusLabel->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    statusLabel->setFont(small);
-    layout.Place(statusLabel, QRect(611, 8, 128, 38), AnchorTopLeft | AnchorRight);
 
     trayAction = new QAction(QStringLiteral("Notify in the system tray"), watchButton);
     trayAction->setCheckable(true);

@@ -1,7 +1,7 @@
 // The main window's Watch control: a checkable "Watch" button between the
 // badge type list and "Options" that follows the chat log directory while the
-// game is played, a status line naming the watched file and the current
-// character, a line in the output pane for each login and each new badge,
+// game is played, a status line (in the window's status bar) naming the
+// watched file and the current character, a line in the output pane for each login and each new badge,
 // and, when chosen in the button's context menu, a system tray notification
 // for each new badge. Whether Watch is ticked, and whether notifications are
 // wanted, are kept in "honorledger.ini" in a section of their own.
@@ -58,7 +58,7 @@ public:
     ~WatchControl() override;
 
     QPushButton* watchButton;   // "Watch", checkable
-    QLabel* statusLabel;        // the watched file and the current character
+    QLabel* statusLabel;        // the watched file and the current character, elided
     QAction* trayAction;        // "Notify in the system tray", checkable
 
     bool Watching() const { return watcher_ != nullptr; }

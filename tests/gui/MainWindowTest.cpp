@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -194,7 +195,9 @@ private slots:
         Start();
         QCOMPARE(form->objectName(), QStringLiteral("Form1"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Honor Ledger"));
-        QCOMPARE(form->size(), QSize(845, 550));
+        // The designed client area, and the status bar below it.
+        QCOMPARE(form->size(), QSize(845, 550 + form->statusBar->height()));
+        QCOMPARE(form->statusBar->geometry(), QRect(0, 550, 845, form->statusBar->height()));
         QVERIFY(!app->badgeDatabase->Connected());
         QVERIFY(!app->optionsDialog->isVisible());
         QCOMPARE(app->optionsDialog->parentWidget(), form);
@@ -211,7 +214,7 @@ private slots:
             {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
-            {form->Watch().watchButton, "WatchButton", {521, 8, 84, 38}, "Watch",
+            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "Watch",
              "Import each badge while the game is played"},
             {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
             {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
@@ -264,19 +267,27 @@ private slots:
         const QRect combo = form->badgeTypeList->geometry();
         const QRect bitBtn = form->scanButton->geometry();
         const QRect watch = form->Watch().watchButton->geometry();
-        form->resize(845 + 120, 550 + 70);
+        const QSize designed = form->size();
+        form->resize(designed + QSize(120, 70));
         QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 + 120, 490 + 70));
         QCOMPARE(form->optionsButton->geometry(), QRect(745 + 120, 8, 94, 39));
         QCOMPARE(form->parseButton->geometry(), button1);
         QCOMPARE(form->reportButton->geometry(), button2);
         QCOMPARE(form->badgeTypeList->geometry(), combo);
         QCOMPARE(form->scanButton->geometry(), bitBtn);
-        QCOMPARE(form->Watch().watchButton->geometry(), watch);
-        QCOMPARE(form->Watch().statusLabel->geometry(), QRect(611, 8, 128 + 120, 38));
+        QCOMPARE(form->Watch().watchButton->geometry(), watch.translated(120, 0));
+        QCOMPARE(form->statusBar->geometry(), QRect(0, 550 + 70, 845 + 120, form->statusBar->height()));
 
-        form->resize(845 - 200, 550 - 100);
-        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 200, 490 - 100));
-        QCOMPARE(form->optionsButton->geometry(), QRect(745 - 200, 8, 94, 39));
+        form->resize(designed - QSize(100, 100));
+        QTRY_COMPARE(form->outputText->geometry(), QRect(2, 54, 837 - 100, 490 - 100));
+        QCOMPARE(form->optionsButton->geometry(), QRect(745 - 100, 8, 94, 39));
+        QCOMPARE(form->badgeTypeList->geometry(), combo);
+        // Narrower, the badge type list gives way to Watch.
+        form->resize(form->minimumWidth(), designed.height());
+        QTRY_COMPARE(form->optionsButton->geometry(), QRect(745 - (845 - form->minimumWidth()), 8, 94, 39));
+        QCOMPARE(form->Watch().watchButton->geometry(), watch.translated(form->minimumWidth() - 845, 0));
+        QCOMPARE(form->badgeTypeList->geometry().right(), form->Watch().watchButton->geometry().left() - 9);
+        QVERIFY(form->badgeTypeList->width() < combo.width());
     }
 
     void parseChatfileImportsTheChosenFile()

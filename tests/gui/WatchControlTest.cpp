@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include <fstream>
@@ -102,7 +104,11 @@ private slots:
         QVERIFY(!watch.watchButton->icon().isNull());
         QCOMPARE(watch.watchButton->iconSize(), QSize(16, 16));
         QVERIFY(watch.watchButton->geometry().left() > form->badgeTypeList->geometry().right());
-        QVERIFY(watch.statusLabel->geometry().right() < form->optionsButton->geometry().left());
+        QVERIFY(watch.watchButton->geometry().right() < form->optionsButton->geometry().left());
+        // The status in the status bar along the bottom edge.
+        QVERIFY(form->statusBar->isAncestorOf(watch.statusLabel));
+        QVERIFY(form->statusBar->geometry().top() > form->outputText->geometry().bottom());
+        QCOMPARE(form->statusBar->geometry().bottom(), form->rect().bottom());
         QCOMPARE(watch.statusLabel->text(), QString());
         QVERIFY(!watch.Watching());
     }

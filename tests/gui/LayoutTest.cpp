@@ -1,0 +1,168 @@
+// The main window at the scale the test runs at (QT_SCALE_FACTOR: 1, 1.5 or
+// 2) on a 1280 x 1024 screen, windows framed as under a window manager: at
+// its minimum size, and at every width and height between that and the
+// designed size, every control is whole (no smaller than it needs) and apart
+// from every other; the minimum fits on the screen; the watch's status is
+// elided in the status bar with the whole text as its tooltip.
+#include "ApplicationObjects.h"
+#include "ElidedLabel.h"
+#include "MainWindow.h"
+#include "WatchControl.h"
+
+#include "support/TestWorkspace.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace hl::gui;
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<hl::test::TestWorkspace> ws;
+    std::unique_ptr<ApplicationObjects> app;
+    MainWindow* form = nullptr;
+
+    QList<QWidget*> Controls() const
+    {
+        return {form->scanButton,    form->parseButton,         form->outputText, form->reportButton,
+                form->badgeTypeList, form->Watch().watchButton, form->optionsButton, form->statusBar};
+    }
+
+    // What is wrong with the controls at the window's present size: a control
+    // cut or outside the window, or two that touch.
+    QString Faults() const
+    {
+        QString faults;
+        const QList<QWidget*> controls = Controls();
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QWidget* c = controls[i];
+            const QSize needs = c->minimumSizeHint();
+            if (c->width() < needs.width() || c->height() < needs.height())
+                faults += QStringLiteral("%1 cut: %2x%3 < %4x%5; ")
+                              .arg(c->objectName())
+                              .arg(c->width())
+                              .arg(c->height())
+                              .arg(needs.width())
+                              .arg(needs.height());
+            if (!form->rect().contains(c->geometry()))
+                faults += c->objectName() + QStringLiteral(" outside the window; ");
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                if (c->geometry().intersects(controls[j]->geometry()))
+                    faults += c->objectName() + QStringLiteral(" touches ") + controls[j]->objectName() +
+                              QStringLiteral("; ");
+            }
+        }
+        return faults;
+    }
+
+    QString At(QSize size) const
+    {
+        return QStringLiteral("at %1x%2 (scale %3): ").arg(size.width()).arg(size.height()).arg(form->devicePixelRatioF());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        // In whole logical pixels: 853 x 683 at scale 1.5.
+        const QSize screenPixels = screen->geometry().size() * screen->devicePixelRatio();
+        QVERIFY(qAbs(screenPixels.width() - 1280) < screen->devicePixelRatio());
+        QVERIFY(qAbs(screenPixels.height() - 1024) < screen->devicePixelRatio());
+    }
+
+    void init()
+    {
+        ws = std::make_unique<hl::test::TestWorkspace>();
+        app = std::make_unique<ApplicationObjects>();
+        form = app->mainWindow.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        form = nullptr;
+        ws.reset();
+    }
+
+    void minimumFitsTheScreen()
+    {
+        const QSize least = form->minimumSize();
+        QVERIFY(!least.isEmpty());
+        qInfo() << "minimum" << least << "at scale" << form->devicePixelRatioF();
+        const QSize frame = form->frameGeometry().size() - form->geometry().size();
+        const QSize available = form->screen()->availableGeometry().size();
+        QVERIFY2(least.width() + frame.width() <= available.width() &&
+                     least.height() + frame.height() <= available.height(),
+                 qPrintable(At(least) + QStringLiteral("does not fit %1x%2").arg(available.width()).arg(available.height())));
+        // The window opened no smaller than that, and goes no smaller.
+        QVERIFY(form->width() >= least.width() && form->height() >= least.height());
+        form->resize(1, 1);
+        QTRY_COMPARE(form->size(), least);
+    }
+
+    void controlsWholeAndApartAtEverySize()
+    {
+        const QSize least = form->minimumSize();
+        const QSize designed = form->sizeHint();
+        QVERIFY(least.width() <= designed.width() && least.height() <= designed.height());
+        for (int width = least.width(); width <= designed.width() + 40; ++width) {
+            form->resize(width, least.height());
+            const QString faults = Faults();
+            QVERIFY2(faults.isEmpty(), qPrintable(At(form->size()) + faults));
+        }
+        for (int height = least.height(); height <= designed.height() + 40; ++height) {
+            form->resize(least.width(), height);
+            const QString faults = Faults();
+            QVERIFY2(faults.isEmpty(), qPrintable(At(form->size()) + faults));
+        }
+        // The badge type list shows its longest choice whole at the minimum.
+        form->resize(least);
+        const QFontMetrics metrics = form->badgeTypeList->fontMetrics();
+        for (int i = 0; i < form->badgeTypeList->count(); ++i)
+            QVERIFY(metrics.horizontalAdvance(form->badgeTypeList->itemText(i)) < form->badgeTypeList->width());
+    }
+
+    void watchStatusElidedInTheStatusBar()
+    {
+        form->resize(form->minimumSize());
+        QTRY_COMPARE(form->size(), form->minimumSize());
+        const std::string file = ws->Path("Logs/a folder whose name goes on and on/and on further still/"
+                                          "chatlog 2024-03-01.txt");
+        form->Watch().WatchStatus(file, "Night Owl");
+        auto* status = qobject_cast<ElidedLabel*>(form->Watch().statusLabel);
+        QVERIFY(status != nullptr);
+        QVERIFY(form->statusBar->isAncestorOf(status));
+        QVERIFY(form->statusBar->rect().contains(QRect(status->mapTo(form->statusBar, QPoint()), status->size())));
+        QVERIFY(status->isVisible());
+        // A short text whole; a long one cut in the middle, whole in the tooltip.
+        QCOMPARE(status->ShownText(), status->text());
+        QVERIFY(status->toolTip().startsWith(QString::fromStdString(file).left(10)));
+        QVERIFY(status->toolTip().contains(QStringLiteral("Night Owl")));
+        const QString longText = QString::fromStdString(file) + QStringLiteral(" \u2013 Night Owl");
+        status->setText(longText);
+        const QString shown = status->ShownText();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+        QVERIFY(shown.endsWith(QStringLiteral("Night Owl")));
+        QVERIFY(shown.startsWith(longText.left(3)));
+        // The window does not widen for it.
+        const QSize before = form->size();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->size(), before);
+        QCOMPARE(form->minimumSize(), before);
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"
