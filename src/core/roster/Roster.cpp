@@ -32,14 +32,46 @@ struct EntryKind {
 constexpr std::uint32_t Unknown = 1000;
 constexpr std::uint32_t Skipped = 1001;
 
+// Every distinct entry text with its kind, in an open-addressing table over
+// one block of text: the lists of 300 characters hold half a million entries
+// of a few thousand texts, so this lookup is most of the roster's work.
 class EntryKinds {
 public:
-    EntryKinds(Query& query, FoldedNames& names) : query_(query), names_(names) {}
+    EntryKinds(Query& query, FoldedNames& names) : query_(query), names_(names), slots_(1u << 14) {}
 
     EntryKind Find(std::string_view entry)
     {
-        if (auto known = kinds_.find(entry); known != kinds_.end())
-            return known->second;
+        const std::uint64_t hash = Hash(entry);
+        size_t i = hash & (slots_.size() - 1);
+        while (slots_[i].used) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.length == entry.size()
+                && std::string_view(texts_).substr(slot.offset, slot.length) == entry)
+                return slot.kind;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        const EntryKind kind = Classify(entry);
+        slots_[i] = {hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(entry.size()), kind,
+                     true};
+        texts_.append(entry);
+        if (++used_ * 2 > slots_.size())
+            Grow();
+        return kind;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        EntryKind kind{};
+        bool used = false;
+    };
+
+    static std::uint64_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+    EntryKind Classify(std::string_view entry)
+    {
         const auto folded =
             names_.numbers.try_emplace(FoldCase(entry), static_cast<std::uint32_t>(names_.numbers.size())).first->second;
         std::uint32_t type = Skipped;
@@ -52,15 +84,28 @@ public:
                         type = static_cast<std::uint32_t>(i);
             }
         }
-        const EntryKind kind{folded, type};
-        kinds_.emplace(std::string(entry), kind);
-        return kind;
+        return {folded, type};
     }
 
-private:
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (!slot.used)
+                continue;
+            size_t i = slot.hash & (slots_.size() - 1);
+            while (slots_[i].used)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = slot;
+        }
+    }
+
     Query& query_;
     FoldedNames& names_;
-    std::unordered_map<std::string, EntryKind, FoldedNames::Hash, std::equal_to<>> kinds_;
+    std::vector<Slot> slots_;   // a power of two, at most half used
+    size_t used_ = 0;
+    std::string texts_;
 };
 
 std::optional<std::chrono::system_clock::time_point> LastChange(const std::string& path)
@@ -98,7 +143,6 @@ void CountList(RosterRow& row, std::string_view content, EntryKinds& kinds, std:
         if (kind.type < RosterTypes.size())
             ++row.counts[kind.type];
     }
-    std::sort(row.held.begin(), row.held.end());
 }
 
 } // namespace
@@ -106,7 +150,8 @@ void CountList(RosterRow& row, std::string_view content, EntryKinds& kinds, std:
 bool Roster::Holds(const RosterRow& row, std::string_view displayName) const
 {
     const auto number = names->numbers.find(FoldCase(displayName));
-    return number != names->numbers.end() && std::binary_search(row.held.begin(), row.held.end(), number->second);
+    return number != names->numbers.end()
+           && std::find(row.held.begin(), row.held.end(), number->second) != row.held.end();
 }
 
 std::optional<double> Roster::Share(const RosterRow& row, size_t typeIndex) const

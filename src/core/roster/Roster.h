@@ -38,7 +38,7 @@ struct RosterRow {
     int unknown = 0;
     std::optional<std::chrono::system_clock::time_point> lastChanged;
     // Every entry of the list, as the numbers of their case-folded forms in
-    // the roster's name index, ascending: the badges it holds.
+    // the roster's name index, in list order: the badges it holds.
     std::vector<std::uint32_t> held;
 
     bool Readable() const { return error.empty(); }
