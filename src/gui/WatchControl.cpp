@@ -166,6 +166,8 @@ void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
     pane_.AppendOutputLine(line);
     // The newest line in sight, as in a log that is being written.
     outputText_.verticalScrollBar()->setValue(outputText_.verticalScrollBar()->maximum());
+    if (kind == WatchLineKind::Badge && onBadgeLine)
+        onBadgeLine();
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {
