@@ -199,6 +199,8 @@ void CharactersWindow::Fill()
     const int sortColumn = table->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder sortOrder = table->horizontalHeader()->sortIndicatorOrder();
     table->setSortingEnabled(false);
+    // The sorting proxy would otherwise sort again after every cell.
+    proxy_->setDynamicSortFilter(false);
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
@@ -236,6 +238,7 @@ void CharactersWindow::Fill()
                          SortRole);
         model_->setItem(r, ChangedColumn, changed);
     }
+    proxy_->setDynamicSortFilter(true);
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
     table->resizeColumnsToContents();
