@@ -199,8 +199,10 @@ void CharactersWindow::Fill()
     const int sortColumn = table->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder sortOrder = table->horizontalHeader()->sortIndicatorOrder();
     table->setSortingEnabled(false);
-    // The sorting proxy would otherwise sort again after every cell.
+    // The sorting proxy would otherwise place every new row and cell by
+    // comparisons with the others.
     proxy_->setDynamicSortFilter(false);
+    proxy_->sort(-1);
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
