@@ -44,6 +44,9 @@ int CliSession::Run(const std::function<void()>& action)
     try {
         LoadDirectories();
         action();
+    } catch (const CliUsageError& e) {
+        status = ExitUsage;
+        error = e.what();
     } catch (const EngineError& e) {
         status = ExitError;
         error = e.what();
@@ -51,7 +54,12 @@ int CliSession::Run(const std::function<void()>& action)
         status = ExitError;
         error = e.what();
     }
-    PrintPane(pane);
+    if (rawOutput) {
+        std::fwrite(rawOutput->data(), 1, rawOutput->size(), stdout);
+        std::fflush(stdout);
+    } else {
+        PrintPane(pane);
+    }
     if (status != ExitOk)
         std::cerr << error << std::endl;
     return status;

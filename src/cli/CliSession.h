@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace hl::cli {
@@ -21,6 +22,12 @@ namespace hl::cli {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitError = 1;
 inline constexpr int ExitUsage = 2;
+
+// A command's complaint about what it was given (an unknown name): one line
+// on standard error, status 2.
+struct CliUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct CliSession {
     // Directories given before the command; they override the stored ones for
@@ -34,6 +41,9 @@ struct CliSession {
     BadgeDatabase data;
     TerminalOrphanChooser chooser;
     CliLockWaitNotice lockWaitNotice;
+    // When set, what standard output holds after the command in place of
+    // the pane (a table as CSV).
+    std::optional<std::string> rawOutput;
 
     // Puts the directory options in force (over what `directories` holds).
     void ApplyDirectoryOverrides();
@@ -44,8 +54,9 @@ struct CliSession {
     void LoadDirectories();
 
     // Runs a command: loads the directories (LoadDirectories), then runs the
-    // action; afterwards standard output holds the pane; an engine error goes
-    // to standard error and gives status 1.
+    // action; afterwards standard output holds the pane (or rawOutput); an
+    // engine error goes to standard error and gives status 1, a
+    // CliUsageError status 2.
     int Run(const std::function<void()>& action);
 };
 

@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     AddScanCommand(app, session, status);
     AddOptionsCommand(app, session, status);
     AddWatchCommand(app, session, status);
+    AddRosterCommand(app, session, status);
+    AddWhoCommand(app, session, status);
 
     hl::platform::UseByteStandardStreams();
     const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "AnchorLayout.h"
 #include "BusyScope.h"
+#include "CharactersWindow.h"
 #include "CompletionPopup.h"
 #include "EnterKey.h"
 #include "ErrorBox.h"
@@ -15,15 +16,18 @@
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogScan.h"
+#include "roster/RosterTables.h"
 #include "settings/DirectoryOptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +35,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <exception>
@@ -108,6 +113,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     // Along the bottom edge, below the designed client area: the watch's
     // status.
     statusBar = new QStatusBar(this);
+    // At the status bar's right end, where it fits at every scale: the
+    // Characters window.
+    charactersButton = new QToolButton(statusBar);
+    charactersButton->setObjectName(QStringLiteral("CharactersButton"));
+    charactersButton->setText(QStringLiteral("&Characters"));
+    charactersButton->setToolTip(QStringLiteral("Every character's badges, and who still needs a badge"));
+    charactersButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    statusBar->addPermanentWidget(charactersButton);
+    PressOnEnter(*charactersButton);
     statusBar->setObjectName(QStringLiteral("StatusBar"));
     const int statusBarHeight = statusBar->sizeHint().height();
     auto* layout = new AnchorLayout(this, DesignClientSize + QSize(0, statusBarHeight));
@@ -140,6 +154,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
     watch_->UseLockWaitNotice(lockWait_);
     PressOnEnter(*watch_->watchButton);
+    watch_->onBadgeLine = [this] { ListsChanged(); };
     statusBar->addWidget(watch_->statusLabel, 1);
     layout->Place(statusBar, QRect(QPoint(0, DesignClientSize.height()), QSize(DesignClientSize.width(), statusBarHeight)),
                   AnchorLeft | AnchorRight | AnchorBottom);
@@ -157,9 +172,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     setTabOrder(badgeTypeList, watch_->watchButton);
     setTabOrder(watch_->watchButton, optionsButton);
     setTabOrder(optionsButton, scanButton);
+    setTabOrder(scanButton, charactersButton);
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
+    exportFileDialog = new QFileDialog(this, QStringLiteral("Export CSV"));
+    exportFileDialog->setObjectName(QStringLiteral("ExportDialog"));
+    exportFileDialog->setAcceptMode(QFileDialog::AcceptSave);
+    exportFileDialog->setFileMode(QFileDialog::AnyFile);
+    exportFileDialog->setDefaultSuffix(QStringLiteral("csv"));
+    exportFileDialog->setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
+    exportFileDialog->resize(FileDialogSize);
+    KeepCompletionPopupsInside(*exportFileDialog);
 
     // No smaller than every control needs, whole and apart.
     ensurePolished();
@@ -174,6 +198,24 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::ShowOptions);
     connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
     connect(watch_.get(), &WatchControl::lineShown, this, &MainWindow::WatchLineShown);
+    connect(charactersButton, &QToolButton::clicked, this, &MainWindow::ShowCharacters);
+
+    // "Export CSV…" of the listing shown: Ctrl+E, or the output pane's
+    // context menu.
+    exportAction = new QAction(QStringLiteral("Export CSV…"), this);
+    exportAction->setObjectName(QStringLiteral("ExportAction"));
+    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(exportAction);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::ExportBadgeTypeCsv);
+    outputText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(outputText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(outputText->createStandardContextMenu());
+        menu->addSeparator();
+        exportAction->setEnabled(data_ && data_->Connected());
+        menu->addAction(exportAction);
+        menu->exec(outputText->viewport()->mapToGlobal(at));
+        exportAction->setEnabled(true);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -232,6 +274,7 @@ void MainWindow::ParseChatFile()
         import.SetLockWaitNotice(&lockWait_);
         import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
+    ListsChanged();
 }
 
 void MainWindow::ScanNewChatLogs()
@@ -249,6 +292,7 @@ void MainWindow::ScanNewChatLogs()
         ChatLogScan scan(import, *pane_, settings_, directories_);
         scan.ScanNewChatLogs(progress.Callback(), &progress);
     });
+    ListsChanged();
 }
 
 void MainWindow::LoadReport()
@@ -272,6 +316,46 @@ void MainWindow::ShowOptions()
                               settings_);
         watch_->DirectoriesChanged();
     });
+}
+
+void MainWindow::ShowCharacters()
+{
+    if (!characters_) {
+        characters_ = new CharactersWindow(directories_, settings_,
+                                           [this](const std::string& path) { LoadReportFile(path); }, this);
+    } else if (!characters_->isVisible()) {
+        characters_->Refresh();
+    }
+    characters_->show();
+    characters_->raise();
+    characters_->activateWindow();
+}
+
+void MainWindow::LoadReportFile(const std::string& path)
+{
+    RunHandler([this, &path] { report_->LoadReport(path); });
+}
+
+void MainWindow::ExportBadgeTypeCsv()
+{
+    RunHandler([this] {
+        // Only what a report left to show: after an import the listings show nothing.
+        if (!data_->Connected() || badgeTypeList->currentIndex() < 0)
+            return;
+        exportFileDialog->setDirectory(DialogFolder(directories_.OutputDir));
+        exportFileDialog->selectFile(ToQString(caption_) + QStringLiteral(".csv"));
+        const std::optional<QString> file = hooks_.runFileDialog(*exportFileDialog);
+        if (!file)
+            return;
+        WriteCsvFile(ToBytes(QDir::toNativeSeparators(*file)),
+                     BadgeTypeTable(*report_, badgeTypeList->currentIndex(), caption_, *data_));
+    });
+}
+
+void MainWindow::ListsChanged()
+{
+    if (characters_ && characters_->isVisible())
+        characters_->Refresh();
 }
 
 void MainWindow::ShowBadgeType(int index)

@@ -21,10 +21,12 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QComboBox;
 class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QStatusBar;
 
 namespace hl {
@@ -33,6 +35,7 @@ class BadgeDatabase;
 
 namespace hl::gui {
 
+class CharactersWindow;
 class OptionsDialog;
 class WatchControl;
 
@@ -56,6 +59,9 @@ public:
     QFileDialog* chatFileDialog;
     QFileDialog* reportFileDialog;
     QStatusBar* statusBar;   // the watch's status, along the bottom edge
+    QToolButton* charactersButton;   // in the status bar: opens the Characters window
+    QFileDialog* exportFileDialog;   // where a badge type listing is exported to
+    QAction* exportAction;   // "Export CSV…" of the badge type listing shown
 
     const Directories& Dirs() const { return directories_; }
     // The settings store (the stored directories and the scan's keys).
@@ -67,6 +73,8 @@ public:
     DialogHooks& Hooks() { return hooks_; }
     // The Watch button, its status line and the watch it runs.
     WatchControl& Watch() { return *watch_; }
+    // The Characters window; nullptr until it is first opened.
+    CharactersWindow* Characters() const { return characters_; }
 
     // What the character report needs of the window.
     std::string Caption() const override;
@@ -87,6 +95,14 @@ public slots:
     void LoadReport();
     // "Options".
     void ShowOptions();
+    // Opens the Characters window (or brings it to the front).
+    void ShowCharacters();
+    // Load Report on a list file chosen elsewhere (the Characters window).
+    void LoadReportFile(const std::string& path);
+    // Writes what the badge type list shows for the loaded report as CSV.
+    void ExportBadgeTypeCsv();
+    // Badge lists may have changed: an open Characters window reads them again.
+    void ListsChanged();
     // A badge type chosen in the drop-down list.
     void ShowBadgeType(int index);
     // When the window is first shown: restores the stored directories.
@@ -118,6 +134,7 @@ private:
     std::string caption_;
     bool refreshDue_ = false;
     QStringList watchBadgeLines_;   // since the last refresh, shown again after it
+    CharactersWindow* characters_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
     std::unique_ptr<WatchControl> watch_;   // last: ended before what it uses goes

@@ -18,6 +18,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +67,9 @@ public:
     QAction* trayAction;        // "Notify in the system tray", checkable
 
     bool Watching() const { return watcher_ != nullptr; }
+
+    // Called after each badge the watch records (a list may have changed).
+    std::function<void()> onBadgeLine;
 
     // How a save that waits for another program's import shows it.
     void UseLockWaitNotice(LockWaitNotice& notice) { lockWaitNotice_ = &notice; }

@@ -35,6 +35,7 @@ public:
     void WatchLine(const std::string&, WatchLineKind) override {}
     void WatchStatus(const std::string&, const std::string&) override {}
     void WatchError(const std::string& message) override { ADD_FAILURE() << message; }
+    void WatchErrorCleared(const std::string&, const std::string&) override {}
 };
 
 std::string At(const std::string& text) { return "2026-01-10 20:38:50 " + text; }

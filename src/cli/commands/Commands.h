@@ -15,5 +15,7 @@ void AddMissingCommand(CLI::App& app, CliSession& session, int& status);
 void AddScanCommand(CLI::App& app, CliSession& session, int& status);
 void AddOptionsCommand(CLI::App& app, CliSession& session, int& status);
 void AddWatchCommand(CLI::App& app, CliSession& session, int& status);
+void AddRosterCommand(CLI::App& app, CliSession& session, int& status);
+void AddWhoCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

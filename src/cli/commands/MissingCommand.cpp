@@ -1,13 +1,14 @@
 // honorledger-cli missing FILE TYPE: Load Report on FILE, then choose TYPE in
 // the badge type list. Prints what the list's choice shows: the summary again
 // for "Select Badge Type", otherwise the badges of that type the character
-// lacks.
+// lacks. With --csv, the same as CSV.
 #include "commands/Commands.h"
 
 #include "CliReportHost.h"
 #include "CliSession.h"
 
 #include "badgedb/CharacterReport.h"
+#include "roster/RosterTables.h"
 
 #include <algorithm>
 
@@ -23,14 +24,19 @@ void AddMissingCommand(CLI::App& app, CliSession& session, int& status)
     cmd->add_option("TYPE", *type, "An entry of the badge type list (quote the ones with a blank)")
         ->required()
         ->check(CLI::IsMember(choices));
-    cmd->callback([&session, &status, file, type] {
+    auto csv = std::make_shared<bool>(false);
+    cmd->add_flag("--csv", *csv, "Print the listing as CSV (RFC 4180, UTF-8)");
+    cmd->callback([&session, &status, file, type, csv] {
         const auto at = std::find(BadgeTypeChoices.begin(), BadgeTypeChoices.end(), *type);
         const int index = static_cast<int>(at - BadgeTypeChoices.begin());
         status = session.Run([&] {
             CliReportHost host;
             CharacterReport report(session.data, session.pane, host);
             report.LoadReport(*file);
-            report.ShowBadgeType(index);
+            if (*csv)
+                session.rawOutput = CsvText(BadgeTypeTable(report, index, host.Caption(), session.data));
+            else
+                report.ShowBadgeType(index);
         });
     });
 }

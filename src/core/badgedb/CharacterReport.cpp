@@ -23,6 +23,17 @@ std::string ReportCaption(std::string_view path)
     return std::string(name);
 }
 
+std::optional<std::string> LookupEntryType(Query& query, const std::string& entry)
+{
+    query.SetStatement("select Type from badges where DisplayName = ?", {entry});
+    query.Open();
+    std::optional<std::string> type;
+    if (query.RowCount() != 0)
+        type = query.FieldText("Type");
+    query.Close();
+    return type;
+}
+
 CharacterReport::CharacterReport(BadgeDatabase& data, OutputPane& pane, ReportHost& host)
     : data_(data), pane_(pane), host_(host)
 {
@@ -59,22 +70,19 @@ void CharacterReport::Count(bool reportUnknown)
     for (const std::string& entry : reportList_.Entries()) {
         if (!NameFilter(entry))
             continue;
-        query.SetStatement("select Type from badges where DisplayName = ?", {entry});
-        query.Open();
-        if (query.RowCount() == 0) {
+        const std::optional<std::string> type = LookupEntryType(query, entry);
+        if (!type) {
             if (reportUnknown)
                 pane_.AppendOutputLine("ERROR: Badge " + entry + " is not in database");
-        } else {
-            ++badgeTotal_;
-            const std::string type = query.FieldText("Type");
-            for (size_t i = 0; i < SummaryTypes.size(); ++i) {
-                if (type == SummaryTypes[i].word) {
-                    ++typeCounters_[i];
-                    break;
-                }
+            continue;
+        }
+        ++badgeTotal_;
+        for (size_t i = 0; i < SummaryTypes.size(); ++i) {
+            if (*type == SummaryTypes[i].word) {
+                ++typeCounters_[i];
+                break;
             }
         }
-        query.Close();
     }
 }
 

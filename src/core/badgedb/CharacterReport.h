@@ -7,6 +7,7 @@
 #include "text/BadgeList.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace hl {
 
 class BadgeDatabase;
 class OutputPane;
+class Query;
 
 // The entries of the badge type list, by index.
 inline constexpr std::array<const char*, 16> BadgeTypeChoices = {
@@ -59,6 +61,11 @@ inline constexpr std::array<SummaryType, 14> SummaryTypes = {{
     {"PVP", " PVP "},
 }};
 
+// How the report looks up one entry of a badge list: the Type of the first
+// row whose DisplayName is `entry` (exact comparison), run on `query`;
+// nothing when no row has that display name.
+std::optional<std::string> LookupEntryType(Query& query, const std::string& entry);
+
 // The pieces of accolade notes split at "/", last piece first. Pieces are not
 // trimmed; empty pieces count; an empty text gives none.
 void SplitRequirements(std::string_view text, std::vector<std::string>& target);
@@ -67,6 +74,27 @@ void SplitRequirements(std::string_view text, std::vector<std::string>& target);
 // path after its last backslash, "/" or ":", without the text from its last
 // "." on. The same on every platform.
 std::string ReportCaption(std::string_view path);
+
+// What the listings find missing, before they are made lines.
+struct MissingBadge {
+    std::string name;
+    std::string description;
+};
+struct MissingPlace {
+    std::string zone;
+    std::string name;
+    std::string notes;
+};
+struct MissingRequirement {
+    std::string name;   // the required badge's display name, or the piece itself when unknown
+    std::string type;
+    std::string description;
+};
+struct MissingAccolade {
+    std::string name;
+    std::string description;
+    std::vector<MissingRequirement> required;   // last piece of the notes first
+};
 
 class CharacterReport {
 public:
@@ -93,6 +121,11 @@ public:
     void ListMissingOfType(const std::string& type);
     void ListMissingExploration();
     void ListMissingAccolades();
+
+    // The rows behind the listings, in the listings' order.
+    std::vector<MissingBadge> MissingOfType(const std::string& type);
+    std::vector<MissingPlace> MissingExploration();
+    std::vector<MissingAccolade> MissingAccolades();
 
     const BadgeList& ReportList() const { return reportList_; }
     int BadgeTotal() const { return badgeTotal_; }

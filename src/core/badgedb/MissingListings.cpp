@@ -51,33 +51,37 @@ void CharacterReport::ShowBadgeType(int index)
         ListMissingOfType(BadgeTypeChoices[static_cast<size_t>(index)]);
 }
 
-void CharacterReport::ListMissingOfType(const std::string& type)
+std::vector<MissingBadge> CharacterReport::MissingOfType(const std::string& type)
 {
-    std::vector<std::string> lines{ShortRule, type, ShortRule};
-
+    std::vector<MissingBadge> missing;
     Query& query = data_.badgeRows;
     query.SetStatement("select distinct DisplayName,Description,Notes from badges where Type = ?", {type});
     query.Open();
     query.First();
     while (!query.Eof()) {
         std::string name = query.FieldText("DisplayName");
-        if (Missing(name)) {
-            lines.push_back(NameIndent + name);
-            lines.push_back(DescriptionIndent + query.FieldText("Description") + ")");
-        }
+        if (Missing(name))
+            missing.push_back({std::move(name), query.FieldText("Description")});
         query.Next();
     }
     query.Close();
+    return missing;
+}
 
+void CharacterReport::ListMissingOfType(const std::string& type)
+{
+    std::vector<std::string> lines{ShortRule, type, ShortRule};
+    for (const auto& badge : MissingOfType(type)) {
+        lines.push_back(NameIndent + badge.name);
+        lines.push_back(DescriptionIndent + badge.description + ")");
+    }
     lines.emplace_back();
     pane_.AppendOutputLines(lines);
 }
 
-void CharacterReport::ListMissingExploration()
+std::vector<MissingPlace> CharacterReport::MissingExploration()
 {
-    std::vector<std::string> listing{LongRule, "Exploration Badges", LongRule};
-    std::vector<std::string> zoneLines;
-
+    std::vector<MissingPlace> missing;
     // explorationZones keeps its rows while the connection lasts; each listing walks
     // them again from the first.
     Query& zones = data_.explorationZones;
@@ -92,31 +96,38 @@ void CharacterReport::ListMissingExploration()
             "Description =?",
             {zone});
         query.Open();
-
-        zoneLines.clear();
         query.First();
         while (!query.Eof()) {
             std::string name = query.FieldText("DisplayName");
             if (Missing(name))
-                zoneLines.push_back(NameIndent + name + "\t\t" + query.FieldText("Notes"));
+                missing.push_back({zone, std::move(name), query.FieldText("Notes")});
             query.Next();
-        }
-        if (!zoneLines.empty()) {
-            listing.emplace_back();
-            listing.push_back(" " + zone);
-            listing.insert(listing.end(), zoneLines.begin(), zoneLines.end());
         }
         query.Close();
         zones.Next();
     }
+    return missing;
+}
 
+void CharacterReport::ListMissingExploration()
+{
+    std::vector<std::string> listing{LongRule, "Exploration Badges", LongRule};
+    const std::vector<MissingPlace> missing = MissingExploration();
+    for (size_t i = 0; i < missing.size(); ++i) {
+        // A zone's heading stands before its first missing badge; a zone
+        // without one shows nothing.
+        if (i == 0 || missing[i].zone != missing[i - 1].zone) {
+            listing.emplace_back();
+            listing.push_back(" " + missing[i].zone);
+        }
+        listing.push_back(NameIndent + missing[i].name + "\t\t" + missing[i].notes);
+    }
     pane_.ReplaceOutputLines(listing);
 }
 
-void CharacterReport::ListMissingAccolades()
+std::vector<MissingAccolade> CharacterReport::MissingAccolades()
 {
-    std::vector<std::string> listing{ShortRule, "Accolades", ShortRule};
-    std::vector<std::string> required;
+    std::vector<MissingAccolade> missing;
     std::vector<std::string> pieces;
 
     Query& accolades = data_.badgeRows;
@@ -130,13 +141,13 @@ void CharacterReport::ListMissingAccolades()
             accolades.Next();
             continue;
         }
-        listing.push_back(NameIndent + name);
+        MissingAccolade& accolade = missing.emplace_back();
+        accolade.name = std::move(name);
+        accolade.description = accolades.FieldText("Description");
         const std::string notes(TrimBlanks(accolades.FieldText("Notes")));
-        listing.push_back(DescriptionIndent + accolades.FieldText("Description") + ")");
 
         pieces.clear();
         SplitRequirements(notes, pieces);
-        required.clear();
         // One lookup per piece; the statement text stays the same, so it is
         // prepared once and only its value changes.
         for (const std::string& piece : pieces) {
@@ -146,20 +157,30 @@ void CharacterReport::ListMissingAccolades()
             requirement.First();
             const std::string requiredName = requirement.RowCount() == 0 ? piece : requirement.FieldText("DisplayName");
             if (Missing(requiredName))
-                required.push_back("     " + requiredName + "," + requirement.FieldText("Type") + ","
-                                   + requirement.FieldText("Description"));
+                accolade.required.push_back(
+                    {requiredName, requirement.FieldText("Type"), requirement.FieldText("Description")});
             requirement.Close();
         }
-        if (!required.empty()) {
-            listing.push_back("   Require :");
-            listing.insert(listing.end(), required.begin(), required.end());
-        }
-        listing.emplace_back();
         accolades.Next();
     }
     accolades.Close();
-    listing.emplace_back();
+    return missing;
+}
 
+void CharacterReport::ListMissingAccolades()
+{
+    std::vector<std::string> listing{ShortRule, "Accolades", ShortRule};
+    for (const auto& accolade : MissingAccolades()) {
+        listing.push_back(NameIndent + accolade.name);
+        listing.push_back(DescriptionIndent + accolade.description + ")");
+        if (!accolade.required.empty()) {
+            listing.push_back("   Require :");
+            for (const auto& required : accolade.required)
+                listing.push_back("     " + required.name + "," + required.type + "," + required.description);
+        }
+        listing.emplace_back();
+    }
+    listing.emplace_back();
     pane_.AppendOutputLines(listing);
 }
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Screenshots of the Characters window: starts the desktop program under Xvfb
+# (a 1280 x 1024 screen) with the openbox window manager in a scratch working
+# folder holding the shipped badge database and a few characters' badge
+# lists, opens the window with the main window's Alt+C, asks "who needs"
+# with completion, and saves the screen and the window in its frame.
+#
+# usage: scripts/screenshots-characters.sh [--scale N] [OUT_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scale=1
+args=("$@")
+[ "${1:-}" = --scale ] && { scale=$2; shift 2; }
+out=$(realpath -m "${1:-build/screenshots}")
+program=$root/build/src/gui/honorledger
+cli=$root/build/src/cli/honorledger-cli
+
+if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
+  [ -x "$program" ] && [ -x "$cli" ] || cmake --build build --target honorledger honorledger-cli
+  mkdir -p "$out"
+  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
+fi
+
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.2; done
+
+cp data/default.sqlite "$work/default.sqlite"
+mkdir -p "$work/Out/Alts"
+# Characters holding a share of the database's badges each (the same ones on
+# every run), two of them in a folder of their own.
+n=0
+for alt in "Night Owl:900" "Miss Fortune:420" "Alts/Ember Frost:1300" "Alts/Sky Hollow:150" "Brave River:60" \
+           "Quiet Storm:700"; do
+  n=$((n + 1))
+  sqlite3 data/default.sqlite "select distinct DisplayName from badges order by (rowid * $n * 7919) % 1997 limit ${alt##*:}" \
+    | sed 's/$/\r/' > "$work/Out/${alt%%:*}.txt"
+done
+(cd "$work" && "$cli" options --output-dir "$work/Out" >/dev/null)
+
+cd "$work"
+export QT_SCALE_FACTOR=$scale
+"$program" &
+pids+=($!)
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Honor Ledger$' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+xdotool key alt+c
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Characters$' >/dev/null 2>&1 && break; sleep 0.2; done
+cwid=$(xdotool search --onlyvisible --name '^Characters$' | head -1)
+sleep 0.5
+xdotool key alt+w; xdotool type --delay 30 "Atlas Par"; sleep 0.7; xdotool key Down Return
+sleep 1
+name=characters-$scale
+import -window root "$out/$name.png"
+left=0 right=0 top=0 bottom=0
+extents=$(xprop -id "$cwid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+[ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
+eval "$(xwininfo -id "$cwid" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }
+                                   /Width:/ { print "W=" $NF } /Height:/ { print "H=" $NF }')"
+convert "$out/$name.png" -crop "$((W + left + right))x$((H + top + bottom))+$((X - left))+$((Y - top))" +repage \
+  "$out/$name-window.png"
+echo "screenshot $out/$name-window.png: Characters window at $X,$Y size ${W}x${H}"

@@ -1,0 +1,78 @@
+// The badge database's rows as the "who needs" questions use them: a badge
+// named by its key, its display name or one of the alternate names that a
+// display name joins with " / " (such as "Lobbyist / Crooked Politician"),
+// all compared ignoring case; the zones of the Exploration badges; and the
+// closest names for a name that matches nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+class BadgeDatabase;
+
+struct CatalogBadge {
+    std::string key;
+    std::string displayName;
+    std::string type;
+    std::string description;
+    std::string notes;
+};
+
+// One badge of a zone that a character may lack, with the line that shows
+// it: for an Exploration badge as the Exploration listing shows it (name,
+// two tabs, where it is found); for a History badge its name, two tabs and
+// what to read.
+struct ZoneBadge {
+    std::string displayName;
+    std::string type;
+    std::string place;   // the Exploration badge's notes, the History badge's description
+    std::string line;
+};
+
+class BadgeCatalog {
+public:
+    // Reads every row of table badges (in the table's order). Opens the
+    // database when it is closed; throws EngineError on a database error.
+    explicit BadgeCatalog(BadgeDatabase& data);
+
+    // The distinct display names that `name` names: rows whose key, display
+    // name or one alternate name equals it ignoring case; in table order.
+    std::vector<std::string> DisplayNamesFor(std::string_view name) const;
+    // The zone, as the database spells it, that equals `name` ignoring case;
+    // empty when none does.
+    std::string ZoneNamed(std::string_view name) const;
+
+    // The Exploration badges whose zone is `zone`, then the History badges
+    // whose plaques stand in it, each display name once.
+    std::vector<ZoneBadge> ZoneBadges(const std::string& zone) const;
+
+    // Every display name, alternate name and zone once, for completion.
+    std::vector<std::string> CompletionNames() const;
+    const std::vector<std::string>& Zones() const { return zones_; }
+
+    // The names closest to `name` by edit distance ignoring case, best
+    // first, at most `count`: badge names (keys, display and alternate
+    // names) or zones.
+    std::vector<std::string> ClosestBadgeNames(std::string_view name, size_t count = 3) const;
+    std::vector<std::string> ClosestZones(std::string_view name, size_t count = 3) const;
+
+private:
+    std::vector<CatalogBadge> badges_;
+    std::vector<std::string> zones_;
+};
+
+// The alternate names that a display name joins with " / " (each trimmed);
+// a display name without " / " gives itself.
+std::vector<std::string> AlternateNames(std::string_view displayName);
+
+// Whether History notes place a plaque in `zone`: the zone at the start of
+// the notes or after ". ", followed by " (" (the plaque's coordinates).
+bool NotesPlaceInZone(std::string_view notes, std::string_view zone);
+
+// The edit distance between two texts (insert, delete, replace a byte).
+size_t EditDistance(std::string_view a, std::string_view b);
+
+} // namespace hl

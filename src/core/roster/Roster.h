@@ -1,0 +1,80 @@
+// The roster: every character that has a badge list file in the output
+// directory or below it (the files the orphan badge selector offers, in its
+// order), each list read once and each entry looked up as the character
+// report looks it up, counted by the fifteen types of the badge type list.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace hl {
+
+class BadgeDatabase;
+
+// The types of the badge type list, in its order ("Exploration" before "Event").
+inline constexpr std::array<const char*, 15> RosterTypes = {
+    "Accolade", "Accomplishment", "Achievement", "Architect", "Consignment", "Day Job",   "Defeat",   "Exploration",
+    "Event",    "Gladiator",      "History",     "Invention", "Ouroboros",  "PVP",       "Veteran"};
+
+struct RosterRow {
+    std::string name;   // as the orphan badge selector lists it
+    std::string path;   // the list file
+    // Why the list could not be read; empty when it was.
+    std::string error;
+    // Entries the database knows, per type of RosterTypes; entries of another
+    // type count in `total` only.
+    std::array<int, RosterTypes.size()> counts{};
+    int total = 0;
+    // Entries the database does not know (blank lines, "." and "Reject "
+    // entries are skipped, as the report skips them).
+    int unknown = 0;
+    std::optional<std::chrono::system_clock::time_point> lastChanged;
+    // Every entry of the list, as the numbers of their case-folded forms in
+    // the roster's name index, in list order: the badges it holds.
+    std::vector<std::uint32_t> held;
+
+    bool Readable() const { return error.empty(); }
+};
+
+// The case-folded form of every entry met in the lists, each with a number.
+struct FoldedNames {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers;
+};
+
+struct Roster {
+    std::vector<RosterRow> rows;
+    // The distinct display names of each type in the database.
+    std::array<int, RosterTypes.size()> databaseCounts{};
+
+    // The share (0 to 100) of the database's badges of type `typeIndex` that
+    // `row` holds; nothing when the database has none of that type.
+    std::optional<double> Share(const RosterRow& row, size_t typeIndex) const;
+
+    // Whether the list of `row` holds an entry equal to `displayName` ignoring case.
+    bool Holds(const RosterRow& row, std::string_view displayName) const;
+
+    std::shared_ptr<const FoldedNames> names = std::make_shared<FoldedNames>();
+};
+
+// Reads every badge list of `outputDirectory` (an empty text or a missing
+// directory gives no rows). Opens the database when it is closed. A list
+// that cannot be read is a row with its error, never a failed roster; a
+// database error is thrown as EngineError.
+Roster BuildRoster(BadgeDatabase& data, const std::string& outputDirectory);
+
+// A point in time as "YYYY-MM-DD HH:MM" in local time; empty for nothing.
+std::string LocalTimeText(const std::optional<std::chrono::system_clock::time_point>& time);
+
+} // namespace hl

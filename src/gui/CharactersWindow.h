@@ -1,0 +1,92 @@
+// The Characters window: every character with a badge list in the output
+// directory as a sortable table (name, total, a column per badge type, last
+// change), a filter on the names, and a "who needs" field that answers which
+// characters still need a badge or a zone's badges. Not modal. Activating a
+// character (double-click or Enter) loads its report in the main window. The
+// window keeps its size, its column order and its sort in the settings file,
+// in a section of its own. Errors (no badge database, an export that fails)
+// show in the answer pane.
+#pragma once
+
+#include "roster/BadgeCatalog.h"
+#include "roster/Roster.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QStringListModel;
+class QTableView;
+
+namespace hl {
+class BadgeDatabase;
+class SettingsStore;
+struct Directories;
+}
+
+namespace hl::gui {
+
+// The section of the settings file that the window keeps its state in.
+inline constexpr const char* CharactersSection = "Characters";
+
+class CharactersWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `directories` gives the output directory at each refresh; `loadReport`
+    // loads a list file's report in the main window.
+    CharactersWindow(const Directories& directories, SettingsStore& settings,
+                     std::function<void(const std::string& path)> loadReport, QWidget* parent = nullptr);
+    ~CharactersWindow() override;
+
+    QLineEdit* filterEdit;
+    QTableView* table;
+    QLineEdit* whoNeedsEdit;
+    QPlainTextEdit* answerText;
+    QPushButton* exportButton;
+
+    // Where "Export CSV..." writes (an empty text: the user cancelled).
+    // Asks with a file dialog unless a test sets it.
+    std::function<QString()> chooseCsvFile;
+
+    const Roster& CurrentRoster() const { return roster_; }
+    // The list file of the row shown at `row` of the table (after sort and filter).
+    std::string PathAt(int row) const;
+
+public slots:
+    // Reads every list again (a list changed).
+    void Refresh();
+    // Answers the "who needs" field's text.
+    void AnswerWhoNeeds();
+    // Writes the roster as CSV.
+    void ExportCsv();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Fill();
+    void Activate(const QModelIndex& index);
+    void RestoreState();
+    void SaveState();
+
+    const Directories& directories_;
+    SettingsStore& settings_;
+    std::function<void(const std::string&)> loadReport_;
+    QStandardItemModel* model_;
+    QSortFilterProxyModel* proxy_;
+    QStringListModel* completions_;
+    std::unique_ptr<BadgeDatabase> data_;   // its own connection, closed after each read
+    Roster roster_;
+    std::unique_ptr<BadgeCatalog> catalog_;
+};
+
+} // namespace hl::gui
