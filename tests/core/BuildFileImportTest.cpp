@@ -215,8 +215,17 @@ TEST_F(BuildFileImportTest, AFileThatIsNoBuildFileIsRefusedWithNothingWritten)
         EXPECT_EQ(test::SnapshotFiles(ws.Path("Out")), before);
     }
 
-    // A file that cannot be read, and a database without game ids.
-    EXPECT_THROW(BuildFileImport(data, pane, dirs).ImportFile(ws.Path("missing.txt")), EngineError);
+    // A file that is missing or a directory, and a database without game ids.
+    ws.MakeDirectory("folder.txt");
+    for (const char* name : {"missing.txt", "folder.txt"}) {
+        EXPECT_FALSE(IsBuildFile(ws.Path(name))) << name;
+        try {
+            BuildFileImport(data, pane, dirs).ImportFile(ws.Path(name));
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file " + QuotedPath(ws.Path(name)));
+        }
+    }
     ws.Write("build.txt", CrLf(Concat(BuildFileHead, ids)));
     ws.WriteBadgeDatabase({{"Lobbyist", "Lobbyist", "Exploration", "", ""}});
     try {

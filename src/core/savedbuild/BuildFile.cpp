@@ -5,6 +5,7 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 
+#include <exception>
 #include <optional>
 #include <string_view>
 
@@ -135,20 +136,35 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
 
 bool IsBuildFile(const std::string& path)
 {
+    // Only a regular file is read: a pipe or a device could block.
+    if (!RegularFileExists(path))
+        return false;
     platform::InputFile in(path);
     if (!in)
         return false;
     BuildFile file;
-    return !Parse(in, file);
+    try {
+        return !Parse(in, file);
+    } catch (const std::exception&) {
+        return false;   // a read error: the chat import reports it
+    }
 }
 
 BuildFile ReadBuildFile(const std::string& path)
 {
+    if (!RegularFileExists(path))
+        throw EngineError("Unable to open file " + QuotedPath(path));
     platform::InputFile in(path);
     if (!in)
         throw EngineError("Unable to open file " + QuotedPath(path));
     BuildFile file;
-    if (const auto fault = Parse(in, file))
+    std::optional<std::string> fault;
+    try {
+        fault = Parse(in, file);
+    } catch (const std::exception&) {
+        throw EngineError("Unable to open file " + QuotedPath(path));
+    }
+    if (fault)
         throw EngineError(QuotedPath(path) + " is not a build file saved by the game: " + *fault + ".");
     return file;
 }

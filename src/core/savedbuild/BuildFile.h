@@ -18,12 +18,13 @@ struct BuildFile {
 // Whether the file at `path` has a build file's whole shape: its first line,
 // "Character Profile:" as the next line that is not empty, and a
 // "Badges Earned:" line followed by a rule. A file that cannot be read is no
-// build file. A chat log is read no further than its first lines.
+// build file, and so is anything but a regular file (a pipe, a device, a
+// directory). A chat log is read no further than its first lines.
 bool IsBuildFile(const std::string& path);
 
 // Reads the build file at `path`. Throws EngineError "Unable to open file
-// \"PATH\"" when it cannot be read, and an error saying which part of the
-// shape is missing when it is no build file.
+// \"PATH\"" when it cannot be read or is no regular file, and an error
+// saying which part of the shape is missing when it is no build file.
 BuildFile ReadBuildFile(const std::string& path);
 
 } // namespace hl
