@@ -347,5 +347,5 @@ TEST_F(ChatLogScanTest, ACancelledScanSavesItsListsAndLeavesTheKeys)
     EXPECT_EQ(never.asked_, 2u);   // not after the last file
     EXPECT_EQ(pane.Lines().back(), "Saved badges to " + Out("Dr Who.txt"));
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nGamma Medal\r\n");
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who", "Rex"));
 }

@@ -11,6 +11,8 @@
 
 #include "support/TestWorkspace.h"
 
+#include "settings/SettingsStore.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -82,6 +84,14 @@ private slots:
     void init()
     {
         ws = std::make_unique<hl::test::TestWorkspace>();
+        // Directories a watch can follow (for the status bar's text).
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""}});
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        hl::SettingsStore store;
+        store.FindStoredValue("ChatLogDirectory")->Value = ws->Path("Logs");
+        store.FindStoredValue("OutputDirectory")->Value = ws->Path("Out");
+        store.SaveStoredValues();
         app = std::make_unique<ApplicationObjects>();
         form = app->mainWindow.get();
         form->show();
@@ -139,6 +149,9 @@ private slots:
         QTRY_COMPARE(form->size(), form->minimumSize());
         const std::string file = ws->Path("Logs/a folder whose name goes on and on/and on further still/"
                                           "chatlog 2024-03-01.txt");
+        // The status shows while Watch is ticked.
+        form->Watch().SetWatching(true);
+        QVERIFY(form->Watch().Watching());
         form->Watch().WatchStatus(file, "Night Owl");
         auto* status = qobject_cast<ElidedLabel*>(form->Watch().statusLabel);
         QVERIFY(status != nullptr);
@@ -147,7 +160,7 @@ private slots:
         QVERIFY(status->isVisible());
         // A short text whole; a long one cut in the middle, whole in the tooltip.
         QCOMPARE(status->ShownText(), status->text());
-        QVERIFY(status->toolTip().startsWith(QString::fromStdString(file).left(10)));
+        QVERIFY2(status->toolTip().startsWith(QString::fromStdString(file).left(10)), qPrintable(status->toolTip()));
         QVERIFY(status->toolTip().contains(QStringLiteral("Night Owl")));
         const QString longText = QString::fromStdString(file) + QStringLiteral(" \u2013 Night Owl");
         status->setText(longText);
@@ -161,6 +174,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(form->size(), before);
         QCOMPARE(form->minimumSize(), before);
+        form->Watch().SetWatching(false);
     }
 };
 
