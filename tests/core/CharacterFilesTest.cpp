@@ -44,8 +44,15 @@ TEST(CharacterFiles, ListsFilesFirstThenEachSubdirectoryCaseBlindAlphabetical)
 TEST(CharacterFiles, NamesInCaseBlindOrder)
 {
     test::TestWorkspace ws;
-    for (const char* name : {"zoe", "Night Owl", "Bob", "night Hawk", "alice", "Night owl", "bob two", "Zack", "_x"})
+    for (const char* name : {"zoe", "Night Owl", "Bob", "night Hawk", "alice", "bob two", "Zack", "_x"})
         ws.Write(std::string("Out/") + name + ".txt", "");
+#ifdef _WIN32
+    // Names equal but for case are one file here.
+    EXPECT_EQ(ListCharacterNames(ws.Path("Out")),
+              (V{"alice", "bob two", "Bob", "night Hawk", "Night Owl", "Zack", "zoe", "_x"}));
+#else
+    ws.Write("Out/Night owl.txt", "");
     EXPECT_EQ(ListCharacterNames(ws.Path("Out")),
               (V{"alice", "bob two", "Bob", "night Hawk", "Night Owl", "Night owl", "Zack", "zoe", "_x"}));
+#endif
 }

@@ -1,6 +1,7 @@
 #include "chatlog/ChatImport.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "badgedb/ConnectionCloser.h"
 #include "savedbuild/BuildFile.h"
 #include "savedbuild/BuildFileImport.h"
 #include "chatlog/CharacterFiles.h"
@@ -22,16 +23,6 @@
 namespace hl {
 
 namespace {
-
-// Closes the database when an import ends, normally or by an error.
-class ConnectionCloser {
-public:
-    explicit ConnectionCloser(BadgeDatabase& data) : data_(data) {}
-    ~ConnectionCloser() { data_.CloseDatabase(); }
-
-private:
-    BadgeDatabase& data_;
-};
 
 // The state of one import, from its start to its end.
 class ImportRun {

@@ -148,15 +148,22 @@ std::vector<ZoneBadge> BadgeCatalog::ZoneBadges(const std::string& zone) const
     return found;
 }
 
-std::vector<std::string> BadgeCatalog::CompletionNames() const
+void BadgeCatalog::AddBadgeNames(std::vector<std::string>& names, std::set<std::string>& seen, bool withKeys) const
 {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
     for (const auto& badge : badges_) {
         AddOnce(names, seen, badge.displayName);
         for (const auto& alternate : AlternateNames(badge.displayName))
             AddOnce(names, seen, alternate);
+        if (withKeys)
+            AddOnce(names, seen, badge.key);
     }
+}
+
+std::vector<std::string> BadgeCatalog::CompletionNames() const
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    AddBadgeNames(names, seen, /*withKeys=*/false);
     for (const auto& zone : zones_)
         AddOnce(names, seen, zone);
     return names;
@@ -166,12 +173,7 @@ std::vector<std::string> BadgeCatalog::ClosestBadgeNames(std::string_view name, 
 {
     std::vector<std::string> names;
     std::set<std::string> seen;
-    for (const auto& badge : badges_) {
-        AddOnce(names, seen, badge.displayName);
-        for (const auto& alternate : AlternateNames(badge.displayName))
-            AddOnce(names, seen, alternate);
-        AddOnce(names, seen, badge.key);
-    }
+    AddBadgeNames(names, seen, /*withKeys=*/true);
     return Closest(names, name, count);
 }
 

@@ -5,6 +5,7 @@
 // closest names for a name that matches nothing.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     std::vector<std::string> ClosestZones(std::string_view name, size_t count = 3) const;
 
 private:
+    // Each badge's display name and the names it joins (and its key), once.
+    void AddBadgeNames(std::vector<std::string>& names, std::set<std::string>& seen, bool withKeys) const;
+
     std::vector<CatalogBadge> badges_;
     std::vector<std::string> zones_;
 };

@@ -1,6 +1,7 @@
 #include "savedbuild/BuildFileImport.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "badgedb/ConnectionCloser.h"
 #include "badgedb/GameIdLookup.h"
 #include "savedbuild/BuildFile.h"
 #include "chatlog/ChatLine.h"
@@ -15,18 +16,6 @@
 namespace hl {
 
 namespace {
-
-// Closes the database when the import ends, normally or by an error.
-class ConnectionCloser {
-public:
-    explicit ConnectionCloser(BadgeDatabase& data) : data_(data) {}
-    ~ConnectionCloser() { data_.CloseDatabase(); }
-    ConnectionCloser(const ConnectionCloser&) = delete;
-    ConnectionCloser& operator=(const ConnectionCloser&) = delete;
-
-private:
-    BadgeDatabase& data_;
-};
 
 std::string AsciiLowerCase(std::string_view text)
 {
