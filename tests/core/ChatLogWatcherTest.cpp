@@ -576,8 +576,12 @@ TEST_F(ChatLogWatcherTest, AHugeAppendIsReadInLittleMemory)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(List("Night Owl"), CrLf({"Alpha Medal"}));
-    // ru_maxrss is in kilobytes: the peak grew by far less than what was appended.
+#ifndef HONORLEDGER_SANITIZED
+    // ru_maxrss is in kilobytes: the peak grew by far less than what was
+    // appended. (AddressSanitizer keeps freed blocks aside for a while, so the
+    // peak says nothing about the program there.)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+#endif
 }
 #endif
 
