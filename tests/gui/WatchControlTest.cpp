@@ -221,9 +221,14 @@ private slots:
         QCOMPARE(PaneLines().last(), QStringLiteral("Watch: The kept badges are saved to \"") + listPath + "\"");
         QCOMPARE(watch.statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
 
+#ifndef _WIN32
+        // (On Windows a folder that the watch holds open stays until the
+        // watch lets it go: it cannot be taken away under it like this.)
         // The chat log folder goes: said once, and the file is no longer named.
         const std::string kept = ws->Read(log);
-        std::filesystem::remove_all(ws->Path("Logs"));
+        std::error_code removal;
+        std::filesystem::remove_all(ws->Path("Logs"), removal);
+        QVERIFY2(!std::filesystem::exists(ws->Path("Logs")), removal.message().c_str());
         watch.TakeNewLines(true);
         watch.TakeNewLines(true);
         const QString folder = QString::fromStdString(ws->Path("Logs"));
@@ -235,6 +240,7 @@ private slots:
         watch.TakeNewLines(true);
         QCOMPARE(PaneLines().count(QStringLiteral("Watch: The chat log directory \"") + folder + QStringLiteral("\" is back")), 1);
         QCOMPARE(watch.statusLabel->text(), QStringLiteral("chatlog 2026-12-17.txt \u2013 Night Owl"));
+#endif
 
         QTest::mouseClick(watch.watchButton, Qt::LeftButton);
         QCOMPARE(PaneLines().last(), QStringLiteral("Stopped watching"));
