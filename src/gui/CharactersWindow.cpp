@@ -7,6 +7,7 @@
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
+#include "text/TextLines.h"
 
 #include <QCompleter>
 #include <QDir>
@@ -284,12 +285,10 @@ void CharactersWindow::AnswerWhoNeeds()
     } else if (const ZoneNeeds zone = WhoNeedsZone(roster_, *catalog_, name); !zone.zone.empty()) {
         lines = ZoneNeedsLines(roster_, zone);
     } else {
-        std::string closest;
-        for (const auto& candidate : catalog_->ClosestBadgeNames(name, 2))
-            closest += (closest.empty() ? "" : ", ") + candidate;
-        for (const auto& candidate : catalog_->ClosestZones(name, 1))
-            closest += ", " + candidate;
-        lines.push_back("No badge or zone is called \"" + name + "\"; closest: " + closest);
+        std::vector<std::string> closest = catalog_->ClosestBadgeNames(name, 2);
+        for (auto& zone : catalog_->ClosestZones(name, 1))
+            closest.push_back(std::move(zone));
+        lines.push_back("No badge or zone is called \"" + name + "\"; closest: " + JoinWith(closest, ", "));
     }
     QStringList text;
     for (const auto& line : lines)
@@ -349,14 +348,13 @@ void CharactersWindow::SaveState()
     for (int visual = 0; visual < header->count(); ++visual)
         order << QString::number(header->logicalIndex(visual));
     try {
-        settings_.WriteSectionSetting(CharactersSection, "Width", std::to_string(width()));
-        settings_.WriteSectionSetting(CharactersSection, "Height", std::to_string(height()));
-        settings_.WriteSectionSetting(CharactersSection, "ColumnOrder", order.join(QLatin1Char(',')).toStdString());
-        settings_.WriteSectionSetting(CharactersSection, "SortColumn",
-                                      std::to_string(header->sortIndicatorSection()));
-        settings_.WriteSectionSetting(CharactersSection, "SortOrder",
-                                      header->sortIndicatorOrder() == Qt::DescendingOrder ? "descending"
-                                                                                          : "ascending");
+        settings_.WriteSectionSettings(
+            CharactersSection,
+            {{"Width", std::to_string(width())},
+             {"Height", std::to_string(height())},
+             {"ColumnOrder", order.join(QLatin1Char(',')).toStdString()},
+             {"SortColumn", std::to_string(header->sortIndicatorSection())},
+             {"SortOrder", header->sortIndicatorOrder() == Qt::DescendingOrder ? "descending" : "ascending"}});
     } catch (const std::exception& e) {
         answerText->setPlainText(ToQString(e.what()));
     }

@@ -154,7 +154,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
     watch_->UseLockWaitNotice(lockWait_);
     PressOnEnter(*watch_->watchButton);
-    watch_->onBadgeLine = [this] { ListsChanged(); };
     statusBar->addWidget(watch_->statusLabel, 1);
     layout->Place(statusBar, QRect(QPoint(0, DesignClientSize.height()), QSize(DesignClientSize.width(), statusBarHeight)),
                   AnchorLeft | AnchorRight | AnchorBottom);
@@ -365,8 +364,10 @@ void MainWindow::ShowBadgeType(int index)
 
 void MainWindow::WatchLineShown(const QString& line, WatchLineKind kind)
 {
-    if (kind == WatchLineKind::Badge)
+    if (kind == WatchLineKind::Badge) {
         watchBadgeLines_ << line;
+        ListsChanged();
+    }
     if (kind == WatchLineKind::Login || kind == WatchLineKind::Following || refreshDue_)
         return;
     refreshDue_ = true;

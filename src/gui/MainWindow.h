@@ -110,7 +110,8 @@ public slots:
     // When the window closes: saves the stored directories.
     void SaveDirectories();
 
-    // The watch added `line` to the pane: the report on show is shown again
+    // The watch added `line` to the pane: after a badge an open Characters
+    // window reads the lists again, and the report on show is shown again
     // when its list changed, once the watch's batch of lines is done.
     void WatchLineShown(const QString& line, hl::WatchLineKind kind);
 

@@ -208,8 +208,6 @@ void WatchControl::WatchLine(const std::string& line, WatchLineKind kind)
     }
     SayLine(line);
     emit lineShown(ToQString(line), kind);
-    if (kind == WatchLineKind::Badge && onBadgeLine)
-        onBadgeLine();
     if (kind != WatchLineKind::Badge || !trayAction->isChecked() || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     if (!tray_) {

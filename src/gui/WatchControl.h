@@ -1,12 +1,13 @@
 // The main window's Watch control: a checkable "Watch" button between the
 // badge type list and "Options" that follows the chat log directory while the
 // game is played, a status line (in the window's status bar) naming the
-// watched file and the current character, a line in the output pane for each login and each new badge,
-// and, when chosen in the button's context menu, a system tray notification
-// for each new badge. Whether Watch is ticked, and whether notifications are
-// wanted, are kept in "honorledger.ini" in a section of their own. A problem
-// of the watch is one line in the pane when it begins and one when it is
-// over, and stands in the status line meanwhile.
+// watched file and the current character, a line in the output pane for each
+// login and each new badge, and, when chosen in the button's context menu, a
+// system tray notification for each new badge. Whether Watch is ticked, and
+// whether notifications are wanted, are kept in "honorledger.ini" in a
+// section of their own. A problem of the watch is one line in the pane when
+// it begins and one when it is over, and stands in the status line
+// meanwhile.
 //
 // A thread waits for the directory to change; the reading, importing and
 // saving run on the window's thread, between the window's other handlers, so
@@ -18,7 +19,6 @@
 #include <QObject>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,9 +67,6 @@ public:
     QAction* trayAction;        // "Notify in the system tray", checkable
 
     bool Watching() const { return watcher_ != nullptr; }
-
-    // Called after each badge the watch records (a list may have changed).
-    std::function<void()> onBadgeLine;
 
     // How a save that waits for another program's import shows it.
     void UseLockWaitNotice(LockWaitNotice& notice) { lockWaitNotice_ = &notice; }

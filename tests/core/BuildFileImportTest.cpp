@@ -149,7 +149,7 @@ TEST_F(BuildFileImportTest, KnownIdsAddTheirDisplayNamesToTheListOfALoginOfThatN
         SCOPED_TRACE(tc.what);
         ws.Write("Out/Mr ONeil-Smith.txt", "Lobbyist / Crooked Politician\r\nZeta\r\n");
         ws.Write("Mr O'Neil-Smith.txt", tc.bytes);
-        ASSERT_TRUE(IsBuildFile(ws.Path("Mr O'Neil-Smith.txt")));
+        ASSERT_TRUE(ReadIfBuildFile(ws.Path("Mr O'Neil-Smith.txt")).has_value());
 
         pane.AppendOutputLine("old content");
         ChatImport import(data, pane, chooser, dirs);
@@ -204,7 +204,7 @@ TEST_F(BuildFileImportTest, AFileThatIsNoBuildFileIsRefusedWithNothingWritten)
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.fault);
         ws.Write("build.txt", CrLf(tc.lines));
-        EXPECT_FALSE(IsBuildFile(ws.Path("build.txt")));
+        EXPECT_FALSE(ReadIfBuildFile(ws.Path("build.txt")).has_value());
         try {
             BuildFileImport(data, pane, dirs).ImportFile(ws.Path("build.txt"));
             ADD_FAILURE() << "no error";
@@ -218,7 +218,7 @@ TEST_F(BuildFileImportTest, AFileThatIsNoBuildFileIsRefusedWithNothingWritten)
     // A file that is missing or a directory, and a database without game ids.
     ws.MakeDirectory("folder.txt");
     for (const char* name : {"missing.txt", "folder.txt"}) {
-        EXPECT_FALSE(IsBuildFile(ws.Path(name))) << name;
+        EXPECT_FALSE(ReadIfBuildFile(ws.Path(name)).has_value()) << name;
         try {
             BuildFileImport(data, pane, dirs).ImportFile(ws.Path(name));
             ADD_FAILURE() << "no error for " << name;
@@ -255,7 +255,7 @@ TEST_F(BuildFileImportTest, AChatLogWithBuildFileLinesStaysAChatLog)
         SCOPED_TRACE(log.front());
         ws.Write("chat.txt", CrLf(log));
         ws.Write("Out/Rex.txt", "");
-        EXPECT_FALSE(IsBuildFile(ws.Path("chat.txt")));
+        EXPECT_FALSE(ReadIfBuildFile(ws.Path("chat.txt")).has_value());
         ChatImport import(data, pane, chooser, dirs);
         import.ParseChatFile(ws.Path("chat.txt"));
         EXPECT_EQ(pane.Lines(), (V{"Starting badges for Rex", "Lobbyist"}));

@@ -3,10 +3,10 @@
 // zone, and tables as CSV.
 #include "badgedb/BadgeDatabase.h"
 #include "roster/BadgeCatalog.h"
-#include "roster/Csv.h"
 #include "roster/Roster.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
+#include "text/Csv.h"
 #include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"
 

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "settings/SettingsStore.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -58,6 +60,14 @@ QWidget* NextInFocusChain(QWidget* w)
     while (next->focusPolicy() == Qt::NoFocus)
         next = next->nextInFocusChain();
     return next;
+}
+
+void StoreDirectories(const std::string& chatLog, const std::string& output)
+{
+    SettingsStore store;
+    store.FindStoredValue("ChatLogDirectory")->Value = chatLog;
+    store.FindStoredValue("OutputDirectory")->Value = output;
+    store.SaveStoredValues();
 }
 
 } // namespace hl::gui::test

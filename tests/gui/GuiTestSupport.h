@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QAbstractButton;
 class QFileDialog;
@@ -61,5 +62,9 @@ QString ExpectedErrorText(const QString& message);
 
 // The next widget after `w` that takes focus by Tab.
 QWidget* NextInFocusChain(QWidget* w);
+
+// Stores the chat log and output directories in the settings file of the
+// working folder, as Options and closing the program would.
+void StoreDirectories(const std::string& chatLog, const std::string& output);
 
 } // namespace hl::gui::test

@@ -6,12 +6,11 @@
 // elided in the status bar with the whole text as its tooltip.
 #include "ApplicationObjects.h"
 #include "ElidedLabel.h"
+#include "GuiTestSupport.h"
 #include "MainWindow.h"
 #include "WatchControl.h"
 
 #include "support/TestWorkspace.h"
-
-#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,10 +87,7 @@ private slots:
         ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""}});
         ws->MakeDirectory("Logs");
         ws->MakeDirectory("Out");
-        hl::SettingsStore store;
-        store.FindStoredValue("ChatLogDirectory")->Value = ws->Path("Logs");
-        store.FindStoredValue("OutputDirectory")->Value = ws->Path("Out");
-        store.SaveStoredValues();
+        hl::gui::test::StoreDirectories(ws->Path("Logs"), ws->Path("Out"));
         app = std::make_unique<ApplicationObjects>();
         form = app->mainWindow.get();
         form->show();

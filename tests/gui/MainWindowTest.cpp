@@ -43,6 +43,7 @@ using hl::gui::test::Click;
 using hl::gui::test::ExpectedErrorText;
 using hl::gui::test::FileChoice;
 using hl::gui::test::ModalScript;
+using hl::gui::test::StoreDirectories;
 using hl::gui::test::NextInFocusChain;
 using hl::gui::test::ShowForInput;
 using hl::test::ChatLine;
@@ -153,14 +154,6 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(form->Dirs().ChatLogDir, chatLog);
         QCOMPARE(form->Dirs().OutputDir, output);
-    }
-
-    static void StoreDirectories(const std::string& chatLog, const std::string& output)
-    {
-        hl::SettingsStore store;
-        store.FindStoredValue("ChatLogDirectory")->Value = chatLog;
-        store.FindStoredValue("OutputDirectory")->Value = output;
-        store.SaveStoredValues();
     }
 
     static std::pair<std::string, std::string> StoredDirectories()

@@ -82,10 +82,7 @@ private slots:
                                 {"Beta", "Beta Medal", "Exploration", "Atlas Park", ""}});
         ws->MakeDirectory("Logs");
         ws->MakeDirectory("Out");
-        hl::SettingsStore store;
-        store.FindStoredValue("ChatLogDirectory")->Value = ws->Path("Logs");
-        store.FindStoredValue("OutputDirectory")->Value = ws->Path("Out");
-        store.SaveStoredValues();
+        hl::gui::test::StoreDirectories(ws->Path("Logs"), ws->Path("Out"));
         script = ModalScript();
     }
 

@@ -11,6 +11,7 @@
 #include "roster/Roster.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 
@@ -71,14 +72,6 @@ std::vector<std::string> RosterLines(const Roster& roster)
     return lines;
 }
 
-std::string Listed(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const auto& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
 } // namespace
 
 void AddRosterCommand(CLI::App& app, CliSession& session, int& status)
@@ -113,7 +106,7 @@ void AddWhoCommand(CLI::App& app, CliSession& session, int& status)
             if (*zone) {
                 if (catalog.ZoneNamed(*name).empty())
                     throw CliUsageError("Unknown zone \"" + *name + "\"; closest: "
-                                        + Listed(catalog.ClosestZones(*name)));
+                                        + JoinWith(catalog.ClosestZones(*name), ", "));
                 const Roster roster = BuildRoster(session.data, session.directories.OutputDir);
                 const ZoneNeeds answer = WhoNeedsZone(roster, catalog, *name);
                 if (*csv)
@@ -124,7 +117,7 @@ void AddWhoCommand(CLI::App& app, CliSession& session, int& status)
             }
             if (catalog.DisplayNamesFor(*name).empty())
                 throw CliUsageError("Unknown badge \"" + *name + "\"; closest: "
-                                    + Listed(catalog.ClosestBadgeNames(*name)));
+                                    + JoinWith(catalog.ClosestBadgeNames(*name), ", "));
             const Roster roster = BuildRoster(session.data, session.directories.OutputDir);
             const auto answers = WhoNeedsBadge(roster, catalog, *name);
             if (*csv)

@@ -23,6 +23,9 @@ inline constexpr std::array<const char*, 16> BadgeTypeChoices = {
     "Select Badge Type", "Accolade", "Accomplishment", "Achievement", "Architect", "Consignment",
     "Day Job",           "Defeat",   "Exploration",    "Event",       "Gladiator", "History",
     "Invention",         "Ouroboros", "PVP",           "Veteran"};
+// The entries of the badge type list that have listings of their own.
+inline constexpr int AccoladeChoice = 1;
+inline constexpr int ExplorationChoice = 8;
 
 // What the report needs of the window that shows it.
 class ReportHost {
@@ -65,6 +68,10 @@ inline constexpr std::array<SummaryType, 14> SummaryTypes = {{
 // row whose DisplayName is `entry` (exact comparison), run on `query`;
 // nothing when no row has that display name.
 std::optional<std::string> LookupEntryType(Query& query, const std::string& entry);
+
+// A missing badge as a listing of places shows it: its name indented, two
+// tabs, then where it is found.
+std::string MissingPlaceLine(std::string_view name, std::string_view place);
 
 // The pieces of accolade notes split at "/", last piece first. Pieces are not
 // trimmed; empty pieces count; an empty text gives none.

@@ -3,14 +3,15 @@
 // ignored; Badge, a key of the badge table).
 #pragma once
 
+#include "badgedb/Query.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace hl {
+
+class BadgeDatabase;
 
 class GameIdLookup {
 public:
@@ -19,20 +20,17 @@ public:
         std::string displayName;   // its display name: the first row of the badge table with that name
     };
 
-    // Prepares the lookup on `db`, which must stay open while this lives.
-    // Throws EngineError when the database has no game ids to look up.
-    explicit GameIdLookup(sqlite3* db);
-    ~GameIdLookup();
-    GameIdLookup(const GameIdLookup&) = delete;
-    GameIdLookup& operator=(const GameIdLookup&) = delete;
+    // Prepares the lookup on the connected `data`, which must stay connected
+    // while this lives. Throws EngineError when the database has no game ids
+    // to look up.
+    explicit GameIdLookup(BadgeDatabase& data);
 
     // The badge of `gameId`, letter case ignored; nothing when the id is
     // unknown or names no row of the badge table.
     std::optional<Badge> Find(std::string_view gameId);
 
 private:
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
+    Query query_;
 };
 
 } // namespace hl

@@ -34,6 +34,11 @@ void SplitRequirements(std::string_view text, std::vector<std::string>& target)
     target.emplace_back(text.substr(0, end));
 }
 
+std::string MissingPlaceLine(std::string_view name, std::string_view place)
+{
+    return NameIndent + std::string(name) + "\t\t" + std::string(place);
+}
+
 void CharacterReport::ShowBadgeType(int index)
 {
     if (!data_.Connected())
@@ -43,9 +48,9 @@ void CharacterReport::ShowBadgeType(int index)
     pane_.ClearOutput();
     if (index < 1)
         ShowSummary();
-    else if (index == 8)
+    else if (index == ExplorationChoice)
         ListMissingExploration();
-    else if (index == 1)
+    else if (index == AccoladeChoice)
         ListMissingAccolades();
     else
         ListMissingOfType(BadgeTypeChoices[static_cast<size_t>(index)]);
@@ -120,7 +125,7 @@ void CharacterReport::ListMissingExploration()
             listing.emplace_back();
             listing.push_back(" " + missing[i].zone);
         }
-        listing.push_back(NameIndent + missing[i].name + "\t\t" + missing[i].notes);
+        listing.push_back(MissingPlaceLine(missing[i].name, missing[i].notes));
     }
     pane_.ReplaceOutputLines(listing);
 }

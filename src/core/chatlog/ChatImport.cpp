@@ -221,10 +221,10 @@ void ChatImport::ParseChatFile(const std::string& fileName)
 {
     // A character's build save file brings in the whole list; any other file
     // is read as a chat log.
-    if (IsBuildFile(fileName)) {
+    if (const std::optional<BuildFile> build = ReadIfBuildFile(fileName)) {
         BuildFileImport buildFile(data_, pane_, directories_);
         buildFile.SetLockWaitNotice(notice_);
-        buildFile.ImportFile(fileName);
+        buildFile.Import(*build);
         return;
     }
     pane_.ClearOutput();

@@ -3,6 +3,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogFiles.h"
 #include "chatlog/LogDate.h"
+#include "chatlog/ScanPosition.h"
 #include "host/CancelRequest.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
@@ -10,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 
+#include <utility>
 #include <vector>
 
 namespace hl {
@@ -50,19 +52,15 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
     // are read, so that two scans never import the same files at once), one
     // database connection, and each changed list written once at the end.
     import_.RunAction([&] {
-        LogDate storedDate;
-        storedDate.Year = LowSixteenBits(settings_.ReadIntegerSetting("lastyear", 2000));
-        storedDate.Month = LowSixteenBits(settings_.ReadIntegerSetting("lastmonth", 1));
-        storedDate.Day = LowSixteenBits(settings_.ReadIntegerSetting("lastday", 1));
-        std::string hero = settings_.ReadStringSetting("lasthero", "");
-        const std::string startHero = settings_.ReadStringSetting("starthero", "");
+        const ScanPosition stored = ReadScanPosition(settings_);
+        std::string hero = stored.hero;
 
-        LogDate fileDate = storedDate;
+        LogDate fileDate = stored.date;
         const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
-        const size_t readLast = LastFileOfDate(files, storedDate);
+        const size_t readLast = LastFileOfDate(files, stored.date);
         // The character the last file started with (none when it was not
         // read; as read when there is no file).
-        std::string lastFileStart = startHero;
+        std::string lastFileStart = stored.startHero;
 
         bool cancelled = false;
         ScanProgress state;
@@ -79,10 +77,9 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
             fileDate = LogDateFromPath(file.path);
             // The file that the previous scan read last is read again as that
             // scan started it; another of its day starts with no character.
-            if (storedDate == fileDate)
-                hero = i == readLast ? startHero : std::string();
+            hero = FileStartHero(stored, fileDate, i == readLast, std::move(hero));
             lastFileStart.clear();
-            if (storedDate <= fileDate) {
+            if (stored.date <= fileDate) {
                 if (last)
                     lastFileStart = hero;
                 // The game may be writing the last file still: a half-written
@@ -109,13 +106,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
             pane_.AppendOutputLine(ScanCancelledLine);
             return;
         }
-        // The keys go to the file in one rewrite, so that the stored
-        // position is never half new.
-        settings_.WriteSettings({{"lastyear", std::to_string(fileDate.Year)},
-                                 {"lastmonth", std::to_string(fileDate.Month)},
-                                 {"lastday", std::to_string(fileDate.Day)},
-                                 {"lasthero", hero},
-                                 {"starthero", lastFileStart}});
+        WriteScanPosition(settings_, {fileDate, hero, lastFileStart});
     });
 }
 

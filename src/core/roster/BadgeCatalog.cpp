@@ -1,6 +1,7 @@
 #include "roster/BadgeCatalog.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "badgedb/CharacterReport.h"
 #include "text/BadgeList.h"
 #include "text/TextLines.h"
 
@@ -139,12 +140,11 @@ std::vector<ZoneBadge> BadgeCatalog::ZoneBadges(const std::string& zone) const
     std::set<std::string> seen;
     for (const auto& badge : badges_)
         if (badge.type == "Exploration" && badge.description == zone && seen.insert(badge.displayName).second)
-            found.push_back(
-                {badge.displayName, badge.type, badge.notes, "  " + badge.displayName + "\t\t" + badge.notes});
+            found.push_back({badge.displayName, badge.type, badge.notes, MissingPlaceLine(badge.displayName, badge.notes)});
     for (const auto& badge : badges_)
         if (badge.type == "History" && NotesPlaceInZone(badge.notes, zone) && seen.insert(badge.displayName).second)
             found.push_back({badge.displayName, badge.type, badge.description,
-                             "  " + badge.displayName + "\t\t" + badge.description});
+                             MissingPlaceLine(badge.displayName, badge.description)});
     return found;
 }
 

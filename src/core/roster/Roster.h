@@ -4,12 +4,15 @@
 // report looks it up, counted by the fifteen types of the badge type list.
 #pragma once
 
+#include "badgedb/CharacterReport.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,10 +22,10 @@ namespace hl {
 
 class BadgeDatabase;
 
-// The types of the badge type list, in its order ("Exploration" before "Event").
-inline constexpr std::array<const char*, 15> RosterTypes = {
-    "Accolade", "Accomplishment", "Achievement", "Architect", "Consignment", "Day Job",   "Defeat",   "Exploration",
-    "Event",    "Gladiator",      "History",     "Invention", "Ouroboros",  "PVP",       "Veteran"};
+// The types of the badge type list, in its order ("Exploration" before
+// "Event"): its entries after "Select Badge Type".
+inline constexpr std::span<const char* const, BadgeTypeChoices.size() - 1> RosterTypes{BadgeTypeChoices.data() + 1,
+                                                                                      BadgeTypeChoices.size() - 1};
 
 struct RosterRow {
     std::string name;   // as the orphan badge selector lists it

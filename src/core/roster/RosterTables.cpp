@@ -90,11 +90,11 @@ CsvTable BadgeTypeTable(CharacterReport& report, int index, const std::string& c
     if (index < 1)
         return ReportTable(report, character, data);
     CsvTable table;
-    if (index == 8) {
+    if (index == ExplorationChoice) {
         table.header = {"Character", "Zone", "Badge", "Place"};
         for (auto& place : report.MissingExploration())
             table.rows.push_back({character, place.zone, place.name, place.notes});
-    } else if (index == 1) {
+    } else if (index == AccoladeChoice) {
         table.header = {"Character", "Accolade", "Description", "Still required"};
         for (auto& accolade : report.MissingAccolades()) {
             std::string required;

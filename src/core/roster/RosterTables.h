@@ -2,9 +2,9 @@
 // type listings as tables for spreadsheets.
 #pragma once
 
-#include "roster/Csv.h"
 #include "roster/Roster.h"
 #include "roster/WhoNeeds.h"
+#include "text/Csv.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "roster/WhoNeeds.h"
 
 #include "text/BadgeList.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <numeric>
@@ -11,13 +12,12 @@ namespace {
 
 std::string NamesOf(const Roster& roster, const std::vector<size_t>& rows)
 {
-    std::string names;
-    for (size_t row : rows) {
-        if (!names.empty())
-            names += ", ";
-        names += roster.rows[row].name;
-    }
-    return names.empty() ? "nobody" : names;
+    if (rows.empty())
+        return "nobody";
+    std::vector<std::string> names;
+    for (size_t row : rows)
+        names.push_back(roster.rows[row].name);
+    return JoinWith(names, ", ");
 }
 
 // The roster's row indexes by character name, ignoring case (rows of one
@@ -39,9 +39,10 @@ std::vector<size_t> ByName(const Roster& roster)
 std::vector<BadgeHolders> WhoNeedsBadge(const Roster& roster, const BadgeCatalog& catalog, std::string_view name)
 {
     std::vector<BadgeHolders> answers;
+    const std::vector<size_t> byName = ByName(roster);
     for (auto& displayName : catalog.DisplayNamesFor(name)) {
         BadgeHolders& answer = answers.emplace_back();
-        for (size_t i : ByName(roster)) {
+        for (size_t i : byName) {
             const RosterRow& row = roster.rows[i];
             if (!row.Readable())
                 answer.unreadable.push_back(i);

@@ -134,20 +134,22 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
 
 } // namespace
 
-bool IsBuildFile(const std::string& path)
+std::optional<BuildFile> ReadIfBuildFile(const std::string& path)
 {
     // Only a regular file is read: a pipe or a device could block.
     if (!RegularFileExists(path))
-        return false;
+        return std::nullopt;
     platform::InputFile in(path);
     if (!in)
-        return false;
+        return std::nullopt;
     BuildFile file;
     try {
-        return !Parse(in, file);
+        if (Parse(in, file))
+            return std::nullopt;
     } catch (const std::exception&) {
-        return false;   // a read error: the chat import reports it
+        return std::nullopt;   // a read error: the chat import reports it
     }
+    return file;
 }
 
 BuildFile ReadBuildFile(const std::string& path)

@@ -5,6 +5,7 @@
 // or LF; the file may begin with a UTF-8 byte-order mark.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,13 @@ struct BuildFile {
     std::vector<std::string> gameIds;   // in file order, trimmed, empty lines left out
 };
 
-// Whether the file at `path` has a build file's whole shape: its first line,
-// "Character Profile:" as the next line that is not empty, and a
-// "Badges Earned:" line followed by a rule. A file that cannot be read is no
-// build file, and so is anything but a regular file (a pipe, a device, a
-// directory). A chat log is read no further than its first lines.
-bool IsBuildFile(const std::string& path);
+// The build file at `path`, when the file has a build file's whole shape:
+// its first line, "Character Profile:" as the next line that is not empty,
+// and a "Badges Earned:" line followed by a rule; nothing otherwise. A file
+// that cannot be read is no build file, and so is anything but a regular
+// file (a pipe, a device, a directory). A chat log is read no further than
+// its first lines.
+std::optional<BuildFile> ReadIfBuildFile(const std::string& path);
 
 // Reads the build file at `path`. Throws EngineError "Unable to open file
 // \"PATH\"" when it cannot be read or is no regular file, and an error

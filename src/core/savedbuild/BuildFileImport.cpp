@@ -8,25 +8,13 @@
 #include "chatlog/ImportedLists.h"
 #include "host/Directories.h"
 #include "host/OutputPane.h"
+#include "text/BadgeList.h"
 #include "text/WriterLock.h"
 
 #include <unordered_set>
 #include <vector>
 
 namespace hl {
-
-namespace {
-
-std::string AsciiLowerCase(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-} // namespace
 
 BuildFileImport::BuildFileImport(BadgeDatabase& data, OutputPane& pane, const Directories& directories)
     : data_(data), pane_(pane), directories_(directories)
@@ -36,12 +24,16 @@ BuildFileImport::BuildFileImport(BadgeDatabase& data, OutputPane& pane, const Di
 void BuildFileImport::ImportFile(const std::string& fileName)
 {
     pane_.ClearOutput();
-    const BuildFile file = ReadBuildFile(fileName);
+    Import(ReadBuildFile(fileName));
+}
 
+void BuildFileImport::Import(const BuildFile& file)
+{
+    pane_.ClearOutput();
     WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
     data_.OpenDatabase();
     ConnectionCloser closer(data_);
-    GameIdLookup gameIds(data_.Handle());
+    GameIdLookup gameIds(data_);
 
     ImportedLists lists;
     lists.BeginAction();
@@ -51,14 +43,14 @@ void BuildFileImport::ImportFile(const std::string& fileName)
     std::vector<std::string> log{"Starting badges for " + file.name};
     size_t added = 0;
     size_t unknown = 0;
-    std::unordered_set<std::string> namedUnknown;   // in ASCII lower case: the ids are ASCII words
+    std::unordered_set<std::string> namedUnknown;   // case-folded
     for (const auto& id : file.gameIds) {
         if (auto badge = gameIds.Find(id)) {
             added += listFile.list.Add(badge->displayName);
             log.push_back(std::move(badge->badge));
         } else {
             ++unknown;
-            if (namedUnknown.insert(AsciiLowerCase(id)).second)
+            if (namedUnknown.insert(FoldCase(id)).second)
                 log.push_back("Unknown game badge id \"" + id + "\"");
         }
     }

@@ -12,6 +12,7 @@ namespace hl {
 class BadgeDatabase;
 class LockWaitNotice;
 class OutputPane;
+struct BuildFile;
 struct Directories;
 
 class BuildFileImport {
@@ -25,6 +26,8 @@ public:
     // A file that is no build file is refused with an EngineError before
     // anything is written.
     void ImportFile(const std::string& fileName);
+    // The same for a build file read already.
+    void Import(const BuildFile& file);
 
     // Whom to tell that the import waits for another one (none: it waits
     // silently).

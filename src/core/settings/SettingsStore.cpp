@@ -172,13 +172,24 @@ std::string SettingsStore::ReadSectionSetting(std::string_view section, std::str
 
 void SettingsStore::WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value)
 {
+    WriteSectionSettings(section, {{std::string(key), std::string(value)}});
+}
+
+void SettingsStore::WriteSectionSettings(std::string_view section,
+                                         const std::vector<std::pair<std::string, std::string>>& keysAndValues)
+{
     WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
-    const std::string* old = image.Find(section, key);
-    if (old && *old == value)
-        return;
-    image.Set(section, key, value);
-    RewriteSettingsFile(image);
+    bool changed = false;
+    for (const auto& [key, value] : keysAndValues) {
+        const std::string* old = image.Find(section, key);
+        if (old && *old == value)
+            continue;
+        image.Set(section, key, value);
+        changed = true;
+    }
+    if (changed)
+        RewriteSettingsFile(image);
 }
 
 } // namespace hl

@@ -59,6 +59,10 @@ public:
     std::string ReadSectionSetting(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const;
     void WriteSectionSetting(std::string_view section, std::string_view key, std::string_view value);
+    // Several settings of such a section in one rewrite of the file (none
+    // when it holds every value already).
+    void WriteSectionSettings(std::string_view section,
+                              const std::vector<std::pair<std::string, std::string>>& keysAndValues);
 
 private:
     std::vector<StoredValue> storedValues_;

@@ -241,6 +241,17 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+std::string JoinWith(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
 std::string JoinWithCrLf(const std::vector<std::string>& lines)
 {
     size_t size = 0;

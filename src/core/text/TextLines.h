@@ -55,6 +55,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // Every line followed by CR LF.
 std::string JoinWithCrLf(const std::vector<std::string>& lines);
+// The parts with `separator` between each two ("a, b, c" for ", ").
+std::string JoinWith(const std::vector<std::string>& parts, std::string_view separator);
 
 // Removes every byte of value 0 to 32 from both ends.
 std::string_view TrimBlanks(std::string_view text);

@@ -3,6 +3,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogFiles.h"
+#include "chatlog/ScanPosition.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
@@ -32,15 +33,6 @@ const std::string ChatLogDirectoryPlace;
 bool SameFields(const LogDate& a, const LogDate& b)
 {
     return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
-}
-
-LogDate StoredScanDate(const SettingsStore& settings)
-{
-    LogDate date;
-    date.Year = LowSixteenBits(settings.ReadIntegerSetting("lastyear", 2000));
-    date.Month = LowSixteenBits(settings.ReadIntegerSetting("lastmonth", 1));
-    date.Day = LowSixteenBits(settings.ReadIntegerSetting("lastday", 1));
-    return date;
 }
 
 } // namespace
@@ -86,14 +78,13 @@ void ChatLogWatcher::Start()
 
 void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
 {
-    const LogDate stored = StoredScanDate(settings_);
-    std::string hero = settings_.ReadStringSetting("lasthero", "");
+    const ScanPosition stored = ReadScanPosition(settings_);
+    std::string hero = stored.hero;
     // The file the scan or watcher before read last starts again as it
     // started then (a character carried over midnight included).
-    const std::string startHero = settings_.ReadStringSetting("starthero", "");
     size_t readLast = files.size();
     for (size_t i = 0; i < files.size(); ++i)
-        if (SameFields(files[i].date, stored))
+        if (SameFields(files[i].date, stored.date))
             readLast = i;
     LinesPane scratch;
     NoOrphanOffers noOffers;
@@ -101,9 +92,8 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
     import.SetLockWaitNotice(notice_);
     for (size_t i = 0; i + 1 < files.size(); ++i) {
         const ChatLogName& file = files[i];
-        if (stored == file.date)
-            hero = i == readLast ? startHero : std::string();
-        if (stored <= file.date) {
+        hero = FileStartHero(stored, file.date, i == readLast, std::move(hero));
+        if (stored.date <= file.date) {
             hero = import.ParseChatLog(file.path, hero, /*offerOrphans=*/false);
             host_.WatchLine("Read in " + file.path, WatchLineKind::Notice);
         }
@@ -112,10 +102,10 @@ void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
     // The newest file is read from its start as the scan would: with the
     // carried character when it is newer than the stored date, as it was
     // started before when it is of that date, else from no character.
-    if (!(stored <= newest.date))
+    if (stored.date <= newest.date)
+        hero = FileStartHero(stored, newest.date, files.size() - 1 == readLast, std::move(hero));
+    else
         hero.clear();
-    else if (stored == newest.date)
-        hero = files.size() - 1 == readLast ? startHero : std::string();
     Follow(newest, hero);
 }
 
@@ -232,17 +222,12 @@ void ChatLogWatcher::StoreScanPosition()
     if (storedPosition_ && SameFields(storedPosition_->date, date) && storedPosition_->hero == hero
         && storedPosition_->startHero == startHero)
         return;
-    const std::string storedHero = settings_.ReadStringSetting("lasthero", "");
+    const ScanPosition stored = ReadScanPosition(settings_);
     // No character (none logged in yet) never makes the settings forget one.
-    const std::string heroToStore = hero.empty() ? storedHero : hero;
-    if (!SameFields(StoredScanDate(settings_), date) || storedHero != heroToStore
-        || settings_.ReadStringSetting("starthero", "") != startHero)
-        settings_.WriteSettings({{"lastyear", std::to_string(date.Year)},
-                                 {"lastmonth", std::to_string(date.Month)},
-                                 {"lastday", std::to_string(date.Day)},
-                                 {"lasthero", heroToStore},
-                                 {"starthero", startHero}});
-    storedPosition_ = StoredPosition{date, hero, startHero};
+    const std::string heroToStore = hero.empty() ? stored.hero : hero;
+    if (!SameFields(stored.date, date) || stored.hero != heroToStore || stored.startHero != startHero)
+        WriteScanPosition(settings_, {date, heroToStore, startHero});
+    storedPosition_ = ScanPosition{date, hero, startHero};
 }
 
 std::string ChatLogWatcher::WatchedFile() const { return followed_ ? followed_->name.path : std::string(); }

@@ -20,6 +20,7 @@
 #include "watch/LiveImport.h"
 #include "watch/WatchProblems.h"
 #include "chatlog/LogDate.h"
+#include "chatlog/ScanPosition.h"
 #include "host/Directories.h"
 
 #include <memory>
@@ -104,14 +105,9 @@ private:
     std::string announcedFile_;   // the file the last "Watching" line named
     bool directoryMissing_ = false;
     std::optional<std::pair<std::string, std::string>> reportedStatus_;
-    // The scan date, character and the followed file's starting character
-    // this watcher last found in, or wrote to, the settings file.
-    struct StoredPosition {
-        LogDate date;
-        std::string hero;
-        std::string startHero;
-    };
-    std::optional<StoredPosition> storedPosition_;
+    // The position this watcher last found in, or wrote to, the settings
+    // file (its hero as current then, empty or not).
+    std::optional<ScanPosition> storedPosition_;
 };
 
 } // namespace hl

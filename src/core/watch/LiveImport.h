@@ -62,8 +62,6 @@ public:
 
     // Whether lines were taken since the last Save, or badges are held.
     bool Pending() const { return currentUnread_ || !touched_.empty() || !report_.empty() || !held_.empty(); }
-    // Whether badges are held for lists that could not be written.
-    bool Holding() const { return !held_.empty(); }
 
     // The current character as the login line named it (or the carried
     // name), or nothing.

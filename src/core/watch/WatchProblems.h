@@ -22,7 +22,6 @@ public:
     void Raise(const std::string& where, const std::string& message, const std::string& clearedLine = {});
     void Clear(const std::string& where);
     bool Active(const std::string& where) const { return active_.count(where) > 0; }
-    bool Any() const { return !active_.empty(); }
 
 private:
     WatchHost& host_;

@@ -1,4 +1,4 @@
-#include "roster/Csv.h"
+#include "text/Csv.h"
 
 #include "text/FileSystem.h"
 
