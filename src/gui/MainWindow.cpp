@@ -172,6 +172,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     setTabOrder(watch_->watchButton, optionsButton);
     setTabOrder(optionsButton, scanButton);
     setTabOrder(scanButton, charactersButton);
+    // The first focus is Parse Chatfile's, wherever the status bar's button
+    // stands in the chain of children.
+    parseButton->setFocus();
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);

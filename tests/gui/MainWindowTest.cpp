@@ -222,6 +222,10 @@ private slots:
         }
         for (size_t i = 0; i + 1 < std::size(controls); ++i)
             QCOMPARE(NextInFocusChain(controls[i].widget), controls[i + 1].widget);
+        // Space at the start presses Parse Chatfile.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->parseButton));
 
         QVERIFY(form->outputText->isEnabled());
         QVERIFY(form->outputText->isReadOnly());
