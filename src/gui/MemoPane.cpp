@@ -92,6 +92,10 @@ void MemoPane::AppendOutputLine(std::string_view line)
 
 void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
 {
+    if (held_) {
+        pending_.insert(pending_.end(), lines.begin(), lines.end());
+        return;
+    }
     Flush();
     DisabledWhile disabled(memo_);
     if (!lines.empty())

@@ -2,9 +2,10 @@
 // engine's OutputPane operations. The pane is read-only for the user and does
 // not wrap lines. A block of lines goes in as one insertion while the pane is
 // disabled, so even a hundred thousand lines arrive in one step. During a
-// long action that adds many lines one by one (a scan) the pane may hold them
-// back and take them in as one block whenever it is shown again: each line
-// added on its own costs the pane far more than the action's own work.
+// long action that adds many lines or blocks (a scan, a block per file) the
+// pane may hold them back and take them in as one block whenever it is shown
+// again: each insertion lays out the pane's last screenful of lines anew,
+// which costs the pane far more than the action's own work.
 #pragma once
 
 #include "host/OutputPane.h"
@@ -32,9 +33,10 @@ public:
     // holding one empty line).
     QStringList Lines() const;
 
-    // While held (a Holding in force), lines added one by one wait until
-    // Flush, which the holder calls before the pane is repainted; any other
-    // operation, and the end of the Holding, flushes first.
+    // While held (a Holding in force), lines added, one by one or as a
+    // block, wait until Flush, which the holder calls before the pane is
+    // repainted; any other operation, and the end of the Holding, flushes
+    // first.
     class Holding {
     public:
         explicit Holding(MemoPane& pane) : pane_(pane) { pane_.held_ = true; }

@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(enabledAtChange, std::vector<bool>{true});
     }
 
-    // Held lines wait for Flush (one insertion), keep their order with the
-    // other operations, and are flushed when the holding ends; a clear drops
+    // Held lines, single or in blocks, wait for Flush (one insertion), keep
+    // their order with the other operations, and are flushed when the holding ends; a clear drops
     // them.
     void heldLinesGoInAtFlush()
     {
@@ -130,6 +130,7 @@ private slots:
             pane.AppendOutputLine("c");
             pane.AppendOutputLines({"d", "e"});
             pane.AppendOutputLine("f");
+            QCOMPARE(changes.count(), 1);   // a block waits too
             QCOMPARE(pane.Lines(), (QStringList{"before", "a", "b", "c", "d", "e", "f"}));
 
             pane.AppendOutputLine("dropped");
