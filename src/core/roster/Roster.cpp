@@ -2,6 +2,7 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/CharacterReport.h"
+#include "badgedb/EntryTypes.h"
 #include "chatlog/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
 #include "host/EngineError.h"
@@ -10,6 +11,7 @@
 #include "text/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -34,41 +36,72 @@ constexpr std::uint32_t Skipped = 1001;
 
 // Every distinct entry text with its kind, in an open-addressing table over
 // one block of text: the lists of 300 characters hold half a million entries
-// of a few thousand texts, so this lookup is most of the roster's work.
+// of a few thousand texts, so this lookup is most of the roster's work. A
+// slot holds 8 bytes (a part of the hash and the entry's number), so the
+// table stays in the processor's cache.
 class EntryKinds {
 public:
-    EntryKinds(Query& query, FoldedNames& names) : query_(query), names_(names), slots_(1u << 14) {}
+    EntryKinds(EntryTypes& types, FoldedNames& names) : types_(types), names_(names), slots_(1u << 13) {}
 
     EntryKind Find(std::string_view entry)
     {
         const std::uint64_t hash = Hash(entry);
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1;   // never 0, an empty slot's
         size_t i = hash & (slots_.size() - 1);
-        while (slots_[i].used) {
+        while (slots_[i].tag != 0) {
             const Slot& slot = slots_[i];
-            if (slot.hash == hash && slot.length == entry.size()
-                && std::string_view(texts_).substr(slot.offset, slot.length) == entry)
-                return slot.kind;
+            if (slot.tag == tag) {
+                const Entry& known = entries_[slot.entry];
+                if (known.length == entry.size()
+                    && std::string_view(texts_).substr(known.offset, known.length) == entry)
+                    return known.kind;
+            }
             i = (i + 1) & (slots_.size() - 1);
         }
         const EntryKind kind = Classify(entry);
-        slots_[i] = {hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(entry.size()), kind,
-                     true};
+        slots_[i] = {tag, static_cast<std::uint32_t>(entries_.size())};
+        entries_.push_back({hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(entry.size()), kind});
         texts_.append(entry);
-        if (++used_ * 2 > slots_.size())
+        if (entries_.size() * 2 > slots_.size())
             Grow();
         return kind;
     }
 
 private:
     struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-        EntryKind kind{};
-        bool used = false;
+        std::uint32_t tag = 0;
+        std::uint32_t entry = 0;
+    };
+    struct Entry {
+        std::uint64_t hash;
+        std::uint32_t offset;
+        std::uint32_t length;
+        EntryKind kind;
     };
 
-    static std::uint64_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+    // A fast hash of short texts, eight bytes at a time.
+    static std::uint64_t Hash(std::string_view text)
+    {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+        size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+            hash ^= hash >> 31;
+        }
+        // The last bytes: the last eight of a longer text (some hashed
+        // twice), else each byte, never a copy of varying length, which
+        // stalls the load after it.
+        std::uint64_t rest = 0;
+        if (text.size() >= 8)
+            std::memcpy(&rest, text.data() + text.size() - 8, 8);
+        else
+            for (size_t k = 0; k < text.size(); ++k)
+                rest |= std::uint64_t(static_cast<unsigned char>(text[k])) << (8 * k);
+        hash = (hash ^ rest) * 0x94D049BB133111EBull;
+        return hash ^ (hash >> 29);
+    }
 
     EntryKind Classify(std::string_view entry)
     {
@@ -77,7 +110,7 @@ private:
         std::uint32_t type = Skipped;
         if (NameFilter(entry)) {
             type = Unknown;
-            if (const auto word = LookupEntryType(query_, std::string(entry))) {
+            if (const auto word = types_.Find(std::string(entry))) {
                 type = RosterTypes.size();
                 for (size_t i = 0; i < RosterTypes.size(); ++i)
                     if (*word == RosterTypes[i])
@@ -89,22 +122,21 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& slot : old) {
-            if (!slot.used)
-                continue;
-            size_t i = slot.hash & (slots_.size() - 1);
-            while (slots_[i].used)
-                i = (i + 1) & (slots_.size() - 1);
-            slots_[i] = slot;
+        std::vector<Slot> grown(slots_.size() * 2);
+        for (std::uint32_t number = 0; number < entries_.size(); ++number) {
+            const std::uint64_t hash = entries_[number].hash;
+            size_t i = hash & (grown.size() - 1);
+            while (grown[i].tag != 0)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = {static_cast<std::uint32_t>(hash >> 32) | 1, number};
         }
+        slots_.swap(grown);
     }
 
-    Query& query_;
+    EntryTypes& types_;
     FoldedNames& names_;
     std::vector<Slot> slots_;   // a power of two, at most half used
-    size_t used_ = 0;
+    std::vector<Entry> entries_;
     std::string texts_;
 };
 
@@ -169,17 +201,18 @@ Roster BuildRoster(BadgeDatabase& data, const std::string& outputDirectory)
         roster.databaseCounts[i] = data.CountBadgesOfType(RosterTypes[i]);
 
     auto names = std::make_shared<FoldedNames>();
-    EntryKinds kinds(data.badgeRows, *names);
+    EntryTypes types(data.badgeRows);
+    EntryKinds kinds(types, *names);
     std::vector<std::uint32_t> seenIn;   // per folded name, the stamp of the list it was last met in
     std::uint32_t stamp = 0;
+    std::string content;
     for (auto& file : ListCharacterFiles(outputDirectory)) {
         RosterRow& row = roster.rows.emplace_back();
         row.name = std::move(file.name);
         row.path = std::move(file.path);
         row.lastChanged = LastChange(row.path);
-        std::string content;
         try {
-            content = ReadWholeFile(row.path);
+            ReadWholeFile(row.path, content);
         } catch (const EngineError& e) {
             row.error = e.what();
             continue;

@@ -121,7 +121,15 @@ bool RegularFileExists(const std::string& path)
 
 std::string ReadWholeFile(const std::string& path)
 {
+    std::string data;
+    ReadWholeFile(path, data);
+    return data;
+}
+
+void ReadWholeFile(const std::string& path, std::string& data)
+{
     auto fail = [&]() -> EngineError { return EngineError("Unable to open file " + QuotedPath(path)); };
+    data.clear();
     if (!RegularFileExists(path))
         throw fail();
     platform::InputFile in(path);
@@ -132,16 +140,16 @@ std::string ReadWholeFile(const std::string& path)
     if (size < 0)
         throw fail();
     in.seekg(0, std::ios::beg);
-    std::string data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
         throw EngineError("Unable to open file " + QuotedPath(path) + ": the file is too large to be read into memory");
     }
     in.read(data.data(), size);
-    if (in.gcount() != size)
+    if (in.gcount() != size) {
+        data.clear();
         throw fail();
-    return data;
+    }
 }
 
 namespace {

@@ -50,6 +50,8 @@ bool RegularFileExists(const std::string& path);
 // "Unable to open file \"PATH\"" when it cannot be read (or is no regular
 // file).
 std::string ReadWholeFile(const std::string& path);
+// The same into `data`, whose memory serves again for file after file.
+void ReadWholeFile(const std::string& path, std::string& data);
 
 // Replaces the file at `path` by `content`, so that a reader, a crash or a
 // power cut meets either the old or the new file, never a part of one and
