@@ -1,8 +1,11 @@
 #include "MemoPane.h"
 
+#include "DocumentBuilder.h"
 #include "GuiText.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,6 +56,8 @@ MemoPane::MemoPane(QPlainTextEdit& memo) : memo_(memo)
     hasLines_ = !memo_.document()->isEmpty();
 }
 
+MemoPane::~MemoPane() = default;
+
 void MemoPane::Append(const QString& text) const
 {
     QTextCursor cursor(memo_.document());
@@ -71,12 +76,48 @@ void MemoPane::Flush() const
         return;
     const QString text = JoinLines(pending_);
     pending_.clear();
+    if (builder_) {
+        builder_->Add(hasLines_ ? QLatin1Char('\n') + text : text);
+        hasLines_ = true;
+        return;
+    }
     Append(text);
+    if (held_ && memo_.document()->blockCount() > HeldLinesShown)
+        builder_ = std::make_unique<DocumentBuilder>(*memo_.document(), memo_.document()->toRawText());
+}
+
+void MemoPane::Settle() const
+{
+    Flush();
+    if (!builder_)
+        return;
+    std::unique_ptr<QTextDocument> built = builder_->Finish();
+    builder_.reset();
+    built->setDocumentLayout(new QPlainTextDocumentLayout(built.get()));
+    QTextDocument* shown = memo_.document();
+    // The widget deletes a document of its own when it is replaced; one
+    // built here belongs to the widget as a child and is deleted here.
+    const bool builtBefore = shown->parent() == &memo_;
+    // The view stays where it was, as it does when lines are added.
+    const int across = memo_.horizontalScrollBar()->value();
+    const int down = memo_.verticalScrollBar()->value();
+    memo_.setDocument(built.get());
+    built.release()->setParent(&memo_);
+    memo_.horizontalScrollBar()->setValue(across);
+    memo_.verticalScrollBar()->setValue(down);
+    if (builtBefore)
+        delete shown;
+}
+
+void MemoPane::DropHeld()
+{
+    pending_.clear();
+    builder_.reset();
 }
 
 void MemoPane::ClearOutput()
 {
-    pending_.clear();
+    DropHeld();
     memo_.clear();
     hasLines_ = false;
 }
@@ -96,7 +137,7 @@ void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
         pending_.insert(pending_.end(), lines.begin(), lines.end());
         return;
     }
-    Flush();
+    Settle();
     DisabledWhile disabled(memo_);
     if (!lines.empty())
         Append(JoinLines(lines));
@@ -104,7 +145,7 @@ void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
 
 void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
 {
-    pending_.clear();
+    DropHeld();
     DisabledWhile disabled(memo_);
     memo_.clear();
     hasLines_ = false;
@@ -114,7 +155,7 @@ void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
 
 QStringList MemoPane::Lines() const
 {
-    Flush();
+    Settle();
     QStringList lines;
     if (!hasLines_)
         return lines;

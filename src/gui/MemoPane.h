@@ -5,13 +5,18 @@
 // long action that adds many lines or blocks (a scan, a block per file) the
 // pane may hold them back and take them in as one block whenever it is shown
 // again: each insertion lays out the pane's last screenful of lines anew,
-// which costs the pane far more than the action's own work.
+// which costs the pane far more than the action's own work. Once a held
+// pane holds more than HeldLinesShown lines (more than it shows), the
+// further lines are taken into a copy of its document on a thread of its
+// own (DocumentBuilder), and the copy replaces the pane's document when the
+// holding ends or any other operation comes.
 #pragma once
 
 #include "host/OutputPane.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +24,17 @@ class QPlainTextEdit;
 
 namespace hl::gui {
 
+class DocumentBuilder;
+
 class MemoPane : public OutputPane {
 public:
+    static constexpr int HeldLinesShown = 1000;
+
     // Makes `memo` read-only and non-wrapping; it must outlive the pane.
     explicit MemoPane(QPlainTextEdit& memo);
+    ~MemoPane() override;
+    MemoPane(const MemoPane&) = delete;
+    MemoPane& operator=(const MemoPane&) = delete;
 
     void ClearOutput() override;
     void AppendOutputLine(std::string_view line) override;
@@ -43,7 +55,7 @@ public:
         ~Holding()
         {
             pane_.held_ = false;
-            pane_.Flush();
+            pane_.Settle();
         }
         Holding(const Holding&) = delete;
         Holding& operator=(const Holding&) = delete;
@@ -56,6 +68,10 @@ public:
 
 private:
     void Append(const QString& text) const;
+    // Flushes, and puts the document built on the side in the pane.
+    void Settle() const;
+    // Drops the lines held and the document built on the side.
+    void DropHeld();
 
     QPlainTextEdit& memo_;
     // Whether the pane holds at least one line: an empty document cannot
@@ -63,6 +79,7 @@ private:
     mutable bool hasLines_ = false;
     bool held_ = false;
     mutable std::vector<std::string> pending_;
+    mutable std::unique_ptr<DocumentBuilder> builder_;
 };
 
 } // namespace hl::gui

@@ -4,6 +4,7 @@
 #include "MemoPane.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -141,6 +142,61 @@ private slots:
         // No longer held: each line goes in at once.
         pane.AppendOutputLine("h");
         QCOMPARE(memo.toPlainText(), QStringLiteral("g\nh"));
+    }
+
+    // Past HeldLinesShown lines a held pane's document takes no more lines
+    // until the holding ends; then the pane holds every line in order (empty
+    // ones too), its earlier lines whole (a no-break space kept), and its
+    // settings. A question to the pane mid-way, a second holding and a
+    // clear mid-way keep that.
+    void manyHeldLinesArriveWhole()
+    {
+        QPlainTextEdit memo;
+        MemoPane pane(memo);
+        memo.setTabStopDistance(17);
+        const QFont font = memo.document()->defaultFont();
+        pane.AppendOutputLine("before\xc2\xa0it");
+        QStringList expected{QStringLiteral("before\u00a0it")};
+        auto addMany = [&](int from, int count) {
+            for (int i = from; i < from + count; ++i) {
+                pane.AppendOutputLines({"line " + std::to_string(i), ""});
+                expected << QStringLiteral("line %1").arg(i) << QString();
+                if (i % 50 == 0)
+                    pane.Flush();
+            }
+        };
+        {
+            const MemoPane::Holding holding(pane);
+            addMany(0, 2 * MemoPane::HeldLinesShown);
+            QVERIFY(memo.document()->blockCount() <= MemoPane::HeldLinesShown + 100);
+            QCOMPARE(pane.Lines(), expected);
+            addMany(5000, MemoPane::HeldLinesShown);
+            QVERIFY(memo.document()->blockCount() < expected.size());
+        }
+        QCOMPARE(pane.Lines(), expected);
+        QCOMPARE(memo.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(memo.isReadOnly());
+        QVERIFY(!memo.document()->isUndoRedoEnabled());
+        QCOMPARE(memo.document()->defaultFont(), font);
+        QCOMPARE(memo.document()->defaultTextOption().tabStopDistance(), 17.0);
+
+        memo.verticalScrollBar()->setValue(25);
+        QCOMPARE(memo.verticalScrollBar()->value(), 25);
+        {
+            const MemoPane::Holding holding(pane);
+            addMany(9000, MemoPane::HeldLinesShown);
+        }
+        QCOMPARE(pane.Lines(), expected);
+        QCOMPARE(memo.verticalScrollBar()->value(), 25);   // the view stays
+
+        {
+            const MemoPane::Holding holding(pane);
+            addMany(12000, MemoPane::HeldLinesShown);
+            pane.ClearOutput();
+            pane.AppendOutputLine("after");
+        }
+        QCOMPARE(pane.Lines(), QStringList{"after"});
+        QCOMPARE(memo.toPlainText(), QStringLiteral("after"));
     }
 
     void emptyBatchLeavesPaneEnabled()
