@@ -35,7 +35,7 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     paths = []
     for i in range(CHARACTERS):
-        folder = ["", "heroes", "villains"][i % 3] if i % 3 else ""
+        folder = ["", "heroes", "villains"][i % 3]
         os.makedirs(os.path.join(out, folder), exist_ok=True)
         known = rng.sample(names, ENTRIES - 10)
         entries = known + [f"Unknown Badge {rng.randrange(1000)}" for _ in range(10)]

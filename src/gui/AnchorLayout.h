@@ -39,10 +39,6 @@ public:
     // edge, narrowing `widget` as needed (both placed already).
     void KeepClearOf(QWidget* widget, QWidget* neighbour, int gap);
 
-    // Where every control goes in a client area of `clientSize`, in the
-    // order they were placed.
-    std::vector<QRect> Arrangement(QSize clientSize) const;
-
     // Where a control designed at `designRect` with `anchors` goes in a
     // client area of `clientSize` when designed for `designSize`.
     static QRect Arrange(QRect designRect, unsigned anchors, QSize designSize, QSize clientSize);
@@ -57,6 +53,10 @@ public:
     void invalidate() override;
 
 private:
+    // Where every control goes in a client area of `clientSize`, in the
+    // order they were placed.
+    std::vector<QRect> Arrangement(QSize clientSize) const;
+
     struct Entry {
         QLayoutItem* item;
         QRect designRect;

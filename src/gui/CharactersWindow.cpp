@@ -11,7 +11,6 @@
 
 #include <QCompleter>
 #include <QDir>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -176,9 +175,12 @@ CharactersWindow::~CharactersWindow() = default;
 
 void CharactersWindow::Refresh()
 {
+    // The badge table is never written: its names are read once.
+    const bool catalogNew = !catalog_;
     try {
         roster_ = BuildRoster(*data_, directories_.OutputDir);
-        catalog_ = std::make_unique<BadgeCatalog>(*data_);
+        if (catalogNew)
+            catalog_ = std::make_unique<BadgeCatalog>(*data_);
         data_->CloseDatabase();
     } catch (const std::exception& e) {
         data_->CloseDatabase();
@@ -186,7 +188,7 @@ void CharactersWindow::Refresh()
         answerText->setPlainText(ToQString(e.what()));
     }
     Fill();
-    if (catalog_) {
+    if (catalogNew && catalog_) {
         QStringList names;
         for (const auto& name : catalog_->CompletionNames())
             names << ToQString(name);

@@ -42,8 +42,8 @@ DocumentBuilder::~DocumentBuilder()
 {
     {
         const std::lock_guard lock(mutex_);
+        queue_.clear();   // what was not taken in yet is dropped
         finishing_ = true;
-        dropping_ = true;
     }
     wake_.notify_one();
     if (thread_.joinable())
@@ -77,7 +77,7 @@ void DocumentBuilder::Run()
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return !queue_.empty() || finishing_; });
-            if (dropping_ || queue_.empty())
+            if (queue_.empty())
                 return;
             texts.swap(queue_);
         }

@@ -40,7 +40,6 @@ private:
     std::condition_variable wake_;
     std::vector<QString> queue_;
     bool finishing_ = false;
-    bool dropping_ = false;
     std::thread thread_;
 };
 

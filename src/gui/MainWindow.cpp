@@ -267,16 +267,19 @@ void MainWindow::ShowError(const std::string& message)
 
 void MainWindow::ParseChatFile()
 {
-    RunHandler([this] {
+    bool chosen = false;
+    RunHandler([this, &chosen] {
         OpenIn(*chatFileDialog, directories_.ChatLogDir);
         const std::optional<QString> file = hooks_.runFileDialog(*chatFileDialog);
         if (!file)
             return;
+        chosen = true;
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
-    ListsChanged();
+    if (chosen)
+        ListsChanged();
 }
 
 void MainWindow::ScanNewChatLogs()

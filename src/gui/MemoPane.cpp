@@ -58,7 +58,7 @@ MemoPane::MemoPane(QPlainTextEdit& memo) : memo_(memo)
 
 MemoPane::~MemoPane() = default;
 
-void MemoPane::Append(const QString& text) const
+void MemoPane::Append(const QString& text)
 {
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
@@ -70,15 +70,14 @@ void MemoPane::Append(const QString& text) const
     hasLines_ = true;
 }
 
-void MemoPane::Flush() const
+void MemoPane::Flush()
 {
     if (pending_.empty())
         return;
     const QString text = JoinLines(pending_);
     pending_.clear();
-    if (builder_) {
-        builder_->Add(hasLines_ ? QLatin1Char('\n') + text : text);
-        hasLines_ = true;
+    if (builder_) {   // made after the pane's first lines
+        builder_->Add(QLatin1Char('\n') + text);
         return;
     }
     Append(text);
@@ -86,7 +85,7 @@ void MemoPane::Flush() const
         builder_ = std::make_unique<DocumentBuilder>(*memo_.document(), memo_.document()->toRawText());
 }
 
-void MemoPane::Settle() const
+void MemoPane::Settle()
 {
     Flush();
     if (!builder_)
@@ -137,7 +136,6 @@ void MemoPane::AppendOutputLines(const std::vector<std::string>& lines)
         pending_.insert(pending_.end(), lines.begin(), lines.end());
         return;
     }
-    Settle();
     DisabledWhile disabled(memo_);
     if (!lines.empty())
         Append(JoinLines(lines));
@@ -153,7 +151,7 @@ void MemoPane::ReplaceOutputLines(const std::vector<std::string>& lines)
         Append(JoinLines(lines));
 }
 
-QStringList MemoPane::Lines() const
+QStringList MemoPane::Lines()
 {
     Settle();
     QStringList lines;

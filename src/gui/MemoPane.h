@@ -43,7 +43,7 @@ public:
 
     // The lines the pane holds (none when it is empty, which differs from
     // holding one empty line).
-    QStringList Lines() const;
+    QStringList Lines();
 
     // While held (a Holding in force), lines added, one by one or as a
     // block, wait until Flush, which the holder calls before the pane is
@@ -64,22 +64,22 @@ public:
         MemoPane& pane_;
     };
     // Puts the lines held back into the pane.
-    void Flush() const;
+    void Flush();
 
 private:
-    void Append(const QString& text) const;
+    void Append(const QString& text);
     // Flushes, and puts the document built on the side in the pane.
-    void Settle() const;
+    void Settle();
     // Drops the lines held and the document built on the side.
     void DropHeld();
 
     QPlainTextEdit& memo_;
     // Whether the pane holds at least one line: an empty document cannot
     // tell "no line" from "one empty line".
-    mutable bool hasLines_ = false;
+    bool hasLines_ = false;
     bool held_ = false;
-    mutable std::vector<std::string> pending_;
-    mutable std::unique_ptr<DocumentBuilder> builder_;
+    std::vector<std::string> pending_;
+    std::unique_ptr<DocumentBuilder> builder_;
 };
 
 } // namespace hl::gui

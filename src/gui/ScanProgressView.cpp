@@ -3,7 +3,6 @@
 #include "EnterKey.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QShortcut>
@@ -92,7 +91,7 @@ void ScanProgressView::Update(const ScanProgress& progress)
     dialog_.setLabelText(QStringLiteral("Reading chat log file %1 of %2")
                              .arg(std::min(progress.filesDone + 1, std::max<size_t>(progress.filesTotal, 1)))
                              .arg(progress.filesTotal));
-    if (progress.filesTotal > 0 && progress.filesDone >= progress.filesTotal)
+    if (last && progress.filesTotal > 0)
         dialog_.setLabelText(QStringLiteral("Read %1 chat log files").arg(progress.filesTotal));
     dialog_.setValue(ProgressStep(progress, Steps));
     // Input for other windows goes to the scan's BusyScope, which drops it.

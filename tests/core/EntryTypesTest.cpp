@@ -2,7 +2,6 @@
 // compares display names byte for byte, and for every database shape the
 // same answer as the report's lookup of one entry.
 #include "badgedb/BadgeDatabase.h"
-#include "badgedb/CharacterReport.h"
 #include "badgedb/EntryTypes.h"
 #include "support/TestWorkspace.h"
 

@@ -48,7 +48,7 @@ std::vector<std::string> RosterLines(const Roster& roster)
 
     std::vector<size_t> widths(header.size(), 0);
     for (const auto& line : cells)
-        if (line.size() > 2 || &line == &cells.front())
+        if (line.size() > 2)   // not an unreadable list's row
             for (size_t i = 0; i < line.size(); ++i)
                 widths[i] = std::max(widths[i], line[i].size());
     std::vector<std::string> lines;
@@ -58,10 +58,10 @@ std::vector<std::string> RosterLines(const Roster& roster)
             if (i)
                 text += "  ";
             // Names left, numbers right; an unreadable list's problem runs on.
-            const bool lastOfShortRow = line.size() == 2 && i == 1 && &line != &cells.back();
+            const bool lastOfShortRow = line.size() == 2 && i == 1;
             const size_t pad = lastOfShortRow || line[i].size() >= widths[i] ? 0 : widths[i] - line[i].size();
             if (i == 0 || lastOfShortRow)
-                text += line[i] + std::string(i == 0 ? pad : 0, ' ');
+                text += line[i] + std::string(pad, ' ');
             else
                 text += std::string(pad, ' ') + line[i];
         }

@@ -4,10 +4,10 @@
 #include "badgedb/CharacterReport.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "badgedb/EntryTypes.h"
 #include "chatlog/ChatLine.h"
 #include "host/OutputPane.h"
-#include "text/FileSystem.h"
-#include "text/TextLines.h"
+#include "text/BadgeListFile.h"
 
 namespace hl {
 
@@ -21,17 +21,6 @@ std::string ReportCaption(std::string_view path)
     if (dot != std::string_view::npos)
         name = name.substr(0, dot);
     return std::string(name);
-}
-
-std::optional<std::string> LookupEntryType(Query& query, const std::string& entry)
-{
-    query.SetStatement("select Type from badges where DisplayName = ?", {entry});
-    query.Open();
-    std::optional<std::string> type;
-    if (query.RowCount() != 0)
-        type = query.FieldText("Type");
-    query.Close();
-    return type;
 }
 
 CharacterReport::CharacterReport(BadgeDatabase& data, OutputPane& pane, ReportHost& host)
@@ -55,7 +44,7 @@ void CharacterReport::LoadReport(const std::string& fileName)
     // The list is sorted and free of case-blind repeats from the first report
     // on, so the same file always gives the same counts.
     reportList_.Clear();
-    reportList_.Assign(SplitLines(ReadWholeFile(fileName)));
+    ReadBadgeListFile(fileName, reportList_);
     Count(/*reportUnknown=*/true);
 
     ShowSummary();
@@ -91,7 +80,7 @@ bool CharacterReport::RefreshReport(int shownType)
     if (reportFile_.empty() || !data_.Connected())
         return false;
     BadgeList now;
-    now.Assign(SplitLines(ReadWholeFile(reportFile_)));
+    ReadBadgeListFile(reportFile_, now);
     if (now.Entries() == reportList_.Entries())
         return false;
     reportList_ = std::move(now);

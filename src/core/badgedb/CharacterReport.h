@@ -16,7 +16,6 @@ namespace hl {
 
 class BadgeDatabase;
 class OutputPane;
-class Query;
 
 // The entries of the badge type list, by index.
 inline constexpr std::array<const char*, 16> BadgeTypeChoices = {
@@ -63,11 +62,6 @@ inline constexpr std::array<SummaryType, 14> SummaryTypes = {{
     {"Ouroboros", " Ouroboros badges "},
     {"PVP", " PVP "},
 }};
-
-// How the report looks up one entry of a badge list: the Type of the first
-// row whose DisplayName is `entry` (exact comparison), run on `query`;
-// nothing when no row has that display name.
-std::optional<std::string> LookupEntryType(Query& query, const std::string& entry);
 
 // A missing badge as a listing of places shows it: its name indented, two
 // tabs, then where it is found.

@@ -1,6 +1,5 @@
 #include "badgedb/EntryTypes.h"
 
-#include "badgedb/CharacterReport.h"
 #include "badgedb/Query.h"
 
 namespace hl {
@@ -33,6 +32,17 @@ bool ComparesBytes(Query& query)
 }
 
 } // namespace
+
+std::optional<std::string> LookupEntryType(Query& query, const std::string& entry)
+{
+    query.SetStatement("select Type from badges where DisplayName = ?", {entry});
+    query.Open();
+    std::optional<std::string> type;
+    if (query.RowCount() != 0)
+        type = query.FieldText("Type");
+    query.Close();
+    return type;
+}
 
 EntryTypes::EntryTypes(Query& query) : query_(query)
 {

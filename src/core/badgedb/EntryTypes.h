@@ -14,6 +14,11 @@ namespace hl {
 
 class Query;
 
+// How the report looks up one entry of a badge list: the Type of the first
+// row whose DisplayName is `entry` (exact comparison), run on `query`;
+// nothing when no row has that display name.
+std::optional<std::string> LookupEntryType(Query& query, const std::string& entry);
+
 class EntryTypes {
 public:
     // Runs its queries on `query`, an open database's; throws EngineError on

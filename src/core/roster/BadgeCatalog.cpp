@@ -20,6 +20,24 @@ void AddOnce(std::vector<std::string>& names, std::set<std::string>& seen, const
         names.push_back(name);
 }
 
+// The edit distance between two texts (insert, delete, replace a byte).
+size_t EditDistance(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 std::vector<std::string> Closest(const std::vector<std::string>& candidates, std::string_view name, size_t count)
 {
     const std::string folded = FoldCase(name);
@@ -64,23 +82,6 @@ bool NotesPlaceInZone(std::string_view notes, std::string_view zone)
             return true;
     }
     return false;
-}
-
-size_t EditDistance(std::string_view a, std::string_view b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 BadgeCatalog::BadgeCatalog(BadgeDatabase& data)

@@ -52,7 +52,6 @@ public:
 
     // Every display name, alternate name and zone once, for completion.
     std::vector<std::string> CompletionNames() const;
-    const std::vector<std::string>& Zones() const { return zones_; }
 
     // The names closest to `name` by edit distance ignoring case, best
     // first, at most `count`: badge names (keys, display and alternate
@@ -75,8 +74,5 @@ std::vector<std::string> AlternateNames(std::string_view displayName);
 // Whether History notes place a plaque in `zone`: the zone at the start of
 // the notes or after ". ", followed by " (" (the plaque's coordinates).
 bool NotesPlaceInZone(std::string_view notes, std::string_view zone);
-
-// The edit distance between two texts (insert, delete, replace a byte).
-size_t EditDistance(std::string_view a, std::string_view b);
 
 } // namespace hl

@@ -40,8 +40,9 @@ struct RosterRow {
     // entries are skipped, as the report skips them).
     int unknown = 0;
     std::optional<std::chrono::system_clock::time_point> lastChanged;
-    // Every entry of the list, as the numbers of their case-folded forms in
-    // the roster's name index, in list order: the badges it holds.
+    // Each entry of the list once (the first of entries equal ignoring
+    // case), as the number of its case-folded form in the roster's name
+    // index, in list order: the badges it holds.
     std::vector<std::uint32_t> held;
 
     bool Readable() const { return error.empty(); }

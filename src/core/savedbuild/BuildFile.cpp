@@ -13,7 +13,6 @@ namespace hl {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view ProfileLine = "Character Profile:";
 constexpr std::string_view BadgesLine = "Badges Earned:";
 // No line of a build file comes near this; a longer one ends the reading.
@@ -96,6 +95,7 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
     LineSource lines(in);
     std::string line;
     const std::string firstLineForm = "its first line is not of the form \"NAME: Level N ORIGIN Class_ARCHETYPE\"";
+    const std::string tooLong = "a line of it is longer than " + std::to_string(LongestLine) + " bytes";
     if (!lines.Next(line))
         return lines.TooLong() ? firstLineForm : "it is empty";
     std::string_view first = line;
@@ -115,8 +115,7 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
     while ((more = lines.Next(line)) && TrimBlanks(line) != BadgesLine) {
     }
     if (!more)
-        return lines.TooLong() ? "a line of it is longer than " + std::to_string(LongestLine) + " bytes"
-                               : "it has no \"Badges Earned:\" line";
+        return lines.TooLong() ? tooLong : "it has no \"Badges Earned:\" line";
     while ((more = lines.Next(line)) && TrimBlanks(line).empty()) {
     }
     if (!more || !IsRule(line))
@@ -128,7 +127,7 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
             file.gameIds.emplace_back(id);
     }
     if (lines.TooLong())
-        return "a line of it is longer than " + std::to_string(LongestLine) + " bytes";
+        return tooLong;
     return std::nullopt;
 }
 
@@ -136,20 +135,11 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
 
 std::optional<BuildFile> ReadIfBuildFile(const std::string& path)
 {
-    // Only a regular file is read: a pipe or a device could block.
-    if (!RegularFileExists(path))
-        return std::nullopt;
-    platform::InputFile in(path);
-    if (!in)
-        return std::nullopt;
-    BuildFile file;
     try {
-        if (Parse(in, file))
-            return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;   // a read error: the chat import reports it
+        return ReadBuildFile(path);
+    } catch (const EngineError&) {
+        return std::nullopt;   // no build file, or a read error the chat import reports
     }
-    return file;
 }
 
 BuildFile ReadBuildFile(const std::string& path)

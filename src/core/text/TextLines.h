@@ -9,6 +9,9 @@
 
 namespace hl {
 
+// The bytes some editors put before UTF-8 text.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Walks the lines of a text without copying them. A line break at the very
 // end adds no empty line; an empty text has no lines.
 class LineSplitter {
