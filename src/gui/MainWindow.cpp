@@ -313,14 +313,19 @@ void MainWindow::LoadReport()
 
 void MainWindow::ShowOptions()
 {
-    RunHandler([this] {
+    bool accepted = false;
+    RunHandler([this, &accepted] {
         optionsDialog_->SetDirectoryTexts(directories_.ChatLogDir, directories_.OutputDir);
         if (hooks_.runModal(*optionsDialog_) != QDialog::Accepted)
             return;
+        accepted = true;
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
         watch_->DirectoriesChanged();
     });
+    // The output directory may be another one now.
+    if (accepted)
+        ListsChanged();
 }
 
 void MainWindow::ShowCharacters()

@@ -7,6 +7,7 @@
 #include "ApplicationObjects.h"
 #include "CharactersWindow.h"
 #include "MainWindow.h"
+#include "OptionsDialog.h"
 
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
@@ -184,6 +185,25 @@ private slots:
         fileChoice.answer = QString::fromStdString(ws->Path("chat.txt"));
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(Column(*window, 1), (QStringList{"3", "2", "2"}));
+    }
+
+    // Another output directory chosen in Options: the open window lists its
+    // lists at once.
+    void readsTheListsOfANewOutputDirectory()
+    {
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QCOMPARE(window->table->model()->rowCount(), 3);
+        ws->Write("other/Dora.txt", "Peak\r\n");
+        const QString other = QString::fromStdString(ws->Path("other"));
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            options.outputDirEdit->setText(other);
+            return hl::gui::test::Click(d, options.okButton);
+        });
+        form->ShowOptions();
+        QVERIFY(script.Done());
+        QCOMPARE(Column(*window, 0), QStringList{"Dora"});
     }
 
     void exportsTheRosterAsCsv()
