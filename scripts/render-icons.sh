@@ -27,7 +27,7 @@ if ! command -v rsvg-convert >/dev/null || ! command -v icotool >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends librsvg2-bin icoutils >&2
 fi
 
-# These lists are the sizes that src/gui/IconArt.h names.
+# These lists are the sizes that src/gui/widgets/IconArt.h names.
 scan_sizes=(16 20 24 28 32 40 48 64)
 icon_sizes=(16 32 48 64 128 256)
 

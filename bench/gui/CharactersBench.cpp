@@ -2,9 +2,9 @@
 // "Characters" in the main window until the window is on screen with every
 // character in its table. Runs in a directory with default.sqlite.
 //   gui_characters_bench OUTPUT_DIR [RUNS]
-#include "ApplicationObjects.h"
-#include "CharactersWindow.h"
-#include "MainWindow.h"
+#include "app/ApplicationObjects.h"
+#include "characters/CharactersWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include "settings/SettingsStore.h"
 

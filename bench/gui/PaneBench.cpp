@@ -3,7 +3,7 @@
 // repaint after it, beside adding the same lines one by one for comparison.
 //
 // usage: gui_pane_bench [LINES] [RUNS]   (any Qt platform; offscreen works)
-#include "MemoPane.h"
+#include "mainwindow/MemoPane.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

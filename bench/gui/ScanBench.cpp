@@ -6,9 +6,9 @@
 // seconds and the pane's line count.
 //
 // usage: gui_scan_bench   (in the working folder; any Qt platform)
-#include "ApplicationObjects.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
+#include "app/ApplicationObjects.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

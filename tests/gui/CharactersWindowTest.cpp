@@ -4,10 +4,10 @@
 // after a parse, and the size, column order and sort kept over a restart.
 #include "GuiTestSupport.h"
 
-#include "ApplicationObjects.h"
-#include "CharactersWindow.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
+#include "app/ApplicationObjects.h"
+#include "characters/CharactersWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
 
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"

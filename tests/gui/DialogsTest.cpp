@@ -3,14 +3,14 @@
 // dialog (layout, keys, the "Select" buttons, the texts it gives back).
 #include "GuiTestSupport.h"
 
-#include "AnchorLayout.h"
-#include "ErrorBox.h"
-#include "IconArt.h"
-#include "OptionsDialog.h"
-#include "OrphanBadgeSelector.h"
-#include "ScanProgressView.h"
-#include "ScreenFit.h"
-#include "Shape.h"
+#include "widgets/AnchorLayout.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/IconArt.h"
+#include "mainwindow/OptionsDialog.h"
+#include "mainwindow/OrphanBadgeSelector.h"
+#include "mainwindow/ScanProgressView.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/Shape.h"
 
 #include "support/TestWorkspace.h"
 

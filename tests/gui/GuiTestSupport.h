@@ -2,7 +2,7 @@
 // in front of modal dialogs, and small checks on widget geometry.
 #pragma once
 
-#include "DialogHooks.h"
+#include "widgets/DialogHooks.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,11 +4,11 @@
 // larger, and the scan button shows a picture drawn for the scale.
 #include "GuiTestSupport.h"
 
-#include "ApplicationObjects.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
-#include "OrphanBadgeSelector.h"
-#include "ScanProgressView.h"
+#include "app/ApplicationObjects.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
+#include "mainwindow/OrphanBadgeSelector.h"
+#include "mainwindow/ScanProgressView.h"
 
 #include "support/TestWorkspace.h"
 

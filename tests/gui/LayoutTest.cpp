@@ -4,11 +4,11 @@
 // designed size, every control is whole (no smaller than it needs) and apart
 // from every other; the minimum fits on the screen; the watch's status is
 // elided in the status bar with the whole text as its tooltip.
-#include "ApplicationObjects.h"
-#include "ElidedLabel.h"
+#include "app/ApplicationObjects.h"
+#include "widgets/ElidedLabel.h"
 #include "GuiTestSupport.h"
-#include "MainWindow.h"
-#include "WatchControl.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/WatchControl.h"
 
 #include "support/TestWorkspace.h"
 

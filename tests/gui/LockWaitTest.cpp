@@ -4,9 +4,9 @@
 // import done once the other program lets go.
 #include "GuiTestSupport.h"
 
-#include "ApplicationObjects.h"
-#include "LockWaitView.h"
-#include "MainWindow.h"
+#include "app/ApplicationObjects.h"
+#include "mainwindow/LockWaitView.h"
+#include "mainwindow/MainWindow.h"
 
 #include "support/TestWorkspace.h"
 #include "settings/SettingsStore.h"

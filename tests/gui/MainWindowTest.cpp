@@ -4,12 +4,12 @@
 // modal dialogs played by a script.
 #include "GuiTestSupport.h"
 
-#include "ApplicationObjects.h"
-#include "ErrorBox.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
-#include "OrphanBadgeSelector.h"
-#include "WatchControl.h"
+#include "app/ApplicationObjects.h"
+#include "widgets/ErrorBox.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
+#include "mainwindow/OrphanBadgeSelector.h"
+#include "mainwindow/WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"

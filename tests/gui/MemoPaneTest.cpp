@@ -1,7 +1,7 @@
 // The output pane over the main window's text pane: what each operation
 // leaves in it, that blocks go in as one insertion while the pane is
 // disabled, and that the user cannot type into it.
-#include "MemoPane.h"
+#include "mainwindow/MemoPane.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // folder is told it is not the first, and its request reaches the first one,
 // which shows its window; another folder has its own copy; the folder is free
 // again once the first copy ends.
-#include "SingleCopy.h"
+#include "app/SingleCopy.h"
 
 #include "support/TestWorkspace.h"
 

@@ -5,11 +5,11 @@
 // watch ends.
 #include "GuiTestSupport.h"
 
-#include "ApplicationObjects.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
-#include "OrphanBadgeSelector.h"
-#include "WatchControl.h"
+#include "app/ApplicationObjects.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
+#include "mainwindow/OrphanBadgeSelector.h"
+#include "mainwindow/WatchControl.h"
 
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"

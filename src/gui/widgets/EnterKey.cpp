@@ -1,4 +1,4 @@
-#include "EnterKey.h"
+#include "widgets/EnterKey.h"
 
 #include <QAbstractButton>
 #include <QEvent>

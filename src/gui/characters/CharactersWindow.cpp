@@ -1,6 +1,6 @@
-#include "CharactersWindow.h"
+#include "characters/CharactersWindow.h"
 
-#include "GuiText.h"
+#include "widgets/GuiText.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"

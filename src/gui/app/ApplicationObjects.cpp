@@ -1,7 +1,7 @@
-#include "ApplicationObjects.h"
+#include "app/ApplicationObjects.h"
 
-#include "MainWindow.h"
-#include "OptionsDialog.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/OptionsDialog.h"
 
 #include "badgedb/BadgeDatabase.h"
 

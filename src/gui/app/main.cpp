@@ -2,11 +2,11 @@
 // user interface toolkit, creates the main window, the badge database and the
 // options dialog in this order, and runs until the main window closes. A
 // second start in the same working folder shows the first one's window.
-#include "ApplicationObjects.h"
-#include "GuiText.h"
-#include "IconArt.h"
-#include "MainWindow.h"
-#include "SingleCopy.h"
+#include "app/ApplicationObjects.h"
+#include "widgets/GuiText.h"
+#include "widgets/IconArt.h"
+#include "mainwindow/MainWindow.h"
+#include "app/SingleCopy.h"
 
 #include <QApplication>
 #include <QDir>

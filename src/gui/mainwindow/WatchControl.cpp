@@ -1,9 +1,9 @@
-#include "WatchControl.h"
+#include "mainwindow/WatchControl.h"
 
-#include "AnchorLayout.h"
-#include "ElidedLabel.h"
-#include "GuiText.h"
-#include "IconArt.h"
+#include "widgets/AnchorLayout.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/GuiText.h"
+#include "widgets/IconArt.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "watch/ChatLogWatcher.h"

@@ -1,4 +1,4 @@
-#include "CompletionPopup.h"
+#include "widgets/CompletionPopup.h"
 
 #include <QCompleter>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "OrphanBadgeSelector.h"
+#include "mainwindow/OrphanBadgeSelector.h"
 
-#include "AnchorLayout.h"
-#include "EnterKey.h"
-#include "GuiText.h"
-#include "Shape.h"
+#include "widgets/AnchorLayout.h"
+#include "widgets/EnterKey.h"
+#include "widgets/GuiText.h"
+#include "widgets/Shape.h"
 
 #include "chatlog/CharacterFiles.h"
 

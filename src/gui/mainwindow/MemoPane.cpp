@@ -1,7 +1,7 @@
-#include "MemoPane.h"
+#include "mainwindow/MemoPane.h"
 
-#include "DocumentBuilder.h"
-#include "GuiText.h"
+#include "mainwindow/DocumentBuilder.h"
+#include "widgets/GuiText.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 // rule that keeps every window on its screen is put in force.
 #pragma once
 
-#include "ScreenFit.h"
+#include "widgets/ScreenFit.h"
 
 #include <memory>
 

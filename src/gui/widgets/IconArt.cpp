@@ -1,4 +1,4 @@
-#include "IconArt.h"
+#include "widgets/IconArt.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "widgets/ErrorBox.h"
 
-#include "GuiText.h"
+#include "widgets/GuiText.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

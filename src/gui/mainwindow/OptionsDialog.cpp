@@ -1,9 +1,9 @@
-#include "OptionsDialog.h"
+#include "mainwindow/OptionsDialog.h"
 
-#include "AnchorLayout.h"
-#include "CompletionPopup.h"
-#include "EnterKey.h"
-#include "GuiText.h"
+#include "widgets/AnchorLayout.h"
+#include "widgets/CompletionPopup.h"
+#include "widgets/EnterKey.h"
+#include "widgets/GuiText.h"
 
 #include <QFileDialog>
 #include <QLabel>

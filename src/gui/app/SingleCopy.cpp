@@ -1,4 +1,4 @@
-#include "SingleCopy.h"
+#include "app/SingleCopy.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "LockWaitView.h"
+#include "mainwindow/LockWaitView.h"
 
-#include "GuiText.h"
+#include "widgets/GuiText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

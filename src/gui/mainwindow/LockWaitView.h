@@ -5,7 +5,7 @@
 // during a scan (BusyScope), not acted on once the wait is over.
 #pragma once
 
-#include "BusyScope.h"
+#include "widgets/BusyScope.h"
 
 #include "host/LockWaitNotice.h"
 

@@ -5,7 +5,7 @@
 // and reports the choice; the import adds the badges.
 #pragma once
 
-#include "DialogHooks.h"
+#include "widgets/DialogHooks.h"
 
 #include "host/OrphanOwnerChooser.h"
 

@@ -4,10 +4,10 @@
 // handler that reports any error it does not handle in the error box.
 #pragma once
 
-#include "DialogHooks.h"
-#include "LockWaitView.h"
-#include "MemoPane.h"
-#include "OrphanBadgeSelector.h"
+#include "widgets/DialogHooks.h"
+#include "mainwindow/LockWaitView.h"
+#include "mainwindow/MemoPane.h"
+#include "mainwindow/OrphanBadgeSelector.h"
 
 #include "badgedb/CharacterReport.h"
 #include "host/Directories.h"

@@ -1,4 +1,4 @@
-#include "GuiText.h"
+#include "widgets/GuiText.h"
 
 namespace hl::gui {
 

@@ -1,6 +1,6 @@
-#include "DialogHooks.h"
+#include "widgets/DialogHooks.h"
 
-#include "CompletionPopup.h"
+#include "widgets/CompletionPopup.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 // OK; the dialog itself keeps nothing but the boxes' texts.
 #pragma once
 
-#include "DialogHooks.h"
+#include "widgets/DialogHooks.h"
 
 #include <QDialog>
 #include <QString>

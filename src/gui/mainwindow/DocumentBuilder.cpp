@@ -1,4 +1,4 @@
-#include "DocumentBuilder.h"
+#include "mainwindow/DocumentBuilder.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "BusyScope.h"
+#include "widgets/BusyScope.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
-#include "ScanProgressView.h"
+#include "mainwindow/ScanProgressView.h"
 
-#include "EnterKey.h"
+#include "widgets/EnterKey.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
