@@ -1,6 +1,6 @@
 #include "TerminalOrphanChooser.h"
 
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 
 #include <algorithm>
 #include <cstdio>

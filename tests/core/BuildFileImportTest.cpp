@@ -6,6 +6,8 @@
 #include "savedbuild/BuildFile.h"
 #include "savedbuild/BuildFileImport.h"
 #include "chatlog/ChatImport.h"
+#include "import/FileImport.h"
+#include "import/FileKind.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
@@ -149,11 +151,11 @@ TEST_F(BuildFileImportTest, KnownIdsAddTheirDisplayNamesToTheListOfALoginOfThatN
         SCOPED_TRACE(tc.what);
         ws.Write("Out/Mr ONeil-Smith.txt", "Lobbyist / Crooked Politician\r\nZeta\r\n");
         ws.Write("Mr O'Neil-Smith.txt", tc.bytes);
-        ASSERT_TRUE(ReadIfBuildFile(ws.Path("Mr O'Neil-Smith.txt")).has_value());
+        ASSERT_EQ(IdentifyFile(ws.Path("Mr O'Neil-Smith.txt")).kind, FileKind::BuildFile);
 
         pane.AppendOutputLine("old content");
-        ChatImport import(data, pane, chooser, dirs);
-        import.ParseChatFile(ws.Path("Mr O'Neil-Smith.txt"));
+        FileImport import(data, pane, chooser, dirs);
+        import.ImportFile(ws.Path("Mr O'Neil-Smith.txt"));
         EXPECT_EQ(pane.Lines(), expectedPane);
         EXPECT_EQ(ws.Read("Out/Mr ONeil-Smith.txt"), CrLf({"Lobbyist / Crooked Politician", "Patroller / Criminal",
                                                            "Praetoria's Son / Praetoria's Daughter",
@@ -255,9 +257,9 @@ TEST_F(BuildFileImportTest, AChatLogWithBuildFileLinesStaysAChatLog)
         SCOPED_TRACE(log.front());
         ws.Write("chat.txt", CrLf(log));
         ws.Write("Out/Rex.txt", "");
-        EXPECT_FALSE(ReadIfBuildFile(ws.Path("chat.txt")).has_value());
-        ChatImport import(data, pane, chooser, dirs);
-        import.ParseChatFile(ws.Path("chat.txt"));
+        EXPECT_EQ(IdentifyFile(ws.Path("chat.txt")).kind, FileKind::ChatLog);
+        FileImport import(data, pane, chooser, dirs);
+        import.ImportFile(ws.Path("chat.txt"));
         EXPECT_EQ(pane.Lines(), (V{"Starting badges for Rex", "Lobbyist"}));
         EXPECT_EQ(ws.Read("Out/Rex.txt"), "Lobbyist / Crooked Politician\r\n");
     }

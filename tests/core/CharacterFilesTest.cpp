@@ -1,6 +1,6 @@
 // The characters the orphan selector lists: *.txt at any depth, case ignored,
 // extension cut at the last dot, files before subdirectories.
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "support/TestWorkspace.h"
 
 #include <gtest/gtest.h>

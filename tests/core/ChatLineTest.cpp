@@ -1,6 +1,7 @@
 // The line grammar: markers at fixed places, the seven dropped bytes of a
 // badge line, the title suffix, the name filter and badge list file names.
 #include "chatlog/ChatLine.h"
+#include "lists/ListNames.h"
 #include "text/FileSystem.h"
 
 #include <gtest/gtest.h>

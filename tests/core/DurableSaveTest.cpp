@@ -4,7 +4,7 @@
 // hold (a NUL byte) fail whole, names as long as it allows are written; a
 // settings file that is no text is refused and left as it is.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "chatlog/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"

@@ -9,6 +9,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLine.h"
+#include "lists/ListNames.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"

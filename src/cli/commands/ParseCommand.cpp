@@ -5,7 +5,7 @@
 
 #include "CliSession.h"
 
-#include "chatlog/ChatImport.h"
+#include "import/FileImport.h"
 
 namespace hl::cli {
 
@@ -19,9 +19,9 @@ void AddParseCommand(CLI::App& app, CliSession& session, int& status)
         "Give badges met before the first login line to this character (a name the orphan selector lists)");
     cmd->callback([&session, &status, file] {
         status = session.Run([&] {
-            ChatImport import(session.data, session.pane, session.chooser, session.directories);
+            FileImport import(session.data, session.pane, session.chooser, session.directories);
             import.SetLockWaitNotice(&session.lockWaitNotice);
-            import.ParseChatFile(*file);
+            import.ImportFile(*file);
         });
     });
 }

@@ -2,16 +2,15 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/ConnectionCloser.h"
-#include "savedbuild/BuildFile.h"
-#include "savedbuild/BuildFileImport.h"
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
+#include "lists/ListNames.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
 #include "text/BadgeList.h"
-#include "chatlog/ImportedLists.h"
+#include "lists/ImportedLists.h"
 #include "text/FileLineReader.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -99,17 +98,9 @@ public:
             if (lock_)
                 lock_->Acquire();
             lists_.BeginAction();
-            // The very file that was listed under the chosen name, the first
-            // in the search order when several share it; read afresh, since
-            // another program may have changed it while the chooser was open.
-            std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
-            for (const auto& file : ListCharacterFiles(directory)) {
-                if (file.name == *owner) {
-                    target = file.path;
-                    break;
-                }
-            }
-            ImportedLists::ListFile& receiver = lists_.Load(target);
+            // Read afresh: another program may have changed it while the
+            // chooser was open.
+            ImportedLists::ListFile& receiver = lists_.Load(OrphanReceiverPath(directory, *owner));
             lists_.WillSave(receiver);
             for (const auto& badge : orphans_.Entries())
                 receiver.list.Add(badge);
@@ -219,14 +210,6 @@ void ChatImport::SaveChangedLists() { lists_.SaveChanged(); }
 
 void ChatImport::ParseChatFile(const std::string& fileName)
 {
-    // A character's build save file brings in the whole list; any other file
-    // is read as a chat log.
-    if (const std::optional<BuildFile> build = ReadIfBuildFile(fileName)) {
-        BuildFileImport buildFile(data_, pane_, directories_);
-        buildFile.SetLockWaitNotice(notice_);
-        buildFile.Import(*build);
-        return;
-    }
     pane_.ClearOutput();
     RunAction([&] {
         data_.OpenDatabase();

@@ -8,7 +8,7 @@
 // handed on from the file before and reports in more detail).
 #pragma once
 
-#include "chatlog/ImportedLists.h"
+#include "lists/ImportedLists.h"
 #include "text/WriterLock.h"
 
 #include <functional>

@@ -1,7 +1,6 @@
 // The grammar of a chat log line: the 20-byte time stamp column, the login,
-// badge and title lines the game prints, the name filter for titles and list
-// entries, and the file name of a character's badge list. Pure functions on
-// bytes; nothing is decoded.
+// badge and title lines the game prints, and the name filter for titles and
+// list entries. Pure functions on bytes; nothing is decoded.
 #pragma once
 
 #include "text/FileLineReader.h"
@@ -76,13 +75,5 @@ inline std::string_view NameAsPlayerKnowsIt(std::string_view name)
 {
     return name.ends_with('!') ? name.substr(0, name.size() - 1) : name;
 }
-
-// The name without the 21 characters !"#$%&'()*,./:;@[]^_|
-std::string FileNameForm(std::string_view name);
-
-// `directory`, a separator unless it is empty or ends in one, the file-name
-// form of `name` without any backslash, and ".txt": always a file directly
-// inside `directory`.
-std::string BadgeListPath(const std::string& directory, std::string_view name);
 
 } // namespace hl

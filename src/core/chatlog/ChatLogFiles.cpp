@@ -1,6 +1,6 @@
 #include "chatlog/ChatLogFiles.h"
 
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "host/EngineError.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"

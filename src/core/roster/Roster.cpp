@@ -3,7 +3,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/CharacterReport.h"
 #include "badgedb/EntryTypes.h"
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
 #include "host/EngineError.h"
 #include "text/BadgeList.h"

@@ -2,8 +2,9 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/Query.h"
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 #include "chatlog/ChatLine.h"
+#include "lists/ListNames.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "text/BadgeListFile.h"
@@ -269,16 +270,7 @@ std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)
 {
     std::string line = "Canceled adding orphaned badges.";
     if (owner) {
-        // The very file that was listed under the chosen name, the first in
-        // the search order when several share it.
-        const std::string directory = WithTrailingSeparator(outputDir_);
-        std::string target = directory + std::string(TrimBlanks(FileNameForm(*owner))) + ".txt";
-        for (const auto& file : ListCharacterFiles(directory)) {
-            if (file.name == *owner) {
-                target = file.path;
-                break;
-            }
-        }
+        const std::string target = OrphanReceiverPath(outputDir_, *owner);
         BadgeList receiver;
         ReadBadgeListFile(target, receiver);
         for (const auto& badge : orphans_.Entries())

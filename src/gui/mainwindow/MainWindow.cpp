@@ -16,6 +16,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLogScan.h"
+#include "import/FileImport.h"
 #include "roster/RosterTables.h"
 #include "settings/DirectoryOptions.h"
 
@@ -274,9 +275,9 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         chosen = true;
-        ChatImport import(*data_, *pane_, chooser_, directories_);
+        FileImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
-        import.ParseChatFile(ToBytes(QDir::toNativeSeparators(*file)));
+        import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
     });
     if (chosen)
         ListsChanged();

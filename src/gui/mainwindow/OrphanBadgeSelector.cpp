@@ -5,7 +5,7 @@
 #include "widgets/GuiText.h"
 #include "widgets/Shape.h"
 
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 
 #include <QByteArray>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "chatlog/ImportedLists.h"
+#include "lists/ImportedLists.h"
 
 #include "host/EngineError.h"
 #include "text/FileSystem.h"

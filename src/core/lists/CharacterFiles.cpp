@@ -1,6 +1,8 @@
-#include "chatlog/CharacterFiles.h"
+#include "lists/CharacterFiles.h"
 
+#include "lists/ListNames.h"
 #include "text/FileSystem.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,6 +104,15 @@ std::vector<std::string> ListCharacterNames(const std::string& directory)
     for (auto& file : ListCharacterFiles(directory))
         names.push_back(std::move(file.name));
     return names;
+}
+
+std::string OrphanReceiverPath(const std::string& directory, const std::string& owner)
+{
+    const std::string folder = WithTrailingSeparator(directory);
+    for (const auto& file : ListCharacterFiles(folder))
+        if (file.name == owner)
+            return file.path;
+    return folder + std::string(TrimBlanks(FileNameForm(owner))) + ".txt";
 }
 
 } // namespace hl

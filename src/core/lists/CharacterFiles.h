@@ -28,4 +28,10 @@ struct CharacterFile {
 // The files behind ListCharacterNames, in the same order.
 std::vector<CharacterFile> ListCharacterFiles(const std::string& directory);
 
+// The list that giving orphans to `owner` (a name the orphan selector
+// listed) writes: the very file listed under that name, the first in the
+// search order when several share it; else the file-name form of `owner`,
+// trimmed, with ".txt", directly in `directory`.
+std::string OrphanReceiverPath(const std::string& directory, const std::string& owner);
+
 } // namespace hl

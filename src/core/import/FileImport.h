@@ -1,0 +1,34 @@
+// "Parse Chatfile" for a file already chosen: tells the file's kind
+// (IdentifyFile) and hands it to its format's import: a chat log to the chat
+// file import, a build save file to the build file import.
+#pragma once
+
+#include <string>
+
+namespace hl {
+
+class BadgeDatabase;
+class LockWaitNotice;
+class OrphanOwnerChooser;
+class OutputPane;
+struct Directories;
+
+class FileImport {
+public:
+    FileImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories);
+
+    void ImportFile(const std::string& path);
+
+    // Whom to tell that the import waits for another one (none: it waits
+    // silently).
+    void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+
+private:
+    BadgeDatabase& data_;
+    OutputPane& pane_;
+    OrphanOwnerChooser& chooser_;
+    const Directories& directories_;
+    LockWaitNotice* notice_ = nullptr;
+};
+
+} // namespace hl
