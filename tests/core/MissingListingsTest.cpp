@@ -215,6 +215,56 @@ TEST_F(MissingListingsTest, AccoladesShowMissingRequirementsLastFirst)
     EXPECT_EQ(pane.Lines(), (V{"-----------", "Accolades", "-----------", ""}));
 }
 
+// Each row of the zone query is a block of its own: its heading and the
+// badges that its statement finds, in the order of the zone rows.
+TEST(MissingExplorationBlocks, OneBlockPerZoneRow)
+{
+    struct Case {
+        const char* what;
+        const char* rows;   // values of (Badge, DisplayName, Type, Description, Notes, X, Y, Z)
+        V lines;
+    };
+    const V header{"------------------", "Exploration Badges", "------------------"};
+    auto with = [&](V more) {
+        V lines = header;
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {"two zones, one missing badge each",
+         "('e1','Peak','Exploration','Atlas Park','top',1,2,3),('e2','Ridge','Exploration','Kings Row','',0,0,0)",
+         with({"", " Atlas Park", "  Peak\t\ttop", "", " Kings Row", "  Ridge\t\t"})},
+        // A NULL zone reads as the empty text: its block finds the empty
+        // zone's rows, as the empty zone's own block does.
+        {"a NULL zone and an empty zone",
+         "('n1','Nowhere','Exploration',NULL,'n',0,0,0),('m1','Blank','Exploration','','b',0,0,0)",
+         with({"", " ", "  Blank\t\tb", "", " ", "  Blank\t\tb"})},
+        {"only a NULL zone", "('n1','Nowhere','Exploration',NULL,'n',0,0,0)", header},
+        {"one zone's rows differ in their place",
+         "('e1','Peak','Exploration','Atlas Park','top',1,2,3),('e1b','Peak','Exploration','Atlas Park','top',4,5,6)",
+         with({"", " Atlas Park", "  Peak\t\ttop", "  Peak\t\ttop"})},
+    };
+    for (const Case& c : cases) {
+        test::TestWorkspace ws;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open("default.sqlite", &db), SQLITE_OK);
+        const std::string sql =
+            std::string("create table badges (Badge, DisplayName, Type, Description, Notes, X, Y, Z);"
+                        "insert into badges values ")
+            + c.rows + ";";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+        sqlite3_close(db);
+        ws.Write("None.txt", "");
+        BadgeDatabase data;
+        LinesPane pane;
+        test::RecordingReportHost host;
+        CharacterReport report(data, pane, host);
+        report.LoadReport("None.txt");
+        report.ShowBadgeType(8);
+        EXPECT_EQ(pane.Lines(), c.lines) << c.what;
+    }
+}
+
 TEST(MissingListingsFailure, DatabaseErrorLeavesThePaneEmpty)
 {
     test::TestWorkspace ws;

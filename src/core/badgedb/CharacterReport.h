@@ -85,6 +85,10 @@ struct MissingPlace {
     std::string zone;
     std::string name;
     std::string notes;
+    // The row of the zone query that found it: each row is a block of its
+    // own, even when two rows read as the same text (a NULL zone and an
+    // empty one).
+    size_t zoneRow = 0;
 };
 struct MissingRequirement {
     std::string name;   // the required badge's display name, or the piece itself when unknown

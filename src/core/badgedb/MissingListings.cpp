@@ -93,7 +93,7 @@ std::vector<MissingPlace> CharacterReport::MissingExploration()
     Query& query = data_.badgeRows;
     zones.Open();
     zones.First();
-    while (!zones.Eof()) {
+    for (size_t zoneRow = 0; !zones.Eof(); ++zoneRow) {
         const std::string zone = zones.FieldText("Description");
         query.Close();
         query.SetStatement(
@@ -105,7 +105,7 @@ std::vector<MissingPlace> CharacterReport::MissingExploration()
         while (!query.Eof()) {
             std::string name = query.FieldText("DisplayName");
             if (Missing(name))
-                missing.push_back({zone, std::move(name), query.FieldText("Notes")});
+                missing.push_back({zone, std::move(name), query.FieldText("Notes"), zoneRow});
             query.Next();
         }
         query.Close();
@@ -121,7 +121,7 @@ void CharacterReport::ListMissingExploration()
     for (size_t i = 0; i < missing.size(); ++i) {
         // A zone's heading stands before its first missing badge; a zone
         // without one shows nothing.
-        if (i == 0 || missing[i].zone != missing[i - 1].zone) {
+        if (i == 0 || missing[i].zoneRow != missing[i - 1].zoneRow) {
             listing.emplace_back();
             listing.push_back(" " + missing[i].zone);
         }
