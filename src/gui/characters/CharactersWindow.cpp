@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -125,18 +126,22 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     top->addWidget(filterLabel);
     top->addWidget(filterEdit, 1);
     top->addWidget(exportButton);
+    // Below the table, one page per question asked of the characters.
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    auto* whoPage = new QWidget(pages);
+    whoPage->setObjectName(QStringLiteral("whoNeedsPage"));
     auto* who = new QHBoxLayout;
     who->addWidget(whoLabel);
     who->addWidget(whoNeedsEdit, 1);
-    auto* lower = new QWidget(this);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    lowerLayout->addLayout(who);
-    lowerLayout->addWidget(answerText, 1);
+    auto* whoLayout = new QVBoxLayout(whoPage);
+    whoLayout->addLayout(who);
+    whoLayout->addWidget(answerText, 1);
+    pages->addTab(whoPage, QStringLiteral("W&ho needs"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
-    splitter->addWidget(lower);
+    splitter->addWidget(pages);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
@@ -144,7 +149,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     layout->addWidget(splitter, 1);
 
     setTabOrder(filterEdit, table);
-    setTabOrder(table, whoNeedsEdit);
+    setTabOrder(table, pages);
+    setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
     setTabOrder(answerText, exportButton);
 
@@ -185,7 +191,7 @@ void CharactersWindow::Refresh()
     } catch (const std::exception& e) {
         data_->CloseDatabase();
         roster_ = Roster();
-        answerText->setPlainText(ToQString(e.what()));
+        ShowProblem(e.what());
     }
     Fill();
     if (catalogNew && catalog_) {
@@ -249,6 +255,12 @@ void CharactersWindow::Fill()
     table->resizeColumnsToContents();
 }
 
+void CharactersWindow::ShowProblem(const std::string& message)
+{
+    answerText->setPlainText(ToQString(message));
+    pages->setCurrentIndex(0);
+}
+
 std::string CharactersWindow::PathAt(int row) const
 {
     return ToBytes(proxy_->index(row, 0).data(PathRole).toString());
@@ -306,7 +318,7 @@ void CharactersWindow::ExportCsv()
     try {
         WriteCsvFile(ToBytes(QDir::toNativeSeparators(file)), RosterTable(roster_));
     } catch (const std::exception& e) {
-        answerText->setPlainText(ToQString(e.what()));
+        ShowProblem(e.what());
     }
 }
 
@@ -358,7 +370,7 @@ void CharactersWindow::SaveState()
              {"SortColumn", std::to_string(header->sortIndicatorSection())},
              {"SortOrder", header->sortIndicatorOrder() == Qt::DescendingOrder ? "descending" : "ascending"}});
     } catch (const std::exception& e) {
-        answerText->setPlainText(ToQString(e.what()));
+        ShowProblem(e.what());
     }
 }
 

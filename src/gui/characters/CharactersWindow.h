@@ -4,8 +4,9 @@
 // characters still need a badge or a zone's badges. Not modal. Activating a
 // character (double-click or Enter) loads its report in the main window. The
 // window keeps its size, its column order and its sort in the settings file,
-// in a section of its own. Errors (no badge database, an export that fails)
-// show in the answer pane.
+// in a section of its own. Below the table, a page per question: "Who
+// needs" first. Errors (no badge database, an export that fails) show in its
+// answer pane.
 #pragma once
 
 #include "roster/BadgeCatalog.h"
@@ -24,6 +25,7 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class QStringListModel;
+class QTabWidget;
 class QTableView;
 
 namespace hl {
@@ -48,6 +50,8 @@ public:
 
     QLineEdit* filterEdit;
     QTableView* table;
+    // The pages below the table; the first is "Who needs".
+    QTabWidget* pages;
     QLineEdit* whoNeedsEdit;
     QPlainTextEdit* answerText;
     QPushButton* exportButton;
@@ -73,6 +77,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A problem (no badge database, an export that fails) shows in the
+    // answer pane, its page brought to the front.
+    void ShowProblem(const std::string& message);
     void Fill();
     void Activate(const QModelIndex& index);
     void RestoreState();
