@@ -1,4 +1,4 @@
-// Bundle badges to badge table rows: names, type words, descriptions, notes, places.
+// Bundle badges to badge table rows (names, type words, descriptions, notes, places) and place rows.
 #include "BundleConversion.h"
 
 #include "BadgeNames.h"
@@ -7,6 +7,7 @@
 #include "HistoryPlaques.h"
 #include "ListText.h"
 #include "MarkdownText.h"
+#include "PlaceRows.h"
 #include "TextRepairs.h"
 #include "ZoneOrder.h"
 
@@ -177,9 +178,11 @@ private:
         base.SetTitleIds = SetTitleIds(badge);
 
         Told told;
+        std::vector<PlaceRow> places;
         if (type == "Exploration") {
             base.Description = ExplorationZone(key, badge, told.place);
             base.Notes = ExplorationNotes(key, badge);
+            places = ExplorationPlaces(key, badge, index_, result_.warnings);
             Coordinates(badge, base);
             told.howTo = !base.Notes.empty();
             told.place |= base.X.has_value();
@@ -188,6 +191,7 @@ private:
             told.howTo = !text.empty();
             if (type == "History") {
                 const std::vector<Plaque> plaques = Plaques(key, badge);
+                places = PlaquePlaces(plaques);
                 if (!plaques.empty()) {
                     text = PlaquesToRead(plaques);
                     base.Notes = PlacesOfPlaques(plaques);
@@ -213,6 +217,8 @@ private:
         }
 
         AddGameIds(key, badge, names);
+
+        AddPlaceRows(nameList, places, result_.places);
 
         for (const auto& n : names) {
             BadgeTableRow row = base;
@@ -355,6 +361,7 @@ private:
                 if (!zone.empty())
                     plaque.zone = index_.ZoneName(zone);
                 plaque.coords = CoordinatesOf(*places.front());
+                plaque.kind = PlaceKind(*places.front(), "plaque");
             }
             plaque.notes = Plain(key, StringField(req, "notes"));
             plaques.push_back(std::move(plaque));

@@ -14,6 +14,7 @@ struct Plaque {
     std::string zone;   // empty when the bundle names none
     std::optional<std::array<double, 3>> coords;
     std::string notes;
+    std::string kind;   // what stands there: "plaque", "pedestal" or "object"
 };
 
 // "Read the 6 plaques in Nova Praetoria.", "Read the 4 plaques: 1 in
