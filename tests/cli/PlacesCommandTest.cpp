@@ -168,7 +168,7 @@ TEST_F(PlacesCommandTest, UnknownZonesAndStartPointsExitWithTwo)
     const std::vector<Case> cases = {
         {{"route", "Jo.txt", "Atlas Prak"}, "Unknown zone \"Atlas Prak\"; closest: Atlas Park, "},
         {{"route", "Jo.txt", "Kings"}, "Unknown zone \"Kings\"; closest: Kings Row, "},
-        {{"route", "Jo.txt", "Atlas Park", "--from", "1,2"}, "--from takes X,Y,Z or X Y Z"},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "1,2"}, "--from: A start point is X, Y and Z, as /loc shows them: three numbers"},
         {{"route", "Jo.txt", "Atlas Park", "--from", "1,x,2"}, "--from: \"x\" is not a number"},
     };
     for (const auto& c : cases) {

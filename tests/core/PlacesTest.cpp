@@ -8,6 +8,7 @@
 #include "places/PlaceCatalog.h"
 #include "places/PlaceTables.h"
 #include "places/ShortestPath.h"
+#include "places/StartPoint.h"
 #include "places/ZoneRoute.h"
 #include "places/ZoneStops.h"
 #include "text/BadgeList.h"
@@ -329,4 +330,35 @@ TEST_F(PlacesTest, DatabaseWithoutPlacesIsAnError)
 {
     ws.WriteBadgeDatabase({{"Peak", "Peak", "Exploration", "Kings Row", "High up"}});
     EXPECT_THROW(PlaceCatalog{data}, EngineError);
+}
+
+TEST(StartPointTest, ThreeNumbersByCommasOrBlanks)
+{
+    struct Case {
+        const char* text;
+        std::optional<Point> point;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"1,2,3", Point{1, 2, 3}, ""},
+        {"-1200, 35.5, 880", Point{-1200, 35.5, 880}, ""},
+        {"-1200 35.5 880", Point{-1200, 35.5, 880}, ""},
+        {"  7\t-8   9 ", Point{7, -8, 9}, ""},
+        {"+1,2e3,-0.25", Point{1, 2000, -0.25}, ""},
+        {"1,2", std::nullopt, "A start point is X, Y and Z, as /loc shows them: three numbers"},
+        {"1 2 3 4", std::nullopt, "A start point is X, Y and Z, as /loc shows them: three numbers"},
+        {"", std::nullopt, "A start point is X, Y and Z, as /loc shows them: three numbers"},
+        {"1 2, 3, 4", std::nullopt, "\"1 2\" is not a number"},
+        {"1,,3", std::nullopt, "\"\" is not a number"},
+        {"1,x,3", std::nullopt, "\"x\" is not a number"},
+        {"1,2,3m", std::nullopt, "\"3m\" is not a number"},
+        {"nan,0,0", std::nullopt, "\"nan\" is not a number"},
+        {"0,inf,0", std::nullopt, "\"inf\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string problem;
+        EXPECT_EQ(ParseStartPoint(c.text, problem), c.point);
+        EXPECT_EQ(problem, c.problem);
+    }
 }

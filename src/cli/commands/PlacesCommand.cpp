@@ -10,48 +10,27 @@
 #include "badgedb/CharacterReport.h"
 #include "places/PlaceCatalog.h"
 #include "places/PlaceTables.h"
+#include "places/StartPoint.h"
 #include "places/ZoneRoute.h"
 #include "places/ZoneStops.h"
 #include "text/BadgeList.h"
 #include "text/BadgeListFile.h"
 #include "text/TextLines.h"
 
-#include <charconv>
-#include <cmath>
 #include <iostream>
 
 namespace hl::cli {
 
 namespace {
 
-double Coordinate(std::string_view text)
-{
-    text = TrimBlanks(text);
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
-        throw CliUsageError("--from: \"" + std::string(text) + "\" is not a number");
-    return value;
-}
-
-// "X,Y,Z" as one value, or X, Y and Z as three.
+// "X,Y,Z" (or "X Y Z") as one value, or X, Y and Z as three.
 Point StartPoint(const std::vector<std::string>& values)
 {
-    std::vector<std::string> parts = values;
-    if (values.size() == 1) {
-        parts.clear();
-        std::string_view text = values.front();
-        for (size_t start = 0;;) {
-            const size_t comma = text.find(',', start);
-            parts.emplace_back(text.substr(start, comma - start));
-            if (comma == std::string_view::npos)
-                break;
-            start = comma + 1;
-        }
-    }
-    if (parts.size() != 3)
-        throw CliUsageError("--from takes X,Y,Z or X Y Z: three coordinates as /loc shows them");
-    return {Coordinate(parts[0]), Coordinate(parts[1]), Coordinate(parts[2])};
+    std::string problem;
+    const auto point = ParseStartPoint(JoinWith(values, ","), problem);
+    if (!point)
+        throw CliUsageError("--from: " + problem);
+    return *point;
 }
 
 } // namespace
