@@ -1,9 +1,13 @@
 #include "places/ShortestPath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <utility>
 
 namespace hl {
 
@@ -157,43 +161,56 @@ Path ExactShortestPath(const std::vector<Point>& points, const std::optional<Poi
         return path;
     const Distances d(points, start);
     const size_t subsets = size_t{1} << n;
-    // best[mask * n + last]: the shortest path through the points of `mask` ending at `last`.
-    std::vector<double> best(subsets * n, Infinite);
-    std::vector<unsigned char> before(subsets * n, 0);
-    for (size_t i = 0; i < n; ++i)
-        best[(size_t{1} << i) * n + i] = d.fromStart[i];
-    for (size_t mask = 1; mask < subsets; ++mask)
-        for (size_t last = 0; last < n; ++last) {
-            const double here = best[mask * n + last];
-            if (!(mask >> last & 1) || here == Infinite)
-                continue;
-            const double* row = &d.between[last * n];
-            for (size_t next = 0; next < n; ++next) {
-                if (mask >> next & 1)
-                    continue;
-                const size_t to = (mask | size_t{1} << next) * n + next;
-                const double length = here + row[next];
-                if (length < best[to]) {
-                    best[to] = length;
-                    before[to] = static_cast<unsigned char>(last);
-                }
-            }
+    // For each subset `mask` of the points and each point `last` of it: the
+    // length of the shortest path through the points of `mask` that ends at
+    // `last`. A subset's entries lie side by side from first[mask], one per
+    // point of the subset in the order of the points (the entries for points
+    // outside the subset, never needed, are not kept: half the memory to
+    // fill). An entry is worked out from the entries of the subset without
+    // `last` and the distances to `last`; the way back is found by working
+    // out the same minimum again, so no predecessor is kept either.
+    std::vector<std::uint32_t> first(subsets + 1);
+    for (size_t mask = 0; mask < subsets; ++mask)
+        first[mask + 1] = first[mask] + static_cast<std::uint32_t>(std::popcount(mask));
+    const std::unique_ptr<double[]> best(new double[first[subsets]]);
+    // The shortest way into `last` from a point of `without`: its length and that point.
+    auto into = [&](size_t without, size_t last) {
+        const double* row = &best[first[without]];
+        const double* to = &d.between[last * n];
+        std::pair<double, size_t> shortest{Infinite, 0};
+        for (size_t others = without; others; others &= others - 1, ++row) {
+            const size_t p = static_cast<size_t>(std::countr_zero(others));
+            const double length = *row + to[p];
+            if (length < shortest.first)
+                shortest = {length, p};
         }
+        return shortest;
+    };
+    for (size_t i = 0; i < n; ++i)
+        best[first[size_t{1} << i]] = d.fromStart[i];
+    for (size_t mask = 3; mask < subsets; ++mask) {
+        if (!(mask & (mask - 1)))
+            continue;   // one point: set above
+        size_t entry = first[mask];
+        for (size_t rest = mask; rest; rest &= rest - 1, ++entry) {
+            const size_t last = static_cast<size_t>(std::countr_zero(rest));
+            best[entry] = into(mask ^ (size_t{1} << last), last).first;
+        }
+    }
     const size_t full = subsets - 1;
     size_t last = 0;
     for (size_t i = 1; i < n; ++i)
-        if (best[full * n + i] < best[full * n + last])
+        if (best[first[full] + i] < best[first[full] + last])
             last = i;
-    path.length = best[full * n + last];
     for (size_t mask = full;;) {
         path.order.push_back(last);
-        const size_t previous = before[mask * n + last];
         mask &= ~(size_t{1} << last);
         if (!mask)
             break;
-        last = previous;
+        last = into(mask, last).second;
     }
     std::reverse(path.order.begin(), path.order.end());
+    path.length = LengthOf(d, path.order);
     return path;
 }
 
