@@ -6,11 +6,14 @@ other work; alternating makes both sides see the same conditions, and the
 median drops the odd disturbed run.
 
 usage: paired.py [--runs N] [--before SHELL] [--warm SHELL] [--label TEXT]
-                 [--limit RATIO] [--cwd DIR] -- REFERENCE... ::: PROGRAM...
+                 [--limit RATIO] [--over-limit-ms MS] [--cwd DIR] -- REFERENCE... ::: PROGRAM...
 
 --before runs (untimed) before every program run, e.g. to empty the output
 directory; --warm runs once before all, e.g. `cat FILES >/dev/null` so the
-page cache is warm for both sides; --cwd runs the program in DIR. Exits 0; the verdict is printed."""
+page cache is warm for both sides; --cwd runs the program in DIR; --limit is a
+goal on the median ratio of pairs, --over-limit-ms one on the median of the
+pairs' differences (the program's time beyond the reference's). Exits 0; the
+verdict is printed."""
 import argparse
 import os
 import statistics
@@ -42,6 +45,7 @@ def main():
     parser.add_argument("--warm")
     parser.add_argument("--label", default="")
     parser.add_argument("--limit", type=float)
+    parser.add_argument("--over-limit-ms", type=float)
     parser.add_argument("--cwd")
     opts = parser.parse_args(args[:split])
     rest = args[split + 1:]
@@ -49,7 +53,7 @@ def main():
 
     if opts.warm:
         subprocess.run(opts.warm, shell=True, check=True)
-    refs, progs, ratios, refcpus, cpus, peaks = [], [], [], [], [], []
+    refs, progs, ratios, refcpus, cpus, peaks, overs = [], [], [], [], [], [], []
     for _ in range(opts.runs):
         r, refcpu, _ = run(reference)
         refcpus.append(refcpu)
@@ -60,6 +64,7 @@ def main():
         progs.append(p)
         cpus.append(cpu)
         ratios.append(p / r if r > 0 else float("inf"))
+        overs.append(p - r)
         peaks.append(kb)
     ratio = statistics.median(ratios)
     verdict = ""
@@ -72,6 +77,10 @@ def main():
     print(f"    median {statistics.median(progs):.3f} s, CPU {statistics.median(cpus):.3f} s, "
           f"peak {max(peaks) / 1024:.1f} MB  (runs: {' '.join(f'{x:.3f}' for x in progs)})")
     print(f"  ratio     median of pairs {ratio:.2f}{verdict}")
+    if opts.over_limit_ms is not None:
+        over = statistics.median(overs) * 1000
+        met = "met" if over < opts.over_limit_ms else "MISSED"
+        print(f"  beyond    median of pairs {over:.1f} ms  (goal < {opts.over_limit_ms:g} ms: {met})")
 
 
 if __name__ == "__main__":

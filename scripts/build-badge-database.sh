@@ -5,7 +5,8 @@
 # dist/bundle.json with honorledger-badgedb-convert, and writes
 # data/default.sqlite.provenance (package, version, how many badges have a
 # game id and how many game ids there are, counts per type, and per type how
-# many badges have a how-to text and a place).
+# many badges have a how-to text and a place, and the rows of the places
+# table of each kind).
 #
 # Only needed to move to a newer package: the built database is committed.
 # To update, change VERSION and INTEGRITY (npm view PACKAGE@VERSION dist.integrity).

@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     AddWatchCommand(app, session, status);
     AddRosterCommand(app, session, status);
     AddWhoCommand(app, session, status);
+    AddZonesCommand(app, session, status);
+    AddRouteCommand(app, session, status);
 
     hl::platform::UseByteStandardStreams();
     const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);

@@ -6,21 +6,29 @@
 
 #include "app/ApplicationObjects.h"
 #include "characters/CharactersWindow.h"
+#include "characters/RoutePage.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsDialog.h"
 
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 using namespace hl::gui;
 using hl::gui::test::FileChoice;
@@ -174,6 +182,111 @@ private slots:
         QVERIFY2(window->answerText->toPlainText().startsWith(
                      QStringLiteral("No badge or zone is called \"Peek\"; closest: Peak")),
                  qPrintable(window->answerText->toPlainText()));
+    }
+
+    // The Route page by keyboard alone: a character chosen in the table, the
+    // page by its mnemonic, a zone in the list, a start point, Copy.
+    void routePageShowsZonesAndTheShortestWayByKeyboard()
+    {
+        ws->WriteBadgeDatabase({
+            {"Patriot", "Patriot / International Spy", "Exploration", "Atlas Park", "On the roof"},
+            {"International Spy", "Patriot / International Spy", "Exploration", "Atlas Park", "On the roof"},
+            {"Freedom", "Freedom", "Exploration", "Atlas Park", "In the park"},
+            {"Lost", "Lost", "Exploration", "Atlas Park", "Nobody knows"},
+            {"peak", "Peak", "Exploration", "Kings Row", "High up"},
+            {"Lore", "Lore", "History", "Read the plaques.", "..."},
+        });
+        auto at = [](double x, double y, double z) { return std::optional<std::array<double, 3>>({x, y, z}); };
+        ws->WritePlaces({
+            {"Patriot", "Atlas Park", at(0, 0, 0), "badge", ""},
+            {"International Spy", "Atlas Park", at(0, 0, 0), "badge", ""},
+            {"Freedom", "Atlas Park", at(30, 0, 40), "badge", ""},
+            {"Lost", "Atlas Park", std::nullopt, "badge", ""},
+            {"peak", "Kings Row", at(0, 0, 0), "badge", ""},
+            {"Lore", "Atlas Park", at(60, 0, 80), "plaque", "By the statue"},
+            {"Lore", "Kings Row", at(3, 4, 0), "pedestal", "Under the bridge"},
+        });
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        RoutePage* page = window->routePage;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        // Alice (holds Peak) chosen in the table by keyboard.
+        window->table->setFocus();
+        QTest::keyClick(window->table, Qt::Key_Home);
+        QCOMPARE(window->table->currentIndex().row(), 0);
+        QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(window->pages->currentWidget(), static_cast<QWidget*>(page));
+        QTest::keyClick(window, Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->zonesList));
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Alice:"));
+        QCOMPARE(page->zonesList->count(), 2);
+        QCOMPARE(page->zonesList->item(0)->text(), QStringLiteral("Atlas Park (4)"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (1)"));
+        QCOMPARE(page->zonesList->currentRow(), 0);
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+        QCOMPARE(page->routeTable->rowCount(), 4);
+        QCOMPARE(page->routeTable->item(3, 1)->text(), QStringLiteral("Lost"));
+        QCOMPARE(page->routeTable->item(3, 0)->text(), QString());
+
+        QTest::keyClick(page->zonesList, Qt::Key_Down);
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Kings Row: 1 stop, 0.0 units, the shortest way"));
+        QCOMPARE(page->routeTable->rowCount(), 1);
+        QCOMPARE(page->routeTable->item(0, 2)->text(), QStringLiteral("pedestal"));
+        QCOMPARE(page->routeTable->item(0, 8)->text(), QStringLiteral("Under the bridge"));
+        QTest::keyClick(page->zonesList, Qt::Key_Up);
+
+        // A start point typed in "From", then Enter.
+        QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->fromEdit));
+        QTest::keyClicks(page->fromEdit, QStringLiteral("60, 0, 81"));
+        QTest::keyClick(page->fromEdit, Qt::Key_Return);
+        QCOMPARE(page->routeSummary->text(),
+                 QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way"));
+        const QStringList first{"1", "Lore", "plaque", "60", "0", "80", "1.0", "1.0", "By the statue"};
+        for (int c = 0; c < first.size(); ++c)
+            QCOMPARE(page->routeTable->item(0, c)->text(), first[c]);
+        QCOMPARE(page->routeTable->item(2, 1)->text(), QStringLiteral("Patriot / International Spy"));
+        QCOMPARE(page->routeTable->item(2, 7)->text(), QStringLiteral("101.0"));
+
+        // Copy by its mnemonic: the route as text, as the command line prints it.
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(
+            QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way\n")));
+        const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QVERIFY(copied.contains(QStringLiteral("      By the statue")));
+        QVERIFY(copied.contains(QStringLiteral("  Lost (badge)")));
+        QCOMPARE(copied.size(), 9);   // the head, the header row, 3 stops, a plaque's text, 2 lines without coordinates, ""
+
+        // A start point that is no point: the problem, no route, nothing to copy.
+        page->fromEdit->setFocus();
+        page->fromEdit->selectAll();
+        QTest::keyClicks(page->fromEdit, QStringLiteral("1,2"));
+        QTest::keyClick(page->fromEdit, Qt::Key_Return);
+        QCOMPARE(page->routeSummary->text(),
+                 QStringLiteral("A start point is X, Y and Z, as /loc shows them: three numbers"));
+        QCOMPARE(page->routeTable->rowCount(), 0);
+        QVERIFY(!page->copyButton->isEnabled());
+
+        // Another character: Bob holds neither Peak nor the Atlas Park badges.
+        page->fromEdit->clear();
+        window->table->setFocus();
+        QTest::keyClick(window->table, Qt::Key_Down);
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Bob:"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2)"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+    }
+
+    void aDatabaseWithoutPlacesLeavesTheRoutePageEmpty()
+    {
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QCOMPARE(window->table->model()->rowCount(), 3);
+        QVERIFY(window->routePage->characterLabel->text().contains(QStringLiteral("no places table")));
+        QCOMPARE(window->routePage->zonesList->count(), 0);
+        QVERIFY(!window->routePage->copyButton->isEnabled());
     }
 
     void readsTheListsAgainAfterAParse()

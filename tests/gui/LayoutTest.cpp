@@ -9,11 +9,19 @@
 #include "GuiTestSupport.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/WatchControl.h"
+#include "characters/CharactersWindow.h"
+#include "characters/RoutePage.h"
 
 #include "support/TestWorkspace.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +145,34 @@ private slots:
         const QFontMetrics metrics = form->badgeTypeList->fontMetrics();
         for (int i = 0; i < form->badgeTypeList->count(); ++i)
             QVERIFY(metrics.horizontalAdvance(form->badgeTypeList->itemText(i)) < form->badgeTypeList->width());
+    }
+
+    // The Characters window's Route page at the window's least size and at
+    // its designed size: its controls whole and inside the window.
+    void routePageWholeAtTheCharactersWindowsSizes()
+    {
+        form->ShowCharacters();
+        CharactersWindow* window = form->Characters();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        RoutePage* page = window->routePage;
+        window->pages->setCurrentWidget(page);
+        const QList<QWidget*> controls{page->zonesList, page->fromEdit, page->copyButton, page->routeTable};
+        for (const QSize size : {window->minimumSizeHint(), window->sizeHint()}) {
+            window->resize(size);
+            window->layout()->activate();
+            QTRY_COMPARE(window->size(), size.expandedTo(window->minimumSize()));
+            for (const QWidget* c : controls) {
+                const QSize needs = c->minimumSizeHint();
+                QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
+                QVERIFY2(c->width() >= needs.width() && c->height() >= needs.height(),
+                         qPrintable(At(window->size()) + c->objectName()
+                                    + QStringLiteral(" cut: %1x%2 < %3x%4")
+                                          .arg(c->width()).arg(c->height()).arg(needs.width()).arg(needs.height())));
+                const QRect inWindow(c->mapTo(window, QPoint()), c->size());
+                QVERIFY2(window->rect().contains(inWindow), qPrintable(At(window->size()) + c->objectName()));
+            }
+        }
     }
 
     void watchStatusElidedInTheStatusBar()

@@ -121,6 +121,40 @@ void TestWorkspace::WriteGameIds(const std::vector<std::pair<std::string, std::s
     sqlite3_close(db);
 }
 
+void TestWorkspace::WritePlaces(const std::vector<PlaceRow>& rows) const
+{
+    const std::string path = (root_ / "default.sqlite").string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open test database");
+    sqlite3_exec(db,
+                 "create table places (Badge text not null, Zone text not null, X real, Y real, Z real,"
+                 " Kind text not null, Text text)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into places values (?,?,?,?,?,?,?)", -1, &insert, nullptr);
+    for (const auto& row : rows) {
+        sqlite3_bind_text(insert, 1, row.Badge.data(), static_cast<int>(row.Badge.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, row.Zone.data(), static_cast<int>(row.Zone.size()), SQLITE_TRANSIENT);
+        for (int i = 0; i < 3; ++i)
+            if (row.At)
+                sqlite3_bind_double(insert, 3 + i, (*row.At)[static_cast<size_t>(i)]);
+            else
+                sqlite3_bind_null(insert, 3 + i);
+        sqlite3_bind_text(insert, 6, row.Kind.data(), static_cast<int>(row.Kind.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 7, row.Text.data(), static_cast<int>(row.Text.size()), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (step != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            sqlite3_close(db);
+            throw std::runtime_error("cannot write test places");
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
 {
     std::map<std::string, std::string> files;

@@ -3,6 +3,7 @@
 // with helpers to write files and a badge database.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,6 +18,16 @@ struct BadgeRow {
     std::optional<std::string> Type;
     std::optional<std::string> Description;
     std::optional<std::string> Notes;
+};
+
+// A row of table places: a badge (as column Badge names it), its zone,
+// coordinates (NULL when none), what stands there and a plaque's text.
+struct PlaceRow {
+    std::string Badge;
+    std::string Zone;
+    std::optional<std::array<double, 3>> At;
+    std::string Kind = "badge";
+    std::string Text;
 };
 
 class TestWorkspace {
@@ -41,6 +52,10 @@ public:
     // Adds table gameids (GameId, letter case ignored; Badge) holding the
     // pairs (game id, badge) to ./default.sqlite.
     void WriteGameIds(const std::vector<std::pair<std::string, std::string>>& ids) const;
+
+    // Adds table places (Badge, Zone, X, Y, Z, Kind, Text) holding `rows`
+    // to ./default.sqlite.
+    void WritePlaces(const std::vector<PlaceRow>& rows) const;
 
 private:
     std::filesystem::path root_;

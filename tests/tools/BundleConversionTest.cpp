@@ -146,8 +146,10 @@ TEST(BundleConversion, CoordinatesSetTitleIdsKeysAndCounts)
     EXPECT_EQ(perType["Veteran"], 0u);
 
     // The one link that names nothing in the bundle keeps its label and is
-    // reported, and so is the History badge without plaques.
-    EXPECT_EQ(c.warnings, (V{"badge \"blank-slate\": History badge without plaques",
+    // reported, and so are the History badge without plaques and the place
+    // without a zone, which the places table leaves out.
+    EXPECT_EQ(c.warnings, (V{"badge \"secret-spot\": a place without a zone is left out of the places",
+                             "badge \"blank-slate\": History badge without plaques",
                              "badge \"night-owl\": link to unknown zone://the-city"}));
 }
 
@@ -517,4 +519,94 @@ TEST(BadgeTableWriter, AFailedWriteLeavesNothingBehind)
     // A folder that does not exist: SQLite cannot create the file.
     EXPECT_THROW(WriteBadgeTable("missing/default.sqlite", ConvertFixture().rows), EngineError);
     EXPECT_FALSE(ws.Exists("missing"));
+}
+
+// The places table: an Exploration badge's location places (each name of
+// the badge a row, a place given twice once, a place without a zone left
+// out with a warning, without an icon a "badge"), a History badge's plaques
+// with what stands there and their short text; the badge table as before.
+TEST(BundleConversion, PlacesOfLocationsAndPlaques)
+{
+    const Conversion c = ConvertBundleText(R"({
+        "zones": [{"key": "atlas-park", "name": "Atlas Park"}, {"key": "kings-row", "name": "Kings Row"}],
+        "badges": [
+          {"key": "patriot", "type": "exploration",
+           "name": [{"value": "Patriot", "alignment": "hero"}, {"value": "International Spy", "alignment": "villain"}],
+           "requirements": [{"key": "loc-0", "type": "location", "location": [
+               {"zoneKey": "atlas-park", "coords": [162, -768.5, -678], "icon": "badge", "iconText": "1"},
+               {"zoneKey": "atlas-park", "coords": [162, -768.5, -678], "icon": "badge", "iconText": "1"},
+               {"coords": [1, 2, 3]},
+               {"zoneKey": "kings-row"}]}]},
+          {"key": "lore", "type": "history", "name": "Lore",
+           "requirements": [
+             {"key": "lore-0", "type": "monument", "notes": "By the statue, in [Kings Row](zone://kings-row).", "monumentText": "Long ago...",
+              "location": {"zoneKey": "kings-row", "coords": [-907, 97, -380], "icon": "pedestal", "iconText": "2"}},
+             {"key": "lore-1", "type": "monument", "notes": "On a wall.",
+              "location": {"zoneKey": "atlas-park", "coords": [5, 6, 7]}}]},
+          {"key": "medal", "type": "accomplishment", "name": "Medal",
+           "requirements": [{"key": "t", "type": "task", "location": {"zoneKey": "atlas-park", "coords": [0, 0, 0]}}]}
+        ]})");
+    struct Expected {
+        std::string badge, zone;
+        std::optional<double> x, y, z;
+        std::string kind, text;
+    };
+    const std::vector<Expected> expected = {
+        {"Patriot", "Atlas Park", 162, -768.5, -678, "badge", ""},
+        {"Patriot", "Kings Row", std::nullopt, std::nullopt, std::nullopt, "badge", ""},
+        {"International Spy", "Atlas Park", 162, -768.5, -678, "badge", ""},
+        {"International Spy", "Kings Row", std::nullopt, std::nullopt, std::nullopt, "badge", ""},
+        {"Lore", "Kings Row", -907, 97, -380, "pedestal", "By the statue, in Kings Row."},
+        {"Lore", "Atlas Park", 5, 6, 7, "plaque", "On a wall."},
+    };
+    ASSERT_EQ(c.places.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PlaceRow& p = c.places[i];
+        EXPECT_EQ(p.Badge, expected[i].badge);
+        EXPECT_EQ(p.Zone, expected[i].zone);
+        EXPECT_EQ(p.X, expected[i].x);
+        EXPECT_EQ(p.Y, expected[i].y);
+        EXPECT_EQ(p.Z, expected[i].z);
+        EXPECT_EQ(p.Kind, expected[i].kind);
+        EXPECT_EQ(p.Text, expected[i].text);
+    }
+    EXPECT_EQ(std::count(c.warnings.begin(), c.warnings.end(),
+                         "badge \"patriot\": a place without a zone is left out of the places"),
+              1);
+    // The badge table's own columns keep their first place.
+    ASSERT_EQ(c.rows.size(), 4u);
+    EXPECT_EQ(c.rows[0].X, 162);
+    EXPECT_EQ(c.rows[0].Description, "Atlas Park");
+
+    // An icon of an unknown kind stops the conversion.
+    try {
+        ConvertBundleText(R"({"badges": [{"key": "a", "type": "exploration", "name": "A", "requirements":
+            [{"type": "location", "location": {"zoneKey": "z", "coords": [1, 2, 3], "icon": "statue"}}]}]})");
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "badge \"a\": a place's icon \"statue\" is none of badge, plaque, pedestal and object");
+    }
+}
+
+TEST(BadgeTableWriter, WritesThePlacesTable)
+{
+    test::TestWorkspace ws;
+    PlaceRow place{"Lore", "Kings Row", -907.5, 97, std::nullopt, "object", "A crate"};
+    WriteBadgeTable("default.sqlite", ConvertFixture().rows, {}, {place});
+    BadgeDatabase data;
+    data.OpenDatabase();
+    data.badgeRows.SetStatement("select Badge, Zone, X, Y, Z, Kind, Text from places");
+    data.badgeRows.Open();
+    ASSERT_EQ(data.badgeRows.RowCount(), 1u);
+    EXPECT_EQ(data.badgeRows.FieldText("Badge"), "Lore");
+    EXPECT_EQ(data.badgeRows.FieldText("Zone"), "Kings Row");
+    EXPECT_EQ(data.badgeRows.FieldText("X"), "-907.5");
+    EXPECT_EQ(data.badgeRows.FieldText("Y"), "97.0");
+    EXPECT_EQ(data.badgeRows.FieldText("Z"), "");
+    EXPECT_EQ(data.badgeRows.FieldText("Kind"), "object");
+    EXPECT_EQ(data.badgeRows.FieldText("Text"), "A crate");
+    data.badgeRows.Close();
+    data.CloseDatabase();
 }

@@ -265,3 +265,55 @@ TEST_F(ShippedDatabaseTest, ExplorationZonesComeInIndexOrder)
             runs.push_back(zone);
     EXPECT_EQ(runs, zones);
 }
+
+// The places table against the data package: a few badges and plaques as
+// the package places them, one place per name of a badge, and as many
+// Exploration badges with a place and plaques as the package has.
+TEST_F(ShippedDatabaseTest, PlacesAsThePackageGivesThem)
+{
+    struct Case {
+        const char* badge;
+        V places;   // "Zone|X|Y|Z|Kind", in package order
+    };
+    const Case cases[] = {
+        {"Lorekeeper",
+         {"Mercy Island|-907.0|97.0|-380.0|plaque", "Port Oakes|-1550.0|35.0|1945.0|pedestal",
+          "Cap Au Diable|-1712.0|0.0|-1108.0|pedestal", "Sharkhead Isle|-832.0|0.0|-403.0|pedestal"}},
+        {"Technofreak",
+         {"Cap Au Diable|923.0|21.0|-1422.0|pedestal", "Cap Au Diable|-2428.0|224.0|-932.0|plaque",
+          "Cap Au Diable|2345.0|3.0|1544.0|pedestal"}},
+        {"Patriot", {"Atlas Park|162.0|-768.0|-678.0|badge"}},
+        {"International Spy", {"Atlas Park|162.0|-768.0|-678.0|badge"}},
+        {"Secret Prisoner", {"Underground Nova|-1424.0|511.0|1957.0|badge", "Underground Nova|-2192.0|511.0|-2888.0|badge"}},
+        {"Thrill Seeker", {"Architect Entertainment Buildings||||badge"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.badge);
+        EXPECT_EQ(Column(std::string("select Zone || '|' || ifnull(X, '') || '|' || ifnull(Y, '') || '|' ||"
+                                     " ifnull(Z, '') || '|' || Kind as place from places where Badge = '")
+                             + c.badge + "' order by rowid",
+                         "place"),
+                  c.places);
+    }
+    EXPECT_EQ(Column("select Text from places where Badge = 'Lorekeeper' and Zone = 'Mercy Island'", "Text"),
+              V{"Located right up against the Mercy wall that splits the zone between Darwin's Landing and Mercy,"
+                " 90 yards west of Mongoose."});
+    EXPECT_EQ(Column("select count(distinct b.BundleKey) as n from places p join badges b on b.Badge = p.Badge"
+                     " where b.Type = 'Exploration' and p.X is not null",
+                     "n"),
+              V{"471"});
+    EXPECT_EQ(Column("select count(*) as n from (select distinct b.BundleKey, p.Zone, p.X, p.Y, p.Z from places p"
+                     " join badges b on b.Badge = p.Badge where b.Type = 'History')",
+                     "n"),
+              V{"192"});
+    // Every place names a badge of the table, and a place's zone is named as
+    // the Exploration rows name zones.
+    EXPECT_EQ(Column("select count(*) as n from places p where not exists"
+                     " (select 1 from badges b where b.Badge = p.Badge)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from places p where not exists"
+                     " (select 1 from badges b where b.Type = 'Exploration' and b.Description = p.Zone)",
+                     "n"),
+              V{"0"});
+}

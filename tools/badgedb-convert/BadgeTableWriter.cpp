@@ -1,4 +1,4 @@
-// The badge and game id tables written into a fresh SQLite file, renamed into place when complete.
+// The badge, game id and places tables written into a fresh SQLite file, renamed into place when complete.
 #include "BadgeTableWriter.h"
 
 #include "host/EngineError.h"
@@ -21,7 +21,11 @@ constexpr const char* Schema =
     "create index badges_badge on badges(Badge);"
     "create index badges_displayname on badges(DisplayName);"
     "create index badges_type on badges(Type);"
-    "create table gameids (GameId text primary key collate nocase, Badge text not null);";
+    "create table gameids (GameId text primary key collate nocase, Badge text not null);"
+    "create table places (Badge text not null, Zone text not null, X real, Y real, Z real,"
+    " Kind text not null, Text text);"
+    "create index places_badge on places(Badge);"
+    "create index places_zone on places(Zone);";
 
 constexpr const char* Insert =
     "insert into badges (Badge, DisplayName, Type, Description, Notes, X, Y, Z,"
@@ -44,6 +48,7 @@ public:
     {
         sqlite3_finalize(insert_);
         sqlite3_finalize(insertGameId_);
+        sqlite3_finalize(insertPlace_);
         sqlite3_close(db_);
     }
     Database(const Database&) = delete;
@@ -66,6 +71,35 @@ public:
         sqlite3_bind_text(insertGameId_, 2, row.Badge.data(), static_cast<int>(row.Badge.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(insertGameId_) != SQLITE_DONE)
             Fail("Unable to write the game id table");
+    }
+
+    void InsertPlace(const PlaceRow& row)
+    {
+        if (!insertPlace_
+            && sqlite3_prepare_v2(db_, "insert into places (Badge, Zone, X, Y, Z, Kind, Text) values (?,?,?,?,?,?,?)",
+                                  -1, &insertPlace_, nullptr)
+                   != SQLITE_OK)
+            Fail("Unable to write the places table");
+        sqlite3_reset(insertPlace_);
+        int i = 0;
+        auto text = [&](const std::string& value) {
+            sqlite3_bind_text(insertPlace_, ++i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        };
+        auto real = [&](const std::optional<double>& value) {
+            if (value)
+                sqlite3_bind_double(insertPlace_, ++i, *value);
+            else
+                sqlite3_bind_null(insertPlace_, ++i);
+        };
+        text(row.Badge);
+        text(row.Zone);
+        real(row.X);
+        real(row.Y);
+        real(row.Z);
+        text(row.Kind);
+        text(row.Text);
+        if (sqlite3_step(insertPlace_) != SQLITE_DONE)
+            Fail("Unable to write the places table");
     }
 
     void InsertRow(const BadgeTableRow& row)
@@ -108,12 +142,13 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* insertGameId_ = nullptr;
+    sqlite3_stmt* insertPlace_ = nullptr;
 };
 
 } // namespace
 
 void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& rows,
-                     const std::vector<GameIdRow>& gameIds)
+                     const std::vector<GameIdRow>& gameIds, const std::vector<PlaceRow>& places)
 {
     const std::string part = path + ".part";
     std::error_code ec;
@@ -128,6 +163,8 @@ void WriteBadgeTable(const std::string& path, const std::vector<BadgeTableRow>& 
                 db.InsertRow(row);
             for (const auto& row : gameIds)
                 db.InsertGameId(row);
+            for (const auto& row : places)
+                db.InsertPlace(row);
             db.Exec("commit");
         }
         std::filesystem::rename(ToFsPath(part), ToFsPath(path));

@@ -1,7 +1,13 @@
-// Bundle badges to badge table rows: names, type words, descriptions, notes, places.
+// Bundle badges to badge table rows (names, type words, descriptions, notes, places) and place rows.
 #include "BundleConversion.h"
 
+#include "BadgeNames.h"
+#include "BundleFields.h"
+#include "BundleIndex.h"
+#include "HistoryPlaques.h"
+#include "ListText.h"
 #include "MarkdownText.h"
+#include "PlaceRows.h"
 #include "TextRepairs.h"
 #include "ZoneOrder.h"
 
@@ -10,9 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <set>
 
@@ -20,307 +23,7 @@ using nlohmann::json;
 
 namespace hl::convert {
 
-const std::vector<std::pair<std::string, std::string>>& TypeWords()
-{
-    static const std::vector<std::pair<std::string, std::string>> words = {
-        {"exploration", "Exploration"},
-        {"history", "History"},
-        {"accomplishment", "Accomplishment"},
-        {"achievement", "Achievement"},
-        {"accolade", "Accolade"},
-        {"gladiator", "Gladiator"},
-        {"veteran", "Veteran"},
-        {"pvp", "PVP"},
-        {"invention", "Invention"},
-        {"defeat", "Defeat"},
-        {"event", "Event"},
-        {"ouroboros", "Ouroboros"},
-        {"consignment", "Consignment"},
-        {"day-job", "Day Job"},
-        {"architect-entertainment", "Architect"},
-    };
-    return words;
-}
-
-std::string TypeWord(std::string_view bundleType)
-{
-    for (const auto& [type, word] : TypeWords())
-        if (type == bundleType)
-            return word;
-    throw EngineError("unknown badge type \"" + std::string(bundleType) + "\"");
-}
-
 namespace {
-
-// One variant of an alternate value: the value with the alignment and sex
-// it applies to (empty for all).
-struct Variant {
-    std::string value;
-    std::string alignment;
-    std::string sex;
-};
-
-std::string StringField(const json& object, const char* field)
-{
-    auto it = object.find(field);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (!it->is_string())
-        throw EngineError(std::string("field \"") + field + "\" is not a text");
-    return it->get<std::string>();
-}
-
-// An alternate value: a plain text, or a list of {value, alignment?, sex?}.
-std::vector<Variant> Variants(const json& object, const char* field)
-{
-    std::vector<Variant> variants;
-    auto it = object.find(field);
-    if (it == object.end() || it->is_null())
-        return variants;
-    if (it->is_string()) {
-        variants.push_back({it->get<std::string>(), {}, {}});
-        return variants;
-    }
-    if (!it->is_array())
-        throw EngineError(std::string("field \"") + field + "\" is neither a text nor a list of variants");
-    for (const json& v : *it) {
-        if (!v.is_object())
-            throw EngineError(std::string("a variant of \"") + field + "\" is not an object");
-        variants.push_back({StringField(v, "value"), StringField(v, "alignment"), StringField(v, "sex")});
-    }
-    return variants;
-}
-
-// The first variant's text (the bundle lists the default variant first).
-std::string FirstVariant(const json& object, const char* field)
-{
-    auto variants = Variants(object, field);
-    return variants.empty() ? std::string() : variants.front().value;
-}
-
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
-
-// The places of a requirement: its "location" is one object or a list.
-std::vector<const json*> LocationsOf(const json& requirement)
-{
-    std::vector<const json*> places;
-    auto it = requirement.find("location");
-    if (it == requirement.end())
-        return places;
-    if (it->is_object())
-        places.push_back(&*it);
-    else if (it->is_array())
-        for (const json& p : *it)
-            if (p.is_object())
-                places.push_back(&p);
-    return places;
-}
-
-const json& Requirements(const json& badge)
-{
-    static const json none = json::array();
-    auto it = badge.find("requirements");
-    if (it == badge.end() || !it->is_array())
-        return none;
-    return *it;
-}
-
-std::string JoinDistinct(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string out;
-    std::set<std::string> seen;
-    for (const auto& p : parts) {
-        if (p.empty() || !seen.insert(p).second)
-            continue;
-        if (!out.empty())
-            out += separator;
-        out += p;
-    }
-    return out;
-}
-
-// What the whole bundle knows by key, for names of links and requirements.
-class BundleIndex {
-public:
-    explicit BundleIndex(const json& bundle)
-    {
-        Collect(bundle, "zones", zones_);
-        Collect(bundle, "contacts", contacts_);
-        Collect(bundle, "missions", missions_);
-        if (auto it = bundle.find("missions"); it != bundle.end() && it->is_array())
-            for (const json& mission : *it)
-                if (mission.is_object())
-                    missionKinds_.emplace(StringField(mission, "key"), StringField(mission, "type"));
-    }
-
-    void AddBadge(const std::string& key, const std::string& firstName) { badges_[key] = firstName; }
-
-    std::optional<std::string> Name(std::string_view scheme, std::string_view key) const
-    {
-        const std::map<std::string, std::string, std::less<>>* table = nullptr;
-        if (scheme == "zone")
-            table = &zones_;
-        else if (scheme == "contact")
-            table = &contacts_;
-        else if (scheme == "mission")
-            table = &missions_;
-        else if (scheme == "badge")
-            table = &badges_;
-        if (!table)
-            return std::nullopt;
-        auto it = table->find(key);
-        if (it == table->end())
-            return std::nullopt;
-        return it->second;
-    }
-
-    std::string ZoneName(const std::string& key) const
-    {
-        auto name = Name("zone", key);
-        return name ? *name : key;
-    }
-
-    // The kind of a mission ("story-arc", "task-force", ...); empty when unknown.
-    std::string MissionKind(const std::string& key) const
-    {
-        auto it = missionKinds_.find(key);
-        return it == missionKinds_.end() ? std::string() : it->second;
-    }
-
-private:
-    static void Collect(const json& bundle, const char* field, std::map<std::string, std::string, std::less<>>& table)
-    {
-        auto it = bundle.find(field);
-        if (it == bundle.end() || !it->is_array())
-            return;
-        for (const json& item : *it) {
-            if (!item.is_object())
-                continue;
-            const std::string key = StringField(item, "key");
-            const std::string name = FirstVariant(item, "name");
-            if (!key.empty() && !name.empty())
-                table.emplace(key, Trimmed(name));
-        }
-    }
-
-    std::map<std::string, std::string, std::less<>> zones_, contacts_, missions_, badges_;
-    std::map<std::string, std::string> missionKinds_;
-};
-
-// The distinct in-game names of a badge in bundle order, each with the
-// alignments and sexes that show it.
-struct BadgeName {
-    std::string name;
-    std::string alignment;
-    std::string sex;
-};
-
-std::vector<BadgeName> DistinctNames(const json& badge)
-{
-    std::vector<Variant> variants = Variants(badge, "name");
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<const Variant*>> byName;
-    for (auto& v : variants) {
-        v.value = Trimmed(v.value);
-        if (v.value.empty())
-            continue;
-        if (HoldsPrintedObject(v.value))
-            throw EngineError("the name \"" + v.value + "\" is a printed object, not a text");
-        if (!byName.count(v.value))
-            order.push_back(v.value);
-        byName[v.value].push_back(&v);
-    }
-    std::vector<BadgeName> names;
-    for (const auto& name : order) {
-        std::vector<std::string> alignments, sexes;
-        bool allAlignments = false, bothSexes = false;
-        for (const Variant* v : byName[name]) {
-            allAlignments |= v->alignment.empty();
-            bothSexes |= v->sex.empty();
-            alignments.push_back(v->alignment);
-            sexes.push_back(v->sex);
-        }
-        names.push_back({name, allAlignments ? std::string() : JoinDistinct(alignments, "/"),
-                         bothSexes ? std::string() : JoinDistinct(sexes, "/")});
-    }
-    return names;
-}
-
-std::string SetTitleIds(const json& badge)
-{
-    auto it = badge.find("setTitleId");
-    if (it == badge.end() || it->is_null())
-        return {};
-    std::vector<json> ids;
-    if (it->is_array())
-        ids.assign(it->begin(), it->end());
-    else
-        ids.push_back(*it);
-    std::string out;
-    for (const json& id : ids) {
-        if (!id.is_number_integer() || id.get<long long>() < 0)
-            throw EngineError("set-title id " + id.dump() + " is not a whole number of 0 or more");
-        if (!out.empty())
-            out += ' ';
-        out += std::to_string(id.get<long long>());
-    }
-    return out;
-}
-
-// "A", "A and B", "A, B and C".
-std::string JoinedAsList(const std::vector<std::string>& items)
-{
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += i + 1 == items.size() ? " and " : ", ";
-        out += items[i];
-    }
-    return out;
-}
-
-std::string Capitalised(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
-
-// The text with a full stop at its end unless it ends with a mark that closes a sentence.
-std::string WithFinalStop(std::string text)
-{
-    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?')
-        text += '.';
-    return text;
-}
-
-// A coordinate as the game's /loc shows it: whole numbers without a point.
-std::string CoordinateText(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value));
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-// The coordinates of a place, when it has three numbers.
-std::optional<std::array<double, 3>> CoordinatesOf(const json& place)
-{
-    auto coords = place.find("coords");
-    if (coords == place.end() || !coords->is_array() || coords->size() != 3)
-        return std::nullopt;
-    if (!(*coords)[0].is_number() || !(*coords)[1].is_number() || !(*coords)[2].is_number())
-        return std::nullopt;
-    return std::array<double, 3>{(*coords)[0].get<double>(), (*coords)[1].get<double>(), (*coords)[2].get<double>()};
-}
-
-// A text member of a JSON object, or empty when it is missing or not a text.
-std::string TextMember(const json& object, const char* field)
-{
-    auto it = object.find(field);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 class Converter {
 public:
@@ -475,9 +178,11 @@ private:
         base.SetTitleIds = SetTitleIds(badge);
 
         Told told;
+        std::vector<PlaceRow> places;
         if (type == "Exploration") {
             base.Description = ExplorationZone(key, badge, told.place);
             base.Notes = ExplorationNotes(key, badge);
+            places = ExplorationPlaces(key, badge, index_, result_.warnings);
             Coordinates(badge, base);
             told.howTo = !base.Notes.empty();
             told.place |= base.X.has_value();
@@ -486,6 +191,7 @@ private:
             told.howTo = !text.empty();
             if (type == "History") {
                 const std::vector<Plaque> plaques = Plaques(key, badge);
+                places = PlaquePlaces(plaques);
                 if (!plaques.empty()) {
                     text = PlaquesToRead(plaques);
                     base.Notes = PlacesOfPlaques(plaques);
@@ -511,6 +217,8 @@ private:
         }
 
         AddGameIds(key, badge, names);
+
+        AddPlaceRows(nameList, places, result_.places);
 
         for (const auto& n : names) {
             BadgeTableRow row = base;
@@ -639,13 +347,7 @@ private:
         }
     }
 
-    // One plaque (a "monument" requirement) of a History badge.
-    struct Plaque {
-        std::string zone;   // empty when the bundle names none
-        std::optional<std::array<double, 3>> coords;
-        std::string notes;
-    };
-
+    // The plaques of a History badge, in bundle order.
     std::vector<Plaque> Plaques(const std::string& key, const json& badge)
     {
         std::vector<Plaque> plaques;
@@ -659,47 +361,12 @@ private:
                 if (!zone.empty())
                     plaque.zone = index_.ZoneName(zone);
                 plaque.coords = CoordinatesOf(*places.front());
+                plaque.kind = PlaceKind(*places.front(), "plaque");
             }
             plaque.notes = Plain(key, StringField(req, "notes"));
             plaques.push_back(std::move(plaque));
         }
         return plaques;
-    }
-
-    // "Read the 6 plaques in Nova Praetoria.", "Read the 4 plaques: 1 in
-    // Mercy Island, 2 in Port Oakes and 1 in an unnamed zone."
-    static std::string PlaquesToRead(const std::vector<Plaque>& plaques)
-    {
-        std::vector<std::string> zones;
-        std::map<std::string, size_t> perZone;
-        for (const auto& p : plaques)
-            if (perZone[p.zone]++ == 0)
-                zones.push_back(p.zone);
-        const std::string count = plaques.size() == 1 ? "the plaque" : "the " + std::to_string(plaques.size()) + " plaques";
-        auto zoneText = [](const std::string& zone) { return zone.empty() ? std::string("an unnamed zone") : zone; };
-        if (zones.size() == 1)
-            return "Read " + count + " in " + zoneText(zones.front()) + ".";
-        std::vector<std::string> parts;
-        for (const auto& zone : zones)
-            parts.push_back(std::to_string(perZone[zone]) + " in " + zoneText(zone));
-        return "Read " + count + ": " + JoinedAsList(parts) + ".";
-    }
-
-    // "Mercy Island (-907, 97, -380): Located right up against the wall.
-    // Port Oakes (...): ..." in the bundle's order of the plaques.
-    static std::string PlacesOfPlaques(const std::vector<Plaque>& plaques)
-    {
-        std::string out;
-        for (const auto& p : plaques) {
-            if (!out.empty())
-                out += ' ';
-            std::string place = p.zone.empty() ? "Unnamed zone" : p.zone;
-            if (p.coords)
-                place += " (" + CoordinateText((*p.coords)[0]) + ", " + CoordinateText((*p.coords)[1]) + ", "
-                         + CoordinateText((*p.coords)[2]) + ")";
-            out += p.notes.empty() ? place + "." : place + ": " + WithFinalStop(p.notes);
-        }
-        return out;
     }
 
     // How to earn an accolade that has no text for it, from its requirements:

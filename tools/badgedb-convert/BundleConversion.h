@@ -37,6 +37,16 @@ struct GameIdRow {
     std::string Badge;
 };
 
+// A place of a badge as its requirements give it: one row per in-game name
+// of the badge (as the badge table's Badge column names it) and place.
+struct PlaceRow {
+    std::string Badge;
+    std::string Zone;          // the zone's name, as the Description of Exploration rows names zones
+    std::optional<double> X, Y, Z;   // as the game's /loc shows them; none when the bundle gives none
+    std::string Kind;          // "badge", "plaque", "pedestal" or "object"
+    std::string Text;          // a plaque's short text: where it stands; empty for a badge
+};
+
 // How many badges of one type tell a player what to do and where.
 struct TypeFigures {
     std::string type;        // the type word
@@ -61,6 +71,10 @@ struct Conversion {
     std::vector<GameIdRow> gameIds;
     // How many badges have at least one game id.
     size_t badgesWithGameId = 0;
+    // The places of the Exploration badges' location requirements and of
+    // the History badges' plaques, in bundle order; a place the bundle
+    // gives twice for one badge once.
+    std::vector<PlaceRow> places;
     // Oddities of the bundle that did not stop the conversion.
     std::vector<std::string> warnings;
 };

@@ -1,15 +1,17 @@
 // honorledger-badgedb-convert BUNDLE.json OUT.sqlite: builds Honor Ledger's
 // badge database from a content bundle. Prints the counts (badges, rows,
 // badges with a game id, game ids, badges per type word, and per type word
-// how many have a how-to text and a place) on standard output, the bundle's
+// how many have a how-to text and a place, the place rows of each kind) on standard output, the bundle's
 // oddities as warnings on standard error; an error gives status 1, a usage error 2.
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
+#include "PlaceRows.h"
 
 #include "platform/CommandLine.h"
 #include "host/EngineError.h"
 #include "text/FileSystem.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
     }
     try {
         const Conversion conversion = ConvertBundleText(hl::ReadWholeFile(args[1]));
-        WriteBadgeTable(args[2], conversion.rows, conversion.gameIds);
+        WriteBadgeTable(args[2], conversion.rows, conversion.gameIds, conversion.places);
         for (const auto& warning : conversion.warnings)
             std::cerr << "warning: " << warning << "\n";
         std::cout << "badges: " << conversion.badgeCount << "\n";
@@ -41,6 +43,12 @@ int main(int argc, char** argv)
         std::cout << "badges with a how-to text / with a place, per type:\n";
         for (const auto& f : conversion.figuresPerType)
             std::cout << "how-to/place " << f.type << ": " << f.withHowTo << "/" << f.withPlace << "\n";
+        std::cout << "place rows (a row per name of a badge and place): " << conversion.places.size() << "\n";
+        for (const char* kind : PlaceKinds)
+            std::cout << "place rows of kind " << kind << ": "
+                      << std::count_if(conversion.places.begin(), conversion.places.end(),
+                                       [&](const PlaceRow& p) { return p.Kind == kind; })
+                      << "\n";
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;

@@ -17,5 +17,7 @@ void AddOptionsCommand(CLI::App& app, CliSession& session, int& status);
 void AddWatchCommand(CLI::App& app, CliSession& session, int& status);
 void AddRosterCommand(CLI::App& app, CliSession& session, int& status);
 void AddWhoCommand(CLI::App& app, CliSession& session, int& status);
+void AddZonesCommand(CLI::App& app, CliSession& session, int& status);
+void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

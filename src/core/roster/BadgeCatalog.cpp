@@ -38,7 +38,9 @@ size_t EditDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-std::vector<std::string> Closest(const std::vector<std::string>& candidates, std::string_view name, size_t count)
+} // namespace
+
+std::vector<std::string> ClosestNames(const std::vector<std::string>& candidates, std::string_view name, size_t count)
 {
     const std::string folded = FoldCase(name);
     std::vector<std::pair<size_t, const std::string*>> ranked;
@@ -52,8 +54,6 @@ std::vector<std::string> Closest(const std::vector<std::string>& candidates, std
         closest.push_back(*ranked[i].second);
     return closest;
 }
-
-} // namespace
 
 std::vector<std::string> AlternateNames(std::string_view displayName)
 {
@@ -175,12 +175,12 @@ std::vector<std::string> BadgeCatalog::ClosestBadgeNames(std::string_view name, 
     std::vector<std::string> names;
     std::set<std::string> seen;
     AddBadgeNames(names, seen, /*withKeys=*/true);
-    return Closest(names, name, count);
+    return ClosestNames(names, name, count);
 }
 
 std::vector<std::string> BadgeCatalog::ClosestZones(std::string_view name, size_t count) const
 {
-    return Closest(zones_, name, count);
+    return ClosestNames(zones_, name, count);
 }
 
 } // namespace hl

@@ -71,6 +71,12 @@ private:
 // a display name without " / " gives itself.
 std::vector<std::string> AlternateNames(std::string_view displayName);
 
+// The `count` texts of `candidates` closest to `name` by edit distance
+// (insert, delete, replace a byte) ignoring case, best first; of equally
+// close ones the first met.
+std::vector<std::string> ClosestNames(const std::vector<std::string>& candidates, std::string_view name,
+                                      size_t count);
+
 // Whether History notes place a plaque in `zone`: the zone at the start of
 // the notes or after ". ", followed by " (" (the plaque's coordinates).
 bool NotesPlaceInZone(std::string_view notes, std::string_view zone);

@@ -1,9 +1,12 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/RoutePage.h"
+
 #include "widgets/GuiText.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"
+#include "places/PlaceCatalog.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
@@ -17,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -24,6 +28,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -138,6 +143,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     whoLayout->addLayout(who);
     whoLayout->addWidget(answerText, 1);
     pages->addTab(whoPage, QStringLiteral("W&ho needs"));
+    routePage = new RoutePage(pages);
+    pages->addTab(routePage, QStringLiteral("&Route"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
@@ -152,7 +159,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     setTabOrder(table, pages);
     setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
-    setTabOrder(answerText, exportButton);
+    setTabOrder(answerText, routePage->zonesList);
+    setTabOrder(routePage->routeTable, exportButton);
 
     chooseCsvFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("characters.csv"),
@@ -164,6 +172,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     connect(close, &QShortcut::activated, this, &QWidget::close);
     connect(filterEdit, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
     connect(table, &QTableView::doubleClicked, this, &CharactersWindow::Activate);
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CharactersWindow::ShowSelectedCharacter);
     connect(whoNeedsEdit, &QLineEdit::returnPressed, this, &CharactersWindow::AnswerWhoNeeds);
     // A name taken from the completion list is answered at once.
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& name) {
@@ -193,7 +203,20 @@ void CharactersWindow::Refresh()
         roster_ = Roster();
         ShowProblem(e.what());
     }
+    // The places are read once too; a database without them leaves the
+    // other pages as they are.
+    if (!routePage->HasCatalog() && catalog_) {
+        try {
+            auto places = std::make_unique<PlaceCatalog>(*data_);
+            data_->CloseDatabase();
+            routePage->SetCatalog(std::move(places));
+        } catch (const std::exception& e) {
+            data_->CloseDatabase();
+            routePage->SetCatalog(nullptr, e.what());
+        }
+    }
     Fill();
+    ShowSelectedCharacter();
     if (catalogNew && catalog_) {
         QStringList names;
         for (const auto& name : catalog_->CompletionNames())
@@ -273,6 +296,17 @@ void CharactersWindow::Activate(const QModelIndex& index)
     const std::string path = PathAt(index.row());
     if (!path.empty() && loadReport_)
         loadReport_(path);
+}
+
+void CharactersWindow::ShowSelectedCharacter()
+{
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid()) {
+        routePage->ShowCharacter({}, {});
+        return;
+    }
+    const QModelIndex name = proxy_->index(current.row(), 0);
+    routePage->ShowCharacter(ToBytes(name.data().toString()), PathAt(current.row()));
 }
 
 bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)

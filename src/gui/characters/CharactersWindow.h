@@ -5,7 +5,8 @@
 // character (double-click or Enter) loads its report in the main window. The
 // window keeps its size, its column order and its sort in the settings file,
 // in a section of its own. Below the table, a page per question: "Who
-// needs" first. Errors (no badge database, an export that fails) show in its
+// needs" first, then "Route" (RoutePage.h) for the selected character.
+// Errors (no badge database, an export that fails) show in the "Who needs"
 // answer pane.
 #pragma once
 
@@ -29,12 +30,15 @@ class QTabWidget;
 class QTableView;
 
 namespace hl {
+class PlaceCatalog;
 class BadgeDatabase;
 class SettingsStore;
 struct Directories;
 }
 
 namespace hl::gui {
+
+class RoutePage;
 
 // The section of the settings file that the window keeps its state in.
 inline constexpr const char* CharactersSection = "Characters";
@@ -54,6 +58,8 @@ public:
     QTabWidget* pages;
     QLineEdit* whoNeedsEdit;
     QPlainTextEdit* answerText;
+    // The second page: the selected character's zones worth a trip and routes.
+    RoutePage* routePage;
     QPushButton* exportButton;
 
     // Where "Export CSV..." writes (an empty text: the user cancelled).
@@ -82,6 +88,8 @@ private:
     void ShowProblem(const std::string& message);
     void Fill();
     void Activate(const QModelIndex& index);
+    // Shows the current row's character on the route page.
+    void ShowSelectedCharacter();
     void RestoreState();
     void SaveState();
 

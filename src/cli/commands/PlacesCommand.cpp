@@ -1,0 +1,97 @@
+// honorledger-cli zones FILE: the zones worth a trip for a character, those
+// with the most of its missing Exploration badges and plaques of missing
+// History badges first. honorledger-cli route FILE ZONE: the shortest way
+// through those of one zone, from a given point (--from X,Y,Z or --from X Y
+// Z) or from whichever stop makes it shortest. --csv prints either as CSV.
+#include "commands/Commands.h"
+
+#include "CliSession.h"
+
+#include "badgedb/CharacterReport.h"
+#include "places/PlaceCatalog.h"
+#include "places/PlaceTables.h"
+#include "places/StartPoint.h"
+#include "places/ZoneRoute.h"
+#include "places/ZoneStops.h"
+#include "text/BadgeList.h"
+#include "text/BadgeListFile.h"
+#include "text/TextLines.h"
+
+#include <iostream>
+
+namespace hl::cli {
+
+namespace {
+
+// "X,Y,Z" (or "X Y Z") as one value, or X, Y and Z as three.
+Point StartPoint(const std::vector<std::string>& values)
+{
+    std::string problem;
+    const auto point = ParseStartPoint(JoinWith(values, ","), problem);
+    if (!point)
+        throw CliUsageError("--from: " + problem);
+    return *point;
+}
+
+} // namespace
+
+void AddZonesCommand(CLI::App& app, CliSession& session, int& status)
+{
+    auto* cmd = app.add_subcommand("zones", "The zones worth a trip for a character: most missing badges and plaques first");
+    auto file = std::make_shared<std::string>();
+    auto csv = std::make_shared<bool>(false);
+    cmd->add_option("FILE", *file, "The character's badge list file")->required();
+    cmd->add_flag("--csv", *csv, "Print the zones as CSV (RFC 4180, UTF-8)");
+    cmd->callback([&session, &status, file, csv] {
+        status = session.Run([&] {
+            const PlaceCatalog catalog(session.data);
+            BadgeList held;
+            ReadBadgeListFile(*file, held);
+            const auto zones = ZonesWorthATrip(catalog, held);
+            if (*csv)
+                session.rawOutput = CsvText(TripZoneTable(zones));
+            else
+                session.pane.AppendOutputLines(TripZoneLines(ReportCaption(*file), zones));
+        });
+    });
+}
+
+void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
+{
+    auto* cmd = app.add_subcommand("route", "The shortest way through a zone's missing badges and plaques");
+    auto file = std::make_shared<std::string>();
+    auto zone = std::make_shared<std::string>();
+    auto from = std::make_shared<std::vector<std::string>>();
+    auto csv = std::make_shared<bool>(false);
+    cmd->add_option("FILE", *file, "The character's badge list file")->required();
+    cmd->add_option("ZONE", *zone, "The zone, as the zones command names it (letter case ignored)")->required();
+    cmd->add_option("--from", *from, "Start at X,Y,Z (or X Y Z), as /loc shows it; else at the best stop")
+        ->expected(1, 3)
+        ->allow_extra_args(false);
+    cmd->add_flag("--csv", *csv, "Print the route as CSV (RFC 4180, UTF-8)");
+    cmd->callback([&session, &status, file, zone, from, csv] {
+        status = session.Run([&] {
+            std::optional<Point> start;
+            if (!from->empty())
+                start = StartPoint(*from);
+            const PlaceCatalog catalog(session.data);
+            const std::string named = catalog.ZoneNamed(*zone);
+            if (named.empty())
+                throw CliUsageError("Unknown zone \"" + *zone + "\"; closest: "
+                                    + JoinWith(catalog.ClosestZones(*zone), ", "));
+            BadgeList held;
+            ReadBadgeListFile(*file, held);
+            const ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
+            if (*csv) {
+                session.rawOutput = CsvText(RouteTable(route));
+                if (!route.exact)
+                    std::cerr << "The route is approximate: the best of a few improvement runs over "
+                              << route.route.size() << " stops" << std::endl;
+            } else {
+                session.pane.AppendOutputLines(RouteLines(route));
+            }
+        });
+    });
+}
+
+} // namespace hl::cli

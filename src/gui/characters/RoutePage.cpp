@@ -1,0 +1,234 @@
+#include "characters/RoutePage.h"
+
+#include "widgets/GuiText.h"
+
+#include "places/PlaceTables.h"
+#include "places/StartPoint.h"
+#include "places/ZoneStops.h"
+#include "text/BadgeList.h"
+#include "text/BadgeListFile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace hl::gui {
+
+namespace {
+
+constexpr int ZoneRole = Qt::UserRole + 1;
+
+QTableWidgetItem* Cell(const std::string& text, bool number = false)
+{
+    auto* item = new QTableWidgetItem(ToQString(text));
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("routePage"));
+    characterLabel = new QLabel(this);
+    characterLabel->setObjectName(QStringLiteral("routeCharacterLabel"));
+    auto* zonesLabel = new QLabel(QStringLiteral("&Zones worth a trip:"), this);
+    zonesList = new QListWidget(this);
+    zonesList->setObjectName(QStringLiteral("zonesList"));
+    zonesLabel->setBuddy(zonesList);
+
+    auto* fromLabel = new QLabel(QStringLiteral("Fro&m:"), this);
+    fromEdit = new QLineEdit(this);
+    fromEdit->setObjectName(QStringLiteral("routeFromEdit"));
+    fromEdit->setPlaceholderText(QStringLiteral("X, Y, Z as /loc shows it, then Enter; empty: the best stop"));
+    fromEdit->setClearButtonEnabled(true);
+    fromLabel->setBuddy(fromEdit);
+    copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton->setObjectName(QStringLiteral("copyRouteButton"));
+    copyButton->setToolTip(QStringLiteral("Put the route on the clipboard as text"));
+    copyButton->setEnabled(false);
+
+    routeSummary = new QLabel(this);
+    routeSummary->setObjectName(QStringLiteral("routeSummary"));
+    routeSummary->setWordWrap(true);
+    routeSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    routeTable = new QTableWidget(0, 9, this);
+    routeTable->setObjectName(QStringLiteral("routeTable"));
+    routeTable->setHorizontalHeaderLabels({QStringLiteral("Stop"), QStringLiteral("Name"), QStringLiteral("Type"),
+                                           QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                                           QStringLiteral("Distance"), QStringLiteral("Total"),
+                                           QStringLiteral("Where")});
+    routeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    routeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    routeTable->setTabKeyNavigation(false);
+    routeTable->setAlternatingRowColors(true);
+    routeTable->verticalHeader()->hide();
+    routeTable->horizontalHeader()->setStretchLastSection(true);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(characterLabel);
+    leftLayout->addWidget(zonesLabel);
+    leftLayout->addWidget(zonesList, 1);
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* fromRow = new QHBoxLayout;
+    fromRow->addWidget(fromLabel);
+    fromRow->addWidget(fromEdit, 1);
+    fromRow->addWidget(copyButton);
+    rightLayout->addLayout(fromRow);
+    rightLayout->addWidget(routeSummary);
+    rightLayout->addWidget(routeTable, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    setTabOrder(zonesList, fromEdit);
+    setTabOrder(fromEdit, copyButton);
+    setTabOrder(copyButton, routeTable);
+
+    connect(zonesList, &QListWidget::currentRowChanged, this, [this] { ShowRoute(); });
+    connect(fromEdit, &QLineEdit::returnPressed, this, &RoutePage::ShowRoute);
+    connect(copyButton, &QPushButton::clicked, this, &RoutePage::CopyRoute);
+    ShowCharacter({}, {});
+}
+
+RoutePage::~RoutePage() = default;
+
+void RoutePage::SetCatalog(std::unique_ptr<PlaceCatalog> catalog, const std::string& problem)
+{
+    catalog_ = std::move(catalog);
+    problem_ = problem;
+    ShowCharacter(name_, path_);
+}
+
+void RoutePage::ShowCharacter(const std::string& name, const std::string& path)
+{
+    const QString chosen = zonesList->currentItem() ? zonesList->currentItem()->data(ZoneRole).toString() : QString();
+    const bool sameCharacter = path == path_;
+    name_ = name;
+    path_ = path;
+    held_.clear();
+    {
+        const QSignalBlocker block(zonesList);
+        zonesList->clear();
+    }
+    if (!catalog_) {
+        characterLabel->setText(ToQString(problem_.empty() ? std::string("No badge database") : problem_));
+        ClearRoute({});
+        return;
+    }
+    if (path.empty()) {
+        characterLabel->setText(QStringLiteral("Choose a character in the table above."));
+        ClearRoute({});
+        return;
+    }
+    BadgeList list;
+    try {
+        ReadBadgeListFile(path, list);
+    } catch (const std::exception& e) {
+        characterLabel->setText(ToQString(e.what()));
+        ClearRoute({});
+        return;
+    }
+    held_ = list.Entries();
+    const auto zones = ZonesWorthATrip(*catalog_, list);
+    characterLabel->setText(ToQString(zones.empty() ? "Nothing with a place is missing for " + name + "."
+                                                    : "For " + name + ":"));
+    int current = 0;
+    {
+        const QSignalBlocker block(zonesList);
+        for (const auto& zone : zones) {
+            auto* item = new QListWidgetItem(
+                ToQString(zone.zone + " (" + std::to_string(zone.Total()) + ")"), zonesList);
+            item->setData(ZoneRole, ToQString(zone.zone));
+            item->setToolTip(QStringLiteral("%1 Exploration badges, %2 plaques")
+                                 .arg(zone.explorationBadges)
+                                 .arg(zone.plaques));
+            if (sameCharacter && item->data(ZoneRole).toString() == chosen)
+                current = zonesList->count() - 1;
+        }
+        if (zonesList->count())
+            zonesList->setCurrentRow(current);
+    }
+    ShowRoute();
+}
+
+void RoutePage::ClearRoute(const QString& summary)
+{
+    route_.reset();
+    routeTable->setRowCount(0);
+    routeSummary->setText(summary);
+    copyButton->setEnabled(false);
+}
+
+void RoutePage::ShowRoute()
+{
+    if (!catalog_ || !zonesList->currentItem()) {
+        ClearRoute({});
+        return;
+    }
+    const std::string zone = ToBytes(zonesList->currentItem()->data(ZoneRole).toString());
+    std::optional<Point> from;
+    const std::string fromText = ToBytes(fromEdit->text().trimmed());
+    if (!fromText.empty()) {
+        std::string problem;
+        from = ParseStartPoint(fromText, problem);
+        if (!from) {
+            ClearRoute(ToQString(problem));
+            return;
+        }
+    }
+    BadgeList list;
+    list.Assign(held_);
+    route_ = RouteThrough(zone, ZoneStops(*catalog_, list, zone), from);
+    routeSummary->setText(ToQString(RouteLines(*route_).front()));
+
+    const CsvTable table = RouteTable(*route_);
+    routeTable->setRowCount(static_cast<int>(table.rows.size()));
+    for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
+        const auto& row = table.rows[static_cast<size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c)
+            routeTable->setItem(r, c, Cell(row[static_cast<size_t>(c)], c == 0 || c >= 3));
+        const size_t i = static_cast<size_t>(r);
+        const Stop& stop = i < route_->route.size() ? route_->route[i].stop : route_->unplaced[i - route_->route.size()];
+        routeTable->setItem(r, 8, Cell(stop.place.text));
+    }
+    routeTable->resizeColumnsToContents();
+    copyButton->setEnabled(!table.rows.empty());
+}
+
+std::vector<std::string> RoutePage::RouteText() const
+{
+    return route_ ? RouteLines(*route_) : std::vector<std::string>();
+}
+
+void RoutePage::CopyRoute()
+{
+    QStringList lines;
+    for (const auto& line : RouteText())
+        lines << ToQString(line);
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+} // namespace hl::gui

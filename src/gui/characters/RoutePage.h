@@ -1,0 +1,68 @@
+// The Characters window's "Route" page: for the selected character, the
+// zones worth a trip (most missing Exploration badges and plaques first),
+// and for the zone chosen in that list the shortest way through them as a
+// table (stop, name, what stands there, X, Y, Z, distance, running total,
+// where a plaque stands), from the start point typed in "From" or from the
+// best stop. "Copy" puts the route on the clipboard as the command line
+// prints it.
+#pragma once
+
+#include "places/PlaceCatalog.h"
+#include "places/ZoneRoute.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace hl::gui {
+
+class RoutePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RoutePage(QWidget* parent = nullptr);
+    ~RoutePage() override;
+
+    QLabel* characterLabel;
+    QListWidget* zonesList;
+    QLineEdit* fromEdit;
+    QLabel* routeSummary;
+    QTableWidget* routeTable;
+    QPushButton* copyButton;
+
+    // The catalog the zones and routes come from; none with the problem
+    // that kept it from being read.
+    void SetCatalog(std::unique_ptr<PlaceCatalog> catalog, const std::string& problem = {});
+    bool HasCatalog() const { return catalog_ != nullptr; }
+
+    // Shows the zones of the character whose list is `path` (an empty path:
+    // no character), keeping the chosen zone when it is still worth a trip.
+    void ShowCharacter(const std::string& name, const std::string& path);
+
+    // The route shown, as lines of text (empty without one).
+    std::vector<std::string> RouteText() const;
+
+public slots:
+    // Works out the route through the chosen zone again (the start point changed).
+    void ShowRoute();
+    void CopyRoute();
+
+private:
+    void ClearRoute(const QString& summary);
+
+    std::unique_ptr<PlaceCatalog> catalog_;
+    std::string problem_;
+    std::string name_;
+    std::string path_;
+    std::vector<std::string> held_;   // the character's list
+    std::optional<ZoneRoute> route_;
+};
+
+} // namespace hl::gui

@@ -1,0 +1,192 @@
+// honorledger-cli zones and route: the zones worth a trip for a character's
+// list, the shortest way through one zone from a start point or the best
+// stop, as text and as CSV; approximate past the exact limit; unknown zones
+// and start points refused with status 2.
+#include "support/CliRunner.h"
+#include "support/TestWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+using namespace hl::test;
+using V = std::vector<std::string>;
+
+namespace {
+
+std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// The records of CSV text, each without its CR LF.
+V Records(const std::string& csv)
+{
+    V records;
+    for (size_t start = 0; start < csv.size();) {
+        const size_t end = csv.find("\r\n", start);
+        records.push_back(csv.substr(start, end - start));
+        start = end == std::string::npos ? csv.size() : end + 2;
+    }
+    return records;
+}
+
+PlaceRow PlaceAt(const std::string& badge, const std::string& zone, std::optional<std::array<double, 3>> at,
+                 const std::string& kind = "badge", const std::string& text = "")
+{
+    return {badge, zone, at, kind, text};
+}
+
+class PlacesCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<BadgeRow> badges = {
+            {"Patriot", "Patriot / International Spy", "Exploration", "Atlas Park", "On the roof"},
+            {"International Spy", "Patriot / International Spy", "Exploration", "Atlas Park", "On the roof"},
+            {"Freedom", "Freedom", "Exploration", "Atlas Park", "In the park"},
+            {"Lost", "Lost", "Exploration", "Atlas Park", "Nobody knows"},
+            {"Peak", "Peak", "Exploration", "Kings Row", "High up"},
+            {"Lore", "Lore", "History", "Read the plaques.", "..."},
+        };
+        std::vector<PlaceRow> places = {
+            PlaceAt("Patriot", "Atlas Park", std::array<double, 3>{0, 0, 0}),
+            PlaceAt("International Spy", "Atlas Park", std::array<double, 3>{0, 0, 0}),
+            PlaceAt("Freedom", "Atlas Park", std::array<double, 3>{30, 0, 40}),
+            PlaceAt("Lost", "Atlas Park", std::nullopt),
+            PlaceAt("Peak", "Kings Row", std::array<double, 3>{0, 0, 0}),
+            PlaceAt("Lore", "Atlas Park", std::array<double, 3>{60, 0, 80}, "plaque", "By the statue"),
+            PlaceAt("Lore", "Kings Row", std::array<double, 3>{3, 4, 0}, "pedestal", "Under the bridge"),
+        };
+        // A road of 17 stops, 10 units apart, listed out of order.
+        for (int i : {5, 12, 0, 16, 3, 9, 14, 1, 7, 11, 2, 15, 6, 10, 4, 13, 8}) {
+            const std::string name = "Mile " + std::to_string(i);
+            badges.push_back({name, name, "Exploration", "Long Road", ""});
+            places.push_back(PlaceAt(name, "Long Road", std::array<double, 3>{i * 10.0, 0, 0}));
+        }
+        ws.WriteBadgeDatabase(badges);
+        ws.WritePlaces(places);
+        ws.Write("Jo.txt", "Peak\r\n");
+        // Every Long Road stop but three held: the exact way.
+        std::string held = "peak\r\n";
+        for (int i = 3; i <= 16; ++i)
+            held += "Mile " + std::to_string(i) + "\r\n";
+        ws.Write("Ann.txt", held);
+    }
+
+    TestWorkspace ws;
+};
+
+} // namespace
+
+TEST_F(PlacesCommandTest, ZonesMostFirstAsTextAndCsv)
+{
+    CliResult text = RunCli({"zones", "Jo.txt"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.outLines(), (V{"Zones worth a trip for Jo, most to find first:",
+                                  "  17  Long Road   (17 Exploration badges, 0 plaques)",
+                                  "   4  Atlas Park  (3 Exploration badges, 1 plaque)",
+                                  "   1  Kings Row   (0 Exploration badges, 1 plaque)"}));
+
+    CliResult csv = RunCli({"zones", "Ann.txt", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "Zone,Exploration badges,Plaques,Total\r\n"
+                       "Atlas Park,3,1,4\r\n"
+                       "Long Road,3,0,3\r\n"
+                       "Kings Row,0,1,1\r\n");
+}
+
+TEST_F(PlacesCommandTest, RouteFromAStartPointAsTextAndCsv)
+{
+    // The three ways to give the start point give one route.
+    for (const V& from : {V{"--from", "60,0,81"}, V{"--from", "60", "0", "81"}, V{"--from=60, 0, 81"}}) {
+        SCOPED_TRACE(testing::PrintToString(from));
+        V args{"route", "Jo.txt", "atlas PARK"};
+        args.insert(args.end(), from.begin(), from.end());
+        CliResult text = RunCli(args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.outLines(),
+                  (V{"Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way",
+                     "  Stop  Name" + Sp(25) + "Type" + Sp(5) + "X  Y   Z  Distance  Total",
+                     "     1  Lore" + Sp(25) + "plaque  60  0  80" + Sp(7) + "1.0    1.0",
+                     "      By the statue",
+                     "     2  Freedom" + Sp(22) + "badge   30  0  40" + Sp(6) + "50.0   51.0",
+                     "     3  Patriot / International Spy  badge    0  0   0" + Sp(6) + "50.0  101.0",
+                     "Without coordinates:", "  Lost (badge)"}));
+
+        args.push_back("--csv");
+        CliResult csv = RunCli(args);
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csv.out, "Stop,Name,Type,X,Y,Z,Distance,Total\r\n"
+                           "1,Lore,plaque,60,0,80,1.0,1.0\r\n"
+                           "2,Freedom,badge,30,0,40,50.0,51.0\r\n"
+                           "3,Patriot / International Spy,badge,0,0,0,50.0,101.0\r\n"
+                           ",Lost,badge,,,,,\r\n");
+        EXPECT_EQ(csv.err, "");
+    }
+}
+
+TEST_F(PlacesCommandTest, RouteFromTheBestStopAndPastTheExactLimit)
+{
+    struct Case {
+        const char* list;
+        const char* zone;
+        size_t stops;
+        const char* length;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"Jo.txt", "Kings Row", 1, "0.0", true},      // the plaque alone: no way to go
+        {"Ann.txt", "Long Road", 3, "20.0", true},    // Miles 0, 1, 2
+        {"Jo.txt", "Long Road", 17, "160.0", false},  // the runs straighten the road
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        CliResult csv = RunCli({"route", c.list, c.zone, "--csv"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const V lines = Records(csv.out);
+        ASSERT_EQ(lines.size(), c.stops + 1);
+        EXPECT_EQ(lines[1].substr(0, 2), "1,");
+        // From the best stop the first distance is none; the last total is the length.
+        EXPECT_EQ(lines[1].substr(lines[1].size() - 8), ",0.0,0.0");
+        EXPECT_EQ(lines.back().substr(lines.back().rfind(',') + 1), c.length);
+        EXPECT_EQ(csv.err.empty(), c.exact) << csv.err;
+
+        CliResult text = RunCli({"route", c.list, c.zone});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.outLines().front(),
+                  std::string(c.zone) + ": " + std::to_string(c.stops) + (c.stops == 1 ? " stop, " : " stops, ")
+                      + c.length + " units, "
+                      + (c.exact ? "the shortest way" : "approximate (the best of a few improvement runs)"));
+    }
+}
+
+TEST_F(PlacesCommandTest, UnknownZonesAndStartPointsExitWithTwo)
+{
+    struct Case {
+        V args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"route", "Jo.txt", "Atlas Prak"}, "Unknown zone \"Atlas Prak\"; closest: Atlas Park, "},
+        {{"route", "Jo.txt", "Kings"}, "Unknown zone \"Kings\"; closest: Kings Row, "},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "1,2"}, "--from: A start point is X, Y and Z, as /loc shows them: three numbers"},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "1,x,2"}, "--from: \"x\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(PlacesCommandTest, ADatabaseWithoutPlacesIsAnError)
+{
+    ws.WriteBadgeDatabase({{"Peak", "Peak", "Exploration", "Kings Row", "High up"}});
+    for (const V& args : {V{"zones", "Jo.txt"}, V{"route", "Jo.txt", "Kings Row"}}) {
+        CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("no places table"), std::string::npos) << r.err;
+    }
+}
