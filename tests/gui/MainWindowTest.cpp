@@ -29,14 +29,17 @@
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 using namespace hl::gui;
 using hl::gui::test::Click;
@@ -78,6 +81,32 @@ void QueueKey(QWidget* widget, Qt::Key key)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QCoreApplication::postEvent(widget, new QKeyEvent(type, key, Qt::NoModifier));
+}
+
+// The program, as a child process of a test: OK in Options with these two
+// directories, then "options ok" on standard output, then the event loop
+// until the process is ended.
+constexpr const char* OptionsOkThenWaitArgument = "--options-ok-then-wait";
+
+int OptionsOkThenWait(const QString& chatLog, const QString& output)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplicationObjects objects;
+    MainWindow& window = *objects.mainWindow;
+    window.Hooks().runModal = [&](QDialog& d) {
+        auto& options = dynamic_cast<OptionsDialog&>(d);
+        ShowForInput(options);
+        options.chatLogDirEdit->setText(chatLog);
+        options.outputDirEdit->setText(output);
+        return Click(options, options.okButton);
+    };
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 2;
+    QTest::mouseClick(window.optionsButton, Qt::LeftButton);
+    std::fputs("options ok\n", stdout);
+    std::fflush(stdout);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -537,10 +566,49 @@ private slots:
         QCOMPARE(fileChoice.seenDirectory, QDir(QString::fromStdString(ws->Path("Logs"))).absolutePath());
 
         SetDirectories(ws->Path("Logs"), ws->Path("Other"));
-        // Nothing reaches the file before the window closes.
-        QCOMPARE(ws->Read("honorledger.ini"), before);
-        form->close();
+        // OK wrote them; closing writes them again, unchanged.
         QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Other")));
+        const std::string afterOk = ws->Read("honorledger.ini");
+        QVERIFY(afterOk != before);
+        form->close();
+        QCOMPARE(ws->Read("honorledger.ini"), afterOk);
+    }
+
+    // The program in a child process, ended by a signal right after OK in
+    // Options (a logout sends SIGTERM): the directories are in the file.
+    void optionsOkSurvivesTheEndOfTheProcess_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("SIGTERM, as a logout") << true;
+        QTest::newRow("SIGKILL") << false;
+    }
+
+    void optionsOkSurvivesTheEndOfTheProcess()
+    {
+        QFETCH(bool, terminate);
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        StoreDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        ws->Write("honorledger.ini", ws->Read("honorledger.ini") + "lastyear=2019\r\n");
+        QProcess child;
+        child.setWorkingDirectory(QString::fromStdString(ws->Root().string()));
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(OptionsOkThenWaitArgument), QString::fromStdString(ws->Path("Logs")),
+                     QString::fromStdString(ws->Path("Out"))});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("options ok\n")
+                                     || child.state() == QProcess::NotRunning,
+                                 120000);
+        QCOMPARE(said, QByteArray("options ok\n"));
+        if (terminate)
+            child.terminate();
+        else
+            child.kill();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Out")));
+        // The scan's key written before stays.
+        QCOMPARE(hl::SettingsStore().ReadIntegerSetting("lastyear", 2000), 2019);
     }
 
     void firstStartWithoutSettings()
@@ -985,5 +1053,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && std::string_view(argv[1]) == OptionsOkThenWaitArgument)
+        return OptionsOkThenWait(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    MainWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "MainWindowTest.moc"

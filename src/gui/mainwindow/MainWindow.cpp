@@ -322,6 +322,8 @@ void MainWindow::ShowOptions()
         accepted = true;
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
+        // Kept at once: a logout ends the program without closing its window.
+        settings_.SaveStoredValues();
         watch_->DirectoriesChanged();
     });
     // The output directory may be another one now.

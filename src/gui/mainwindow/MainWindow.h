@@ -93,7 +93,7 @@ public slots:
     void ParseChatFile();
     // "Load Report".
     void LoadReport();
-    // "Options".
+    // "Options": on OK the directories are in force and in the settings file.
     void ShowOptions();
     // Opens the Characters window (or brings it to the front).
     void ShowCharacters();
@@ -107,7 +107,7 @@ public slots:
     void ShowBadgeType(int index);
     // When the window is first shown: restores the stored directories.
     void RestoreDirectories();
-    // When the window closes: saves the stored directories.
+    // When the window closes: saves the stored directories (again).
     void SaveDirectories();
 
     // The watch added `line` to the pane: after a badge an open Characters
