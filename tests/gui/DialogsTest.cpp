@@ -404,6 +404,7 @@ private slots:
             {dialog.cancelButton, {373, 200, 75, 25}, {473, 240, 75, 25}},
             {dialog.chatLogDirLabel, {11, 16, 120, 17}, {11, 16, 120, 17}},
             {dialog.outputDirLabel, {16, 64, 116, 17}, {16, 64, 116, 17}},
+            {dialog.problemLabel, {16, 104, 515, 84}, {16, 104, 615, 84}},
         };
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.rect);
@@ -430,6 +431,8 @@ private slots:
     void optionsKeys()
     {
         OptionsDialog dialog;
+        // Texts that OK takes (empty: the working directory).
+        dialog.SetDirectoryTexts("", "");
         QVERIFY(ShowForInput(dialog));
         // No default button: Enter in an edit box closes nothing.
         dialog.chatLogDirEdit->setFocus();

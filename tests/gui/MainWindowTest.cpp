@@ -627,11 +627,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");   // "<cwd>" for the working directory
         QTest::newRow("empty") << "" << "<cwd>";
-        QTest::newRow("missing directory") << "<ws>/Nowhere" << "<cwd>";
-        QTest::newRow("a file, not a directory") << "<ws>/file.txt" << "<cwd>";
         QTest::newRow("trailing separator kept") << "<ws>/Logs/" << "<ws>/Logs/";
         QTest::newRow("relative stays relative") << "Logs" << "Logs";
-        QTest::newRow("blanks around a directory are not trimmed") << " <ws>/Logs" << "<cwd>";
     }
 
     void optionsOkRule()
@@ -655,6 +652,141 @@ private slots:
         // working directory.
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.seenDirectory, QDir(kept).absolutePath());
+    }
+
+    // OK with a typed directory that does not exist keeps Options open with
+    // one line naming it; nothing is applied or stored until OK succeeds.
+    void optionsOkWithAMissingDirectoryStaysOpen_data()
+    {
+        QTest::addColumn<QString>("chatLog");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("chat log directory mistyped")
+            << "<ws>/Lgos" << "<ws>/Out" << "The chat log directory \"<ws>/Lgos\" does not exist." << "edChatlogDir";
+        QTest::newRow("output directory is a file")
+            << "<ws>/Logs" << "<ws>/file.txt" << "The output directory \"<ws>/file.txt\" does not exist."
+            << "edOutputDir";
+        QTest::newRow("both missing")
+            << "<ws>/Lgos" << "<ws>/Ot"
+            << "The chat log directory \"<ws>/Lgos\" and the output directory \"<ws>/Ot\" do not exist."
+            << "edChatlogDir";
+        QTest::newRow("blanks around a directory are not trimmed")
+            << " <ws>/Logs" << "<ws>/Out" << "The chat log directory \" <ws>/Logs\" does not exist."
+            << "edChatlogDir";
+    }
+
+    void optionsOkWithAMissingDirectoryStaysOpen()
+    {
+        QFETCH(QString, chatLog);
+        QFETCH(QString, output);
+        QFETCH(QString, line);
+        QFETCH(QString, focused);
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        ws->MakeDirectory("Old");
+        ws->Write("file.txt", "");
+        Start();
+        SetDirectories(ws->Path("Old"), ws->Path("Old"));
+        const std::string stored = ws->Read("honorledger.ini");
+        const QString root = QString::fromStdString(ws->Root().string());
+        for (QString* text : {&chatLog, &output, &line})
+            text->replace(QStringLiteral("<ws>"), root);
+
+        bool openAfterOk = false;
+        QString shownLine, focus, lineOnReopening = QStringLiteral("not reopened");
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            options.chatLogDirEdit->setText(chatLog);
+            options.outputDirEdit->setText(output);
+            QTest::mouseClick(options.okButton, Qt::LeftButton);
+            openAfterOk = options.isVisible();
+            shownLine = options.problemLabel->text();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            // Nothing is taken while the dialog stays open.
+            if (form->Dirs().ChatLogDir != ws->Path("Old") || ws->Read("honorledger.ini") != stored)
+                openAfterOk = false;
+            options.chatLogDirEdit->setText(QString::fromStdString(ws->Path("Logs")));
+            options.outputDirEdit->setText(QString::fromStdString(ws->Path("Out")));
+            return Click(options, options.okButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(openAfterOk);
+        QCOMPARE(shownLine, line);
+        QCOMPARE(focus, focused);
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Out")));
+
+        // The next opening starts without the line.
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            lineOnReopening = options.problemLabel->text();
+            return Click(options, options.cancelButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QCOMPARE(lineOnReopening, QString());
+    }
+
+    // A chat log directory with no chat log file is taken, with a warning in
+    // the status bar.
+    void optionsWarnsOfAChatLogDirectoryWithoutChatLogs_data()
+    {
+        QTest::addColumn<QString>("file");   // written in Logs/
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a chat log") << "chatlog 2019-06-15.txt" << false;
+        QTest::newRow("a chat log in capitals") << "ChatLog 2019-06-15.TXT" << false;
+        QTest::newRow("another text file") << "notes.txt" << true;
+        QTest::newRow("a chat log one level down") << "Sub/chatlog 2019-06-15.txt" << true;
+    }
+
+    void optionsWarnsOfAChatLogDirectoryWithoutChatLogs()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, warned);
+        ws->Write("Logs/" + file.toStdString(), "");
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        const QString expected = warned ? QStringLiteral("The chat log directory \"%1\" holds no chatlog*.txt file.")
+                                              .arg(QString::fromStdString(ws->Path("Logs")))
+                                        : QString();
+        QCOMPARE(form->statusBar->currentMessage(), expected);
+    }
+
+    // A scan that reads no file says why in the status bar; the pane stays
+    // as the scan leaves it.
+    void scanThatReadsNothingSaysSo_data()
+    {
+        QTest::addColumn<QString>("chatLogDir");   // stored; "" for none
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no directory set") << "" << QStringList()
+                                          << "No new chat log files: no chat log directory is set (Options)";
+        QTest::newRow("directory gone")
+            << "<ws>/Gone" << QStringList()
+            << "No new chat log files: the chat log directory \"<ws>/Gone\" does not exist";
+        QTest::newRow("empty directory") << "<ws>/Logs" << QStringList() << "No new chat log files in <ws>/Logs";
+        QTest::newRow("only files before the stored date")
+            << "<ws>/Logs" << QStringList{"chatlog 2019-06-14.txt"} << "No new chat log files in <ws>/Logs";
+        QTest::newRow("a new file") << "<ws>/Logs" << QStringList{"chatlog 2019-06-16.txt"} << "";
+    }
+
+    void scanThatReadsNothingSaysSo()
+    {
+        QFETCH(QString, chatLogDir);
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        const QString root = QString::fromStdString(ws->Root().string());
+        chatLogDir.replace(QStringLiteral("<ws>"), root);
+        message.replace(QStringLiteral("<ws>"), root);
+        ws->MakeDirectory("Logs");
+        for (const QString& file : files)
+            ws->Write("Logs/" + file.toStdString(), CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
+        if (!chatLogDir.isEmpty())
+            StoreDirectories(chatLogDir.toStdString(), ws->Root().string());
+        hl::SettingsStore().WriteSettings({{"lastyear", "2019"}, {"lastmonth", "6"}, {"lastday", "15"}});
+        Start();
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        QCOMPARE(form->statusBar->currentMessage(), message);
     }
 
     void optionsCancelChangesNothing()

@@ -19,6 +19,7 @@
 #include "import/FileImport.h"
 #include "roster/RosterTables.h"
 #include "settings/DirectoryOptions.h"
+#include "text/FileSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,8 @@ namespace {
 constexpr QSize DesignClientSize(845, 550);
 // How long a refresh of the report waits for the action under way.
 constexpr int RefreshRetryMs = 200;
+// How long a message stays in the status bar over the watch's status.
+constexpr int MessageOverWatchMs = 20000;
 // The least space between two controls side by side.
 constexpr int ControlGap = 8;
 // The file dialogs open wide enough for a file's name, size, type and date
@@ -202,6 +205,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
     connect(watch_.get(), &WatchControl::lineShown, this, &MainWindow::WatchLineShown);
     connect(charactersButton, &QToolButton::clicked, this, &MainWindow::ShowCharacters);
+    // A message of an earlier action gives way to the watch's status.
+    connect(watch_->watchButton, &QPushButton::toggled, statusBar, [this](bool on) {
+        if (on)
+            statusBar->clearMessage();
+    });
 
     // "Export CSV…" of the listing shown: Ctrl+E, or the output pane's
     // context menu.
@@ -285,6 +293,7 @@ void MainWindow::ParseChatFile()
 
 void MainWindow::ScanNewChatLogs()
 {
+    statusBar->clearMessage();
     RunHandler([this] {
         BusyScope busy;
         // The scan's lines reach the pane in blocks, at each update of the
@@ -296,9 +305,27 @@ void MainWindow::ScanNewChatLogs()
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         ChatLogScan scan(import, *pane_, settings_, directories_);
-        scan.ScanNewChatLogs(progress.Callback(), &progress);
+        const ScanOutcome outcome = scan.ScanNewChatLogs(progress.Callback(), &progress);
+        if (outcome.filesRead == 0 && !outcome.cancelled)
+            SayInStatusBar(NoNewChatLogsLine());
     });
     ListsChanged();
+}
+
+QString MainWindow::NoNewChatLogsLine() const
+{
+    const QString dir = ToQString(directories_.ChatLogDir);
+    if (directories_.ChatLogDir.empty())
+        return QStringLiteral("No new chat log files: no chat log directory is set (Options)");
+    if (!DirectoryExists(directories_.ChatLogDir))
+        return QStringLiteral("No new chat log files: the chat log directory \"%1\" does not exist").arg(dir);
+    return QStringLiteral("No new chat log files in %1").arg(dir);
+}
+
+void MainWindow::SayInStatusBar(const QString& message)
+{
+    // Over the watch's status for a while; for good when nothing is watched.
+    statusBar->showMessage(message, watch_->Watching() ? MessageOverWatchMs : 0);
 }
 
 void MainWindow::LoadReport()
@@ -320,11 +347,15 @@ void MainWindow::ShowOptions()
         if (hooks_.runModal(*optionsDialog_) != QDialog::Accepted)
             return;
         accepted = true;
+        statusBar->clearMessage();
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
         // Kept at once: a logout ends the program without closing its window.
         settings_.SaveStoredValues();
         watch_->DirectoriesChanged();
+        const std::string warning = NoChatLogsWarning(directories_.ChatLogDir);
+        if (!warning.empty())
+            SayInStatusBar(ToQString(warning));
     });
     // The output directory may be another one now.
     if (accepted)

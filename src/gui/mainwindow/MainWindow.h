@@ -82,6 +82,9 @@ public:
     void SelectBadgeType(int index) override;
     void EnableBadgeTypes() override;
 
+    // Shows `message` in the status bar (what an action did).
+    void SayInStatusBar(const QString& message);
+
     // Runs `action` as a handler: an error that escapes it is shown in the
     // error box, and the program ends when the user chooses Abort there.
     void RunHandler(const std::function<void()>& action);
@@ -122,6 +125,8 @@ protected:
 private:
     void ShowError(const std::string& message);
     void RefreshReport();
+    // What the status bar says after a scan that read no file.
+    QString NoNewChatLogsLine() const;
 
     SettingsStore settings_;
     Directories directories_;

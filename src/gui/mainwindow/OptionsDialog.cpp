@@ -5,6 +5,8 @@
 #include "widgets/EnterKey.h"
 #include "widgets/GuiText.h"
 
+#include "settings/DirectoryOptions.h"
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     outputDirLabel->setObjectName(QStringLiteral("Label2"));
     layout->Place(outputDirLabel, QRect(16, 64, 116, 17), AnchorTopLeft);
 
+    problemLabel = new QLabel(this);
+    problemLabel->setObjectName(QStringLiteral("ProblemLine"));
+    problemLabel->setWordWrap(true);
+    problemLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    problemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->Place(problemLabel, QRect(16, 104, 515, 84), AnchorTopLeft | AnchorRight);
+
     directoryDialog = new QFileDialog(this, QStringLiteral("Select Directory"));
     directoryDialog->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
     directoryDialog->setFileMode(QFileDialog::Directory);
@@ -102,6 +111,22 @@ void OptionsDialog::SetDirectoryTexts(const std::string& chatLogDir, const std::
     outputFilled_ = outputDir;
     chatLogDirEdit->setText(ToQString(chatLogDir));
     outputDirEdit->setText(ToQString(outputDir));
+    problemLabel->clear();
+}
+
+void OptionsDialog::accept()
+{
+    const std::string chatLogText = ChatLogDirText();
+    const std::string outputText = OutputDirText();
+    const std::string line = MissingDirectoryLine(chatLogText, outputText);
+    problemLabel->setText(ToQString(line));
+    if (line.empty()) {
+        QDialog::accept();
+        return;
+    }
+    QLineEdit* missing = NamesMissingDirectory(chatLogText) ? chatLogDirEdit : outputDirEdit;
+    missing->setFocus();
+    missing->selectAll();
 }
 
 std::string OptionsDialog::ChatLogDirText() const { return EditText(*chatLogDirEdit, chatLogFilled_); }

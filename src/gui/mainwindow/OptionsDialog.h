@@ -1,7 +1,9 @@
 // The Options dialog: the two directories of Honor Ledger in two edit boxes,
 // each with a "Select" button that picks a directory. The main window fills
 // the boxes before each showing and applies them when the dialog closes with
-// OK; the dialog itself keeps nothing but the boxes' texts.
+// OK; the dialog itself keeps nothing but the boxes' texts. OK with a typed
+// directory that does not exist keeps the dialog open with a line that names
+// it.
 #pragma once
 
 #include "widgets/DialogHooks.h"
@@ -39,11 +41,17 @@ public:
     QLabel* chatLogDirLabel;
     QLabel* outputDirLabel;
     QFileDialog* directoryDialog;
+    // Below the edit boxes: the line that says which typed directory does
+    // not exist, when OK met one.
+    QLabel* problemLabel;
 
     // How directoryDialog is shown.
     FileDialogRunner runDirectoryDialog = RunFileDialog;
 
 public slots:
+    // OK: closes the dialog unless a typed directory does not exist; then
+    // the dialog stays open and says which one.
+    void accept() override;
     // "Select" beside the chat log directory.
     void BrowseChatLogDir();
     // "Select" beside the output directory.
