@@ -824,6 +824,62 @@ private slots:
         QCOMPARE(form->Dirs().OutputDir, ws->Path("Logs"));
     }
 
+    // The report on show is shown again when its list file changes, whoever
+    // wrote it (here as another program would: in place, or by replacing the
+    // file); the listing on show stays the one chosen.
+    void reportOnShowFollowsItsListFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("listing");
+        QTest::newRow("summary, file rewritten in place") << false << false;
+        QTest::newRow("summary, file replaced") << true << false;
+        QTest::newRow("History listing, file replaced") << true << true;
+        QTest::newRow("History listing, file rewritten in place") << false << true;
+    }
+
+    void reportOnShowFollowsItsListFile()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, listing);
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""},
+                                {"Beta", "Beta Medal", "History", "", ""},
+                                {"Gamma", "Gamma Medal", "History", "", ""}});
+        ws->Write("Out/Night Owl.txt", "Alpha Medal\r\n");
+        Start();
+        SetDirectories(ws->Path("Out"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Night Owl.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QCOMPARE(PaneLines().value(0), QStringLiteral("Loaded 1 badges for Night Owl"));
+        const int history = form->badgeTypeList->findText(QStringLiteral("History"));
+        if (listing) {
+            form->badgeTypeList->setCurrentIndex(history);
+            QVERIFY(PaneLines().contains(QStringLiteral("  Beta Medal")));
+        }
+
+        const std::string now = "Alpha Medal\r\nBeta Medal\r\n";
+        if (replace) {
+            ws->Write("Out/Night Owl.tmp", now);
+            std::filesystem::rename(ws->Path("Out/Night Owl.tmp"), ws->Path("Out/Night Owl.txt"));
+        } else {
+            std::ofstream(ws->Path("Out/Night Owl.txt"), std::ios::binary | std::ios::trunc) << now;
+        }
+        if (listing) {
+            QTRY_VERIFY_WITH_TIMEOUT(!PaneLines().contains(QStringLiteral("  Beta Medal")), 20000);
+            QVERIFY(PaneLines().contains(QStringLiteral("  Gamma Medal")));
+            QCOMPARE(form->badgeTypeList->currentIndex(), history);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 2 badges for Night Owl"), 20000);
+        }
+
+        // And again after a replaced file (the new file is followed).
+        ws->Write("Out/Night Owl.tmp", now + "Gamma Medal\r\n");
+        std::filesystem::rename(ws->Path("Out/Night Owl.tmp"), ws->Path("Out/Night Owl.txt"));
+        if (listing)
+            QTRY_VERIFY_WITH_TIMEOUT(!PaneLines().contains(QStringLiteral("  Gamma Medal")), 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 3 badges for Night Owl"), 20000);
+    }
+
     void loadReportThenBadgeTypes()
     {
         ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "Read the plaque", ""},

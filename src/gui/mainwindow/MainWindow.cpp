@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -211,6 +213,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
             statusBar->clearMessage();
     });
 
+    // The report on show follows its list file, whoever writes it (the
+    // watch, a scan, the command line): a save replaces the file, so its
+    // directory is followed too.
+    reportFileWatcher_ = new QFileSystemWatcher(this);
+    connect(reportFileWatcher_, &QFileSystemWatcher::fileChanged, this, &MainWindow::ScheduleRefresh);
+    connect(reportFileWatcher_, &QFileSystemWatcher::directoryChanged, this, &MainWindow::ScheduleRefresh);
+
     // "Export CSV…" of the listing shown: Ctrl+E, or the output pane's
     // context menu.
     exportAction = new QAction(QStringLiteral("Export CSV…"), this);
@@ -337,6 +346,7 @@ void MainWindow::LoadReport()
             return;
         report_->LoadReport(ToBytes(QDir::toNativeSeparators(*file)));
     });
+    FollowReportFile();
 }
 
 void MainWindow::ShowOptions()
@@ -378,6 +388,24 @@ void MainWindow::ShowCharacters()
 void MainWindow::LoadReportFile(const std::string& path)
 {
     RunHandler([this, &path] { report_->LoadReport(path); });
+    FollowReportFile();
+}
+
+void MainWindow::FollowReportFile()
+{
+    if (!report_ || report_->ReportFile().empty())
+        return;
+    const QFileInfo file(ToQString(report_->ReportFile()));
+    const QStringList wanted{file.absoluteFilePath(), file.absolutePath()};
+    QStringList followed = reportFileWatcher_->files() + reportFileWatcher_->directories();
+    followed.removeIf([&](const QString& path) { return wanted.contains(path); });
+    if (!followed.isEmpty())
+        reportFileWatcher_->removePaths(followed);
+    for (const QString& path : wanted) {
+        if (!reportFileWatcher_->files().contains(path) && !reportFileWatcher_->directories().contains(path)
+            && QFileInfo::exists(path))
+            reportFileWatcher_->addPath(path);
+    }
 }
 
 void MainWindow::ExportBadgeTypeCsv()
@@ -413,7 +441,14 @@ void MainWindow::WatchLineShown(const QString& line, WatchLineKind kind)
         watchBadgeLines_ << line;
         ListsChanged();
     }
-    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following || refreshDue_)
+    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following)
+        return;
+    ScheduleRefresh();
+}
+
+void MainWindow::ScheduleRefresh()
+{
+    if (refreshDue_)
         return;
     refreshDue_ = true;
     QTimer::singleShot(0, this, &MainWindow::RefreshReport);
@@ -430,6 +465,8 @@ void MainWindow::RefreshReport()
     const QStringList lines = std::exchange(watchBadgeLines_, {});
     if (!report_)
         return;
+    // A replaced file is followed anew.
+    FollowReportFile();
     RunHandler([&] {
         if (!report_->RefreshReport(badgeTypeList->currentIndex()))
             return;

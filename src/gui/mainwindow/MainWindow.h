@@ -24,6 +24,7 @@
 class QAction;
 class QComboBox;
 class QFileDialog;
+class QFileSystemWatcher;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -125,6 +126,11 @@ protected:
 private:
     void ShowError(const std::string& message);
     void RefreshReport();
+    // Shows the report again once the action under way is over, when its
+    // list changed.
+    void ScheduleRefresh();
+    // Follows the list file of the report on show, whoever writes it.
+    void FollowReportFile();
     // What the status bar says after a scan that read no file.
     QString NoNewChatLogsLine() const;
 
@@ -139,6 +145,7 @@ private:
     OptionsDialog* optionsDialog_ = nullptr;
     std::string caption_;
     bool refreshDue_ = false;
+    QFileSystemWatcher* reportFileWatcher_ = nullptr;
     QStringList watchBadgeLines_;   // since the last refresh, shown again after it
     CharactersWindow* characters_ = nullptr;
     bool shown_ = false;
