@@ -880,6 +880,52 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 3 badges for Night Owl"), 20000);
     }
 
+    // An import closes the report's connection: the badge type list, which
+    // then lists nothing, shows it, until the next Load Report.
+    void badgeTypeListAfterAnImport_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("enabledAfter");
+        QTest::newRow("Parse Chatfile") << "parse" << false;
+        QTest::newRow("scan") << "scan" << false;
+        QTest::newRow("Parse Chatfile cancelled") << "cancelled parse" << true;
+    }
+
+    void badgeTypeListAfterAnImport()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, enabledAfter);
+        ws->Write("Out/Rex.txt", "Alpha Medal\r\n");
+        ws->Write("Logs/chatlog 2019-06-16.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                                                       ChatLine("Congratulations! You earned the Beta badge.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Rex.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QVERIFY(form->badgeTypeList->isEnabled());
+        QCOMPARE(form->badgeTypeList->toolTip(), QString());
+
+        if (action == QStringLiteral("scan")) {
+            QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        } else {
+            if (action == QStringLiteral("parse"))
+                fileChoice.answer = QString::fromStdString(ws->Path("Logs/chatlog 2019-06-16.txt"));
+            else
+                fileChoice.answer.reset();
+            QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        }
+        QCOMPARE(form->badgeTypeList->isEnabled(), enabledAfter);
+        QCOMPARE(form->badgeTypeList->toolTip(),
+                 enabledAfter ? QString() : QString::fromLatin1(BadgeTypesAfterImportTip));
+
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Rex.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QVERIFY(form->badgeTypeList->isEnabled());
+        QCOMPARE(form->badgeTypeList->toolTip(), QString());
+        form->badgeTypeList->setCurrentIndex(form->badgeTypeList->findText(QStringLiteral("History")));
+        QCOMPARE(PaneLines(), (QStringList{"-----------", "History", "-----------", ""}));
+    }
+
     void loadReportThenBadgeTypes()
     {
         ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "Read the plaque", ""},

@@ -262,7 +262,21 @@ void MainWindow::SelectBadgeType(int index)
     badgeTypeList->setCurrentIndex(index);
 }
 
-void MainWindow::EnableBadgeTypes() { badgeTypeList->setEnabled(true); }
+void MainWindow::EnableBadgeTypes()
+{
+    badgeTypeList->setEnabled(true);
+    badgeTypeList->setToolTip(QString());
+}
+
+void MainWindow::BadgeTypesFollowConnection()
+{
+    // An import closes the connection: the types list nothing until the
+    // next Load Report, and the list says so.
+    if (!badgeTypeList->isEnabled() || !data_ || data_->Connected())
+        return;
+    badgeTypeList->setEnabled(false);
+    badgeTypeList->setToolTip(QString::fromLatin1(BadgeTypesAfterImportTip));
+}
 
 void MainWindow::RunHandler(const std::function<void()>& action)
 {
@@ -298,6 +312,7 @@ void MainWindow::ParseChatFile()
     });
     if (chosen)
         ListsChanged();
+    BadgeTypesFollowConnection();
 }
 
 void MainWindow::ScanNewChatLogs()
@@ -319,6 +334,7 @@ void MainWindow::ScanNewChatLogs()
             SayInStatusBar(NoNewChatLogsLine());
     });
     ListsChanged();
+    BadgeTypesFollowConnection();
 }
 
 QString MainWindow::NoNewChatLogsLine() const

@@ -40,6 +40,10 @@ class CharactersWindow;
 class OptionsDialog;
 class WatchControl;
 
+// The badge type list's tooltip while an import has left it nothing to list.
+inline constexpr const char* BadgeTypesAfterImportTip =
+    "An import closed the report: Load Report lists the badge types again";
+
 class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
 public:
@@ -129,6 +133,8 @@ private:
     // Shows the report again once the action under way is over, when its
     // list changed.
     void ScheduleRefresh();
+    // After an import: the badge type list shown disabled, with its reason.
+    void BadgeTypesFollowConnection();
     // Follows the list file of the report on show, whoever writes it.
     void FollowReportFile();
     // What the status bar says after a scan that read no file.
