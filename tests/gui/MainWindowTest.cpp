@@ -926,6 +926,40 @@ private slots:
         QCOMPARE(PaneLines(), (QStringList{"-----------", "History", "-----------", ""}));
     }
 
+    // Load Report on a chat log keeps the report's lines (each one "not in
+    // database") and says once in the status bar what the file is.
+    void loadReportOnAChatLog_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("unknown");   // "not in database" lines
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a chat log") << QStringList{ChatLine("Welcome to City of Heroes, Rex").c_str(),
+                                                   ChatLine("[Local] Joker: hi").c_str(),
+                                                   ChatLine("Congratulations! You earned the Alpha badge.").c_str()}
+                                    << 3 << true;
+        QTest::newRow("a badge list") << QStringList{"Alpha Medal", "Beta Medal"} << 0 << false;
+        QTest::newRow("a badge list with one stamped line")
+            << QStringList{"Alpha Medal", "Beta Medal", ChatLine("[Local] Joker: hi").c_str()} << 1 << false;
+    }
+
+    void loadReportOnAChatLog()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, unknown);
+        QFETCH(bool, told);
+        std::vector<std::string> bytes;
+        for (const QString& line : lines)
+            bytes.push_back(line.toStdString());
+        ws->Write("Out/chatlog 2019-06-15.txt", CrLf(bytes));
+        Start();
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/chatlog 2019-06-15.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        const QStringList pane = PaneLines();
+        QCOMPARE(pane.filter(QStringLiteral(" is not in database")).size(), unknown);
+        QCOMPARE(pane.filter(QStringLiteral("Loaded ")).size(), 1);
+        QCOMPARE(form->statusBar->currentMessage(), told ? QString::fromLatin1(ChatLogReportMessage) : QString());
+    }
+
     void loadReportThenBadgeTypes()
     {
         ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "Read the plaque", ""},

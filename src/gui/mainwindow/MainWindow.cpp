@@ -15,6 +15,7 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogScan.h"
 #include "import/FileImport.h"
 #include "roster/RosterTables.h"
@@ -360,9 +361,19 @@ void MainWindow::LoadReport()
         const std::optional<QString> file = hooks_.runFileDialog(*reportFileDialog);
         if (!file)
             return;
+        statusBar->clearMessage();
         report_->LoadReport(ToBytes(QDir::toNativeSeparators(*file)));
+        SayIfChatLogReport();
     });
     FollowReportFile();
+}
+
+void MainWindow::SayIfChatLogReport()
+{
+    // Its lines stay as the report gives them (each "not in database");
+    // the status bar says once what the file is.
+    if (LooksLikeChatLog(report_->ReportList().Entries()))
+        SayInStatusBar(QString::fromLatin1(ChatLogReportMessage));
 }
 
 void MainWindow::ShowOptions()
@@ -403,7 +414,11 @@ void MainWindow::ShowCharacters()
 
 void MainWindow::LoadReportFile(const std::string& path)
 {
-    RunHandler([this, &path] { report_->LoadReport(path); });
+    RunHandler([this, &path] {
+        statusBar->clearMessage();
+        report_->LoadReport(path);
+        SayIfChatLogReport();
+    });
     FollowReportFile();
 }
 

@@ -44,6 +44,10 @@ class WatchControl;
 inline constexpr const char* BadgeTypesAfterImportTip =
     "An import closed the report: Load Report lists the badge types again";
 
+// The status bar's word after Load Report on what looks like a chat log.
+inline constexpr const char* ChatLogReportMessage =
+    "This file looks like a chat log, not a badge list: Parse Chatfile reads chat logs";
+
 class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
 public:
@@ -135,6 +139,8 @@ private:
     void ScheduleRefresh();
     // After an import: the badge type list shown disabled, with its reason.
     void BadgeTypesFollowConnection();
+    // After Load Report: says so when the file looks like a chat log.
+    void SayIfChatLogReport();
     // Follows the list file of the report on show, whoever writes it.
     void FollowReportFile();
     // What the status bar says after a scan that read no file.
