@@ -142,7 +142,7 @@ private slots:
             {dialog.badgesLabel, {7, 7, 48, 17}},     {dialog.orphanBadgeList, {8, 32, 208, 222}},
             {dialog.marker, {224, 88, 20, 48}},  {dialog.charactersLabel, {256, 7, 70, 17}},
             {dialog.characterList, {252, 32, 212, 222}}, {dialog.okButton, {292, 258, 83, 30}},
-            {dialog.cancelButton, {380, 258, 83, 30}},
+            {dialog.cancelButton, {380, 258, 83, 30}}, {dialog.countLabel, {60, 7, 156, 17}},
         };
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -151,6 +151,11 @@ private slots:
 
         QCOMPARE(dialog.badgesLabel->text(), QStringLiteral("Badges"));
         QCOMPARE(dialog.charactersLabel->text(), QStringLiteral("Characters"));
+        for (const auto& [count, said] : {std::pair<size_t, const char*>{1, "(1 waits for an owner)"},
+                                          {3, "(3 wait for an owner)"}}) {
+            dialog.SetOrphanBadges(std::vector<std::string>(count, "Alpha Medal"));
+            QCOMPARE(dialog.countLabel->text(), QString::fromLatin1(said));
+        }
         QCOMPARE(dialog.okButton->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
         QVERIFY(!dialog.okButton->icon().isNull());
