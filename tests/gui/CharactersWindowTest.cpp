@@ -103,7 +103,7 @@ private slots:
 
     void theStatusBarButtonOpensTheWindow()
     {
-        QCOMPARE(hl::gui::test::NextInFocusChain(form->scanButton), static_cast<QWidget*>(form->charactersButton));
+        QCOMPARE(hl::gui::test::NextInFocusChain(form->outputText), static_cast<QWidget*>(form->charactersButton));
         QVERIFY(!form->Characters());
         QTest::mouseClick(form->charactersButton, Qt::LeftButton);
         QVERIFY(form->Characters());
@@ -142,11 +142,14 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Carl"));
         QVERIFY(form->Pane().Lines().contains(QStringLiteral("Loaded 2 badges for Carl")));
 
-        // By keyboard alone: Tab from the filter into the table, Down, Enter.
+        // By keyboard alone: Tab from the filter to Export beside it, Tab
+        // into the table, Down, Enter.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->filterEdit->setFocus();
         QTest::keyClick(window->filterEdit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->exportButton));
+        QTest::keyClick(window->exportButton, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->table));
         window->table->setCurrentIndex(window->table->model()->index(0, 0));
         QTest::keyClick(window->table, Qt::Key_Down);

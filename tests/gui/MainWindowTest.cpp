@@ -30,6 +30,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -232,15 +234,16 @@ private slots:
             const char* caption;
             const char* hint;
         } controls[] = {
-            {form->parseButton, "Button1", {50, 8, 110, 40}, "Parse Chatfile", "Load in and parse chatlog file"},
-            {form->outputText, "Memo1", {2, 54, 837, 490}, "", ""},
-            {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
+            // In the order Tab visits them.
+            {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
+            {form->parseButton, "Button1", {50, 8, 110, 40}, "&Parse Chatfile", "Load in and parse chatlog file"},
+            {form->reportButton, "Button2", {168, 8, 110, 41}, "&Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
-            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "Watch",
+            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "&Watch",
              "Import each badge while the game is played"},
-            {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
-            {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
+            {form->optionsButton, "Button3", {745, 8, 94, 39}, "&Options", ""},
+            {form->outputText, "Memo1", {2, 54, 837, 490}, "", ""},
         };
         for (const auto& c : controls) {
             QCOMPARE(c.widget->objectName(), QString::fromLatin1(c.name));
@@ -251,6 +254,7 @@ private slots:
         }
         for (size_t i = 0; i + 1 < std::size(controls); ++i)
             QCOMPARE(NextInFocusChain(controls[i].widget), controls[i + 1].widget);
+        QCOMPARE(NextInFocusChain(form->outputText), static_cast<QWidget*>(form->charactersButton));
         // Space at the start presses Parse Chatfile.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -284,6 +288,68 @@ private slots:
             QCOMPARE(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
             QCOMPARE(dialog->viewMode(), QFileDialog::Detail);
         }
+    }
+
+    // Alt with the underlined letter presses each button of the window (Alt+S
+    // the scan's picture button); the captions read as before.
+    void altAndTheUnderlinedLetterPressEachButton_data()
+    {
+        QTest::addColumn<QString>("button");   // object name
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");    // the caption without its mark
+        QTest::newRow("scan") << "BitBtn1" << int(Qt::Key_S) << "";
+        QTest::newRow("Parse Chatfile") << "Button1" << int(Qt::Key_P) << "Parse Chatfile";
+        QTest::newRow("Load Report") << "Button2" << int(Qt::Key_L) << "Load Report";
+        QTest::newRow("Watch") << "WatchButton" << int(Qt::Key_W) << "Watch";
+        QTest::newRow("Options") << "Button3" << int(Qt::Key_O) << "Options";
+        QTest::newRow("Characters") << "CharactersButton" << int(Qt::Key_C) << "Characters";
+    }
+
+    void altAndTheUnderlinedLetterPressEachButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        Start();
+        auto* pressed = form->findChild<QAbstractButton*>(button);
+        QVERIFY(pressed);
+        QCOMPARE(pressed->text().remove(QLatin1Char('&')), shown);
+        if (!shown.isEmpty())
+            QCOMPARE(pressed->text().count(QLatin1Char('&')), 1);
+        if (button == QStringLiteral("Button3"))
+            script.Then(AnswerOptions(QString(), QString(), false));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        QTest::keyClick(form, static_cast<Qt::Key>(key), Qt::AltModifier);
+        QCOMPARE(clicks.count(), 1);
+        if (form->Watch().Watching())
+            form->Watch().SetWatching(false);
+    }
+
+    // Tab visits the controls as they stand on the screen: left to right,
+    // then the next row down.
+    void tabFollowsTheScreen()
+    {
+        Start();
+        QWidget* first = form->scanButton;
+        QWidget* w = first;
+        int visited = 0;
+        do {
+            QWidget* next = NextInFocusChain(w);
+            if (next->window() != form || next == first)
+                break;
+            const QRect a(w->mapTo(form, QPoint()), w->size());
+            const QRect b(next->mapTo(form, QPoint()), next->size());
+            const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+            QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(),
+                     qPrintable(w->objectName() + QStringLiteral(" then ") + next->objectName()));
+            w = next;
+            ++visited;
+        } while (visited < 20);
+        // Every control of the window on the way, the status bar's button last.
+        QCOMPARE(w, static_cast<QWidget*>(form->charactersButton));
+        QCOMPARE(visited, 7);
     }
 
     void resizingMovesAnchoredControls()

@@ -98,7 +98,7 @@ private slots:
     {
         Start();
         WatchControl& watch = form->Watch();
-        QCOMPARE(watch.watchButton->text(), QStringLiteral("Watch"));
+        QCOMPARE(watch.watchButton->text(), QStringLiteral("&Watch"));   // shown "Watch", W underlined
         QVERIFY(watch.watchButton->isCheckable());
         QVERIFY(!watch.watchButton->isChecked());
         QVERIFY(!watch.watchButton->icon().isNull());

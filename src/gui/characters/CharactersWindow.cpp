@@ -148,11 +148,12 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
 
-    setTabOrder(filterEdit, table);
+    // As they stand: the filter, Export beside it, the table, the pages.
+    setTabOrder(filterEdit, exportButton);
+    setTabOrder(exportButton, table);
     setTabOrder(table, pages);
     setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
-    setTabOrder(answerText, exportButton);
 
     chooseCsvFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("characters.csv"),

@@ -133,7 +133,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     const int statusBarHeight = statusBar->sizeHint().height();
     auto* layout = new AnchorLayout(this, DesignClientSize + QSize(0, statusBarHeight));
 
-    parseButton = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
+    parseButton = NewButton(QStringLiteral("&Parse Chatfile"), QStringLiteral("Button1"),
                         QStringLiteral("Load in and parse chatlog file"), this);
     layout->Place(parseButton, QRect(50, 8, 110, 40), AnchorTopLeft);
 
@@ -142,7 +142,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     layout->Place(outputText, QRect(2, 54, 837, 490), AnchorAll);
     pane_ = std::make_unique<MemoPane>(*outputText);
 
-    reportButton = NewButton(QStringLiteral("Load Report"), QStringLiteral("Button2"),
+    reportButton = NewButton(QStringLiteral("&Load Report"), QStringLiteral("Button2"),
                         QStringLiteral("Load list of badges for character and list badges needed"), this);
     layout->Place(reportButton, QRect(168, 8, 110, 41), AnchorTopLeft);
 
@@ -155,7 +155,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     badgeTypeList->setEnabled(false);
     layout->Place(badgeTypeList, QRect(288, 8, 225, 28), AnchorTopLeft);
 
-    optionsButton = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
+    optionsButton = NewButton(QStringLiteral("&Options"), QStringLiteral("Button3"), QString(), this);
     layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
@@ -172,13 +172,20 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     scanButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     layout->Place(scanButton, QRect(0, 8, 48, 38), AnchorTopLeft);
 
-    setTabOrder(parseButton, outputText);
-    setTabOrder(outputText, reportButton);
+    // Alt and the underlined letter press each button; the scan button,
+    // which shows a picture, answers to Alt+S.
+    scanButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+
+    // Tab goes as the eye reads: the row of buttons from left to right, the
+    // pane below them, the status bar's button at the bottom.
+    outputText->setTabChangesFocus(true);
+    setTabOrder(scanButton, parseButton);
+    setTabOrder(parseButton, reportButton);
     setTabOrder(reportButton, badgeTypeList);
     setTabOrder(badgeTypeList, watch_->watchButton);
     setTabOrder(watch_->watchButton, optionsButton);
-    setTabOrder(optionsButton, scanButton);
-    setTabOrder(scanButton, charactersButton);
+    setTabOrder(optionsButton, outputText);
+    setTabOrder(outputText, charactersButton);
     // The first focus is Parse Chatfile's, wherever the status bar's button
     // stands in the chain of children.
     parseButton->setFocus();
