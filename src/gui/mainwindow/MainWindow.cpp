@@ -3,6 +3,7 @@
 #include "widgets/AnchorLayout.h"
 #include "widgets/BusyScope.h"
 #include "characters/CharactersWindow.h"
+#include "characters/PlaceBeside.h"
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/ErrorBox.h"
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -53,6 +55,8 @@ namespace {
 constexpr QSize DesignClientSize(845, 550);
 // How long a refresh of the report waits for the action under way.
 constexpr int RefreshRetryMs = 200;
+// The least room the Characters window takes beside this window.
+constexpr QSize CharactersLeast(420, 300);
 // How long a message stays in the status bar over the watch's status.
 constexpr int MessageOverWatchMs = 20000;
 // The least space between two controls side by side.
@@ -408,15 +412,38 @@ void MainWindow::ShowOptions()
 
 void MainWindow::ShowCharacters()
 {
+    const bool opening = !characters_ || !characters_->isVisible();
     if (!characters_) {
+        // A character chosen there: its report here, this window in front.
         characters_ = new CharactersWindow(directories_, settings_,
-                                           [this](const std::string& path) { LoadReportFile(path); }, this);
-    } else if (!characters_->isVisible()) {
+                                           [this](const std::string& path) {
+                                               LoadReportFile(path);
+                                               raise();
+                                               activateWindow();
+                                           },
+                                           this);
+    } else if (opening) {
         characters_->Refresh();
     }
+    if (opening)
+        PlaceCharacters();
     characters_->show();
     characters_->raise();
     characters_->activateWindow();
+}
+
+void MainWindow::PlaceCharacters()
+{
+    // Its frame is taken to be as this window's.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const int buttonsBottom = mapToGlobal(QPoint(0, outputText->y())).y() - 1;
+    const QSize least = characters_->minimumSizeHint().expandedTo(CharactersLeast).grownBy(frame);
+    const QRect place = PlaceBeside(outer, buttonsBottom, characters_->size().grownBy(frame), least,
+                                    screen()->availableGeometry());
+    characters_->setGeometry(place.marginsRemoved(frame));
 }
 
 void MainWindow::LoadReportFile(const std::string& path)

@@ -141,6 +141,8 @@ private:
     void BadgeTypesFollowConnection();
     // After Load Report: says so when the file looks like a chat log.
     void SayIfChatLogReport();
+    // Puts the Characters window beside this one, or below its buttons.
+    void PlaceCharacters();
     // Follows the list file of the report on show, whoever writes it.
     void FollowReportFile();
     // What the status bar says after a scan that read no file.
