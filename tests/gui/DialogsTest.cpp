@@ -15,6 +15,7 @@
 #include "support/TestWorkspace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace hl::gui;
@@ -401,7 +404,8 @@ private slots:
             QRect rect;
             QRect grown;   // after widening by 100 and heightening by 40
         } placed[] = {
-            {dialog.chatLogDirEdit, {136, 8, 312, 34}, {136, 8, 412, 34}},
+            {dialog.chatLogDirEdit, {136, 8, 229, 34}, {136, 8, 329, 34}},
+            {dialog.findButton, {373, 10, 75, 25}, {473, 10, 75, 25}},
             {dialog.chatLogBrowseButton, {456, 10, 75, 25}, {556, 10, 75, 25}},
             {dialog.outputDirEdit, {136, 57, 312, 34}, {136, 57, 412, 34}},
             {dialog.outputBrowseButton, {456, 59, 75, 25}, {556, 59, 75, 25}},
@@ -426,7 +430,9 @@ private slots:
         QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.directoryDialog->windowTitle(), QStringLiteral("Select Directory"));
 
-        QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.chatLogBrowseButton);
+        QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.findButton);
+        QCOMPARE(NextInFocusChain(dialog.findButton), dialog.chatLogBrowseButton);
+        QCOMPARE(dialog.findButton->text(), QStringLiteral("&Find…"));
         QCOMPARE(NextInFocusChain(dialog.chatLogBrowseButton), dialog.outputDirEdit);
         QCOMPARE(NextInFocusChain(dialog.outputDirEdit), dialog.outputBrowseButton);
         QCOMPARE(NextInFocusChain(dialog.outputBrowseButton), dialog.okButton);
@@ -514,6 +520,67 @@ private slots:
         answer = QString::fromStdString(ws->Path("Lists"));
         QTest::mouseClick(dialog.outputBrowseButton, Qt::LeftButton);
         QCOMPARE(dialog.OutputDirText(), ws->Path("Lists"));
+    }
+
+    // "Find…" offers the chat log folders found where the game is usually
+    // installed, newest chat log first; the one picked fills the chat log
+    // directory.
+    void optionsFindOffersTheGamesChatLogFolders_data()
+    {
+        QTest::addColumn<int>("pick");            // -1: the menu closed without a pick
+        QTest::addColumn<QString>("filled");      // the edit box afterwards
+        QTest::newRow("the newest") << 0 << "<ws>/Games/Homecoming/accounts/Villain/Logs";
+        QTest::newRow("the older layout") << 1 << "<ws>/Games/Old/Player/Logs";
+        QTest::newRow("none picked") << -1 << "typed";
+    }
+
+    void optionsFindOffersTheGamesChatLogFolders()
+    {
+        QFETCH(int, pick);
+        QFETCH(QString, filled);
+        const QString root = QString::fromStdString(ws->Root().string());
+        filled.replace(QStringLiteral("<ws>"), root);
+        ws->Write("Games/Old/Player/Logs/chatlog 2020-01-01.txt", "x");
+        std::filesystem::last_write_time(ws->Path("Games/Old/Player/Logs/chatlog 2020-01-01.txt"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+        ws->Write("Games/Homecoming/accounts/Villain/Logs/chatlog 2026-12-17.txt", "x");
+        OptionsDialog dialog;
+        dialog.SetDirectoryTexts("typed", "");
+        dialog.installFolders = [this] { return std::vector<std::string>{ws->Path("Games"), ws->Path("Nowhere")}; };
+        QStringList offered;
+        dialog.pickFoundFolder = [&](const QStringList& lines) {
+            offered = lines;
+            return pick < 0 ? std::nullopt : std::optional<int>(pick);
+        };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(offered.size(), 2);
+        QVERIFY2(offered[0].startsWith(QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Villain/Logs")),
+                 qPrintable(offered[0]));
+        QVERIFY2(offered[1].startsWith(QDir::toNativeSeparators(root + "/Games/Old/Player/Logs")), qPrintable(offered[1]));
+        QVERIFY2(offered[1].contains(QStringLiteral("1 chat logs")), qPrintable(offered[1]));
+        QCOMPARE(dialog.chatLogDirEdit->text(), QDir::toNativeSeparators(filled));
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+    }
+
+    void optionsFindSaysWhenItFindsNothing()
+    {
+        OptionsDialog dialog;
+        dialog.SetDirectoryTexts("typed", "");
+        dialog.installFolders = [this] { return std::vector<std::string>{ws->Path("Logs")}; };
+        int asked = 0;
+        dialog.pickFoundFolder = [&](const QStringList&) {
+            ++asked;
+            return std::optional<int>(0);
+        };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(asked, 0);
+        QCOMPARE(dialog.problemLabel->text(),
+                 QStringLiteral("No chat log folder of the game was found where it is usually installed."));
+        QCOMPARE(dialog.chatLogDirEdit->text(), QStringLiteral("typed"));
+        dialog.reject();
     }
 
     void optionsTextsComeBackUnchanged()

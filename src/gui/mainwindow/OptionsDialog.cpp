@@ -1,15 +1,21 @@
 #include "mainwindow/OptionsDialog.h"
 
 #include "widgets/AnchorLayout.h"
+#include "widgets/BusyScope.h"
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/GuiText.h"
 
+#include "chatlog/ChatLogFolders.h"
 #include "settings/DirectoryOptions.h"
 
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace hl::gui {
@@ -50,7 +56,12 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     chatLogDirEdit = new QLineEdit(this);
     chatLogDirEdit->setObjectName(QStringLiteral("edChatlogDir"));
     chatLogDirEdit->setText(QStringLiteral("edChatlogDir"));
-    layout->Place(chatLogDirEdit, QRect(136, 8, 312, 34), AnchorTopLeft | AnchorRight);
+    // Narrower than designed, for "Find…" beside it.
+    layout->Place(chatLogDirEdit, QRect(136, 8, 229, 34), AnchorTopLeft | AnchorRight);
+
+    findButton = NewButton(QStringLiteral("&Find…"), QStringLiteral("FindButton"), this);
+    findButton->setToolTip(QStringLiteral("Look for the game's chat log folders where the game is usually installed"));
+    layout->Place(findButton, QRect(373, 10, 75, 25), AnchorTopRight);
 
     chatLogBrowseButton = NewButton(QStringLiteral("Select"), QStringLiteral("Button1"), this);
     layout->Place(chatLogBrowseButton, QRect(456, 10, 75, 25), AnchorTopRight);
@@ -93,13 +104,22 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
 
     resize(547, 240);
 
-    setTabOrder(chatLogDirEdit, chatLogBrowseButton);
+    setTabOrder(chatLogDirEdit, findButton);
+    setTabOrder(findButton, chatLogBrowseButton);
     setTabOrder(chatLogBrowseButton, outputDirEdit);
     setTabOrder(outputDirEdit, outputBrowseButton);
     setTabOrder(outputBrowseButton, okButton);
     setTabOrder(okButton, cancelButton);
 
     connect(chatLogBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseChatLogDir);
+    connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
+    pickFoundFolder = [this](const QStringList& lines) -> std::optional<int> {
+        QMenu menu(this);
+        for (int i = 0; i < lines.size(); ++i)
+            menu.addAction(lines[i])->setData(i);
+        const QAction* picked = menu.exec(findButton->mapToGlobal(QPoint(0, findButton->height())));
+        return picked ? std::optional<int>(picked->data().toInt()) : std::nullopt;
+    };
     connect(outputBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseOutputDir);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -140,6 +160,40 @@ void OptionsDialog::SelectInto(QLineEdit& edit)
 }
 
 void OptionsDialog::BrowseChatLogDir() { SelectInto(*chatLogDirEdit); }
+
+std::vector<std::string> OptionsDialog::UsualInstallFolders()
+{
+#ifdef _WIN32
+    auto folder = [](const char* name) { return ToBytes(QDir::toNativeSeparators(qEnvironmentVariable(name))); };
+    return WindowsInstallFolders(folder("ProgramFiles"), folder("ProgramFiles(x86)"), folder("SystemDrive"),
+                                 folder("LOCALAPPDATA"));
+#else
+    return WineInstallFolders(ToBytes(QDir::homePath()));
+#endif
+}
+
+void OptionsDialog::FindChatLogDirs()
+{
+    std::vector<ChatLogFolder> found;
+    {
+        BusyScope busy;
+        found = FindChatLogFolders(installFolders());
+    }
+    if (found.empty()) {
+        problemLabel->setText(QStringLiteral("No chat log folder of the game was found where it is usually installed."));
+        return;
+    }
+    QStringList lines;
+    for (const auto& folder : found)
+        lines << QStringLiteral("%1   (%2 chat logs, the newest %3)")
+                     .arg(QDir::toNativeSeparators(ToQString(folder.path)))
+                     .arg(folder.logs)
+                     .arg(QDateTime::fromSecsSinceEpoch(folder.newest).toString(QStringLiteral("yyyy-MM-dd")));
+    if (const std::optional<int> picked = pickFoundFolder(lines); picked && *picked >= 0 && *picked < lines.size()) {
+        chatLogDirEdit->setText(QDir::toNativeSeparators(ToQString(found[static_cast<size_t>(*picked)].path)));
+        problemLabel->clear();
+    }
+}
 
 void OptionsDialog::BrowseOutputDir() { SelectInto(*outputDirEdit); }
 
