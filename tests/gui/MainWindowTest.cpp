@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QPushButton>
@@ -833,7 +834,8 @@ private slots:
         QTest::newRow("empty directory") << "<ws>/Logs" << QStringList() << "No new chat log files in <ws>/Logs";
         QTest::newRow("only files before the stored date")
             << "<ws>/Logs" << QStringList{"chatlog 2019-06-14.txt"} << "No new chat log files in <ws>/Logs";
-        QTest::newRow("a new file") << "<ws>/Logs" << QStringList{"chatlog 2019-06-16.txt"} << "";
+        QTest::newRow("a new file") << "<ws>/Logs" << QStringList{"chatlog 2019-06-16.txt"}
+                                    << "Scan of 1 chat log file: no new badges; 0 already listed";
     }
 
     void scanThatReadsNothingSaysSo()
@@ -1024,6 +1026,57 @@ private slots:
         QCOMPARE(pane.filter(QStringLiteral(" is not in database")).size(), unknown);
         QCOMPARE(pane.filter(QStringLiteral("Loaded ")).size(), 1);
         QCOMPARE(form->statusBar->currentMessage(), told ? QString::fromLatin1(ChatLogReportMessage) : QString());
+    }
+
+    // After an import the status bar sums up what it did, badges a list
+    // held already apart from new ones, and the pane shows its end.
+    void importSaysWhatItDid_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("Parse Chatfile")
+            << "parse" << "Parse: 2 new badges for 2 characters; 60 already listed; 1 unknown id";
+        QTest::newRow("scan") << "scan"
+                              << "Scan of 1 chat log file: 2 new badges for 2 characters; 60 already listed; "
+                                 "1 unknown id";
+        QTest::newRow("build file") << "build" << "Build file: 1 new badge for 1 character; 1 already listed; "
+                                                  "2 unknown ids";
+    }
+
+    void importSaysWhatItDid()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, summary);
+        ws->WriteGameIds({{"LEVEL10", "Alpha"}, {"BETA", "Beta"}});
+        ws->Write("Out/Rex.txt", "Alpha Medal\r\n");
+        // Rex has Alpha 60 times over, then Beta (new) and Zed (unknown);
+        // Max gets Alpha (new).
+        std::vector<std::string> chat{ChatLine("Welcome to City of Heroes, Rex")};
+        for (int i = 0; i < 60; ++i)
+            chat.push_back(ChatLine("Congratulations! You earned the Alpha badge."));
+        for (const char* line : {"Congratulations! You earned the Beta badge.",
+                                 "Congratulations! You earned the Zed badge.", "Welcome to City of Heroes, Max",
+                                 "Congratulations! You earned the Alpha badge."})
+            chat.push_back(ChatLine(line));
+        ws->Write("Logs/chatlog 2019-06-16.txt", CrLf(chat));
+        ws->Write("Rex build.txt",
+                  CrLf({"Rex: Level 1 Science Class_Stalker", "", "Character Profile:", "------------------",
+                        "Level 1: Inherent Inherent Brawl", "\tEMPTY", "------------------", "Badges Earned:",
+                        "------------------", "LEVEL10", "BETA", "NOPE", "NOPE_TOO"}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        if (action == QStringLiteral("scan")) {
+            QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        } else {
+            fileChoice.answer = QString::fromStdString(
+                ws->Path(action == QStringLiteral("build") ? "Rex build.txt" : "Logs/chatlog 2019-06-16.txt"));
+            QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        }
+        QCOMPARE(form->statusBar->currentMessage(), summary);
+        QScrollBar* bar = form->outputText->verticalScrollBar();
+        if (action != QStringLiteral("build"))
+            QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void loadReportThenBadgeTypes()
@@ -1233,6 +1286,9 @@ private slots:
         const QStringList lines = PaneLines();
         QCOMPARE(lines.first(), QString::fromStdString(hl::test::Native(ws->Path("Logs/chatlog 2019-06-14.txt"))));
         QCOMPARE(lines.last(), QStringLiteral("Scan cancelled"));
+        QCOMPARE(form->statusBar->currentMessage(),
+                 QStringLiteral("Scan cancelled after reading 1 of 3 chat log files: 1 new badge for 1 character; "
+                                "0 already listed"));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("chatlog 2019-06-15.txt")));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\n"));
         QCOMPARE(ws->Read("honorledger.ini"), keysBefore);
@@ -1243,6 +1299,8 @@ private slots:
         QVERIFY(PaneLines().join('\n').contains(QStringLiteral("chatlog 2019-06-16.txt")));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 16);
+        QCOMPARE(form->statusBar->currentMessage(),
+                 QStringLiteral("Scan of 3 chat log files: 1 new badge for 1 character; 2 already listed"));
     }
 
     // During a scan the pointer shows the busy cursor, and what the user

@@ -19,6 +19,7 @@
 #include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogScan.h"
 #include "import/FileImport.h"
+#include "import/ImportTally.h"
 #include "roster/RosterTables.h"
 #include "settings/DirectoryOptions.h"
 #include "text/FileSystem.h"
@@ -318,9 +319,14 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         chosen = true;
+        statusBar->clearMessage();
+        ImportTally tally;
         FileImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
-        import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        import.SetTally(&tally);
+        const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile ? "Build file" : "Parse")));
+        ShowPaneEnd();
     });
     if (chosen)
         ListsChanged();
@@ -330,7 +336,9 @@ void MainWindow::ParseChatFile()
 void MainWindow::ScanNewChatLogs()
 {
     statusBar->clearMessage();
-    RunHandler([this] {
+    ScanOutcome outcome;
+    QString summary;
+    RunHandler([&] {
         BusyScope busy;
         // The scan's lines reach the pane in blocks, at each update of the
         // progress window and at the end.
@@ -338,15 +346,35 @@ void MainWindow::ScanNewChatLogs()
         ScanProgressView progress(this);
         progress.BeforeUpdate([this] { pane_->Flush(); });
         busy.AllowInputTo(progress.Dialog());
+        ImportTally tally;
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
+        import.SetTally(&tally);
         ChatLogScan scan(import, *pane_, settings_, directories_);
-        const ScanOutcome outcome = scan.ScanNewChatLogs(progress.Callback(), &progress);
-        if (outcome.filesRead == 0 && !outcome.cancelled)
-            SayInStatusBar(NoNewChatLogsLine());
+        outcome = scan.ScanNewChatLogs(progress.Callback(), &progress);
+        summary = ScanSummary(outcome, tally);
     });
+    // The pane's lines are all in now: its end in view.
+    ShowPaneEnd();
+    if (!summary.isEmpty())
+        SayInStatusBar(summary);
     ListsChanged();
     BadgeTypesFollowConnection();
+}
+
+QString MainWindow::ScanSummary(const ScanOutcome& outcome, const ImportTally& tally) const
+{
+    if (outcome.cancelled)
+        return ToQString(tally.Summary("Scan cancelled after reading " + std::to_string(outcome.filesRead) + " of "
+                                       + CountOf(outcome.filesListed, "chat log file", "chat log files")));
+    if (outcome.filesRead == 0)
+        return NoNewChatLogsLine();
+    return ToQString(tally.Summary("Scan of " + CountOf(outcome.filesRead, "chat log file", "chat log files")));
+}
+
+void MainWindow::ShowPaneEnd()
+{
+    outputText->verticalScrollBar()->setValue(outputText->verticalScrollBar()->maximum());
 }
 
 QString MainWindow::NoNewChatLogsLine() const

@@ -32,6 +32,8 @@ class QStatusBar;
 
 namespace hl {
 class BadgeDatabase;
+class ImportTally;
+struct ScanOutcome;
 }
 
 namespace hl::gui {
@@ -147,6 +149,10 @@ private:
     void FollowReportFile();
     // What the status bar says after a scan that read no file.
     QString NoNewChatLogsLine() const;
+    // What the status bar says after a scan.
+    QString ScanSummary(const ScanOutcome& outcome, const ImportTally& tally) const;
+    // Scrolls the pane to its last line.
+    void ShowPaneEnd();
 
     SettingsStore settings_;
     Directories directories_;
