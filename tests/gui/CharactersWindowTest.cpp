@@ -16,6 +16,7 @@
 #include "support/TestWorkspace.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QScreen>
@@ -156,7 +157,7 @@ private slots:
         // By keyboard alone: Tab from the filter to Export beside it, Tab
         // into the table, Down, Enter.
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(window->isActiveWindow() && QApplication::activeWindow() == window);
         window->filterEdit->setFocus();
         QTest::keyClick(window->filterEdit, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->exportButton));
@@ -458,6 +459,8 @@ private slots:
 
         app.reset();
         Start();
+        // Room beside the main window for the size kept.
+        form->move(form->screen()->availableGeometry().topLeft());
         window = OpenCharacters();
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(640, 380));

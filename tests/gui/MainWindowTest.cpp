@@ -323,7 +323,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form));
         QSignalSpy clicks(pressed, &QAbstractButton::clicked);
         QTest::keyClick(form, static_cast<Qt::Key>(key), Qt::AltModifier);
-        QCOMPARE(clicks.count(), 1);
+        // A shortcut presses its button as a click does, shown for a moment.
+        QTRY_COMPARE(clicks.count(), 1);
         if (form->Watch().Watching())
             form->Watch().SetWatching(false);
     }
@@ -667,7 +668,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("options ok\n")
                                      || child.state() == QProcess::NotRunning,
                                  120000);
-        QCOMPARE(said, QByteArray("options ok\n"));
+        QVERIFY2(said == QByteArray("options ok\n"),
+                 qPrintable(QStringLiteral("the program said \"%1\", ended with %2: %3")
+                                .arg(QString::fromLocal8Bit(said))
+                                .arg(child.exitCode())
+                                .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
         if (terminate)
             child.terminate();
         else
@@ -1361,13 +1366,16 @@ private slots:
         ws->Write("Logs/Bob.txt", "Alpha Medal\r\n");
         Start();
         SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        const std::string afterOk = ws->Read("honorledger.ini");
+        QVERIFY(afterOk != before);
         fileChoice.answer = QString::fromStdString(ws->Path("Logs/Bob.txt"));
         QString shown;
         script.Then(AnswerError(&shown, QMessageBox::Abort));
         QTest::mouseClick(form->reportButton, Qt::LeftButton);
         QCOMPARE(aborts, 1);
         QVERIFY(shown.startsWith(QStringLiteral("Unable to open badge database")));
-        QCOMPARE(ws->Read("honorledger.ini"), before);
+        // As OK in Options left it.
+        QCOMPARE(ws->Read("honorledger.ini"), afterOk);
     }
 
     void cancelledOrphansAreStoredNowhere()
