@@ -558,7 +558,7 @@ private slots:
         QVERIFY2(offered[0].startsWith(QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Villain/Logs")),
                  qPrintable(offered[0]));
         QVERIFY2(offered[1].startsWith(QDir::toNativeSeparators(root + "/Games/Old/Player/Logs")), qPrintable(offered[1]));
-        QVERIFY2(offered[1].contains(QStringLiteral("1 chat logs")), qPrintable(offered[1]));
+        QVERIFY2(offered[1].contains(QStringLiteral("(1 chat log, the newest ")), qPrintable(offered[1]));
         QCOMPARE(dialog.chatLogDirEdit->text(), QDir::toNativeSeparators(filled));
         QVERIFY(dialog.isVisible());
         dialog.reject();

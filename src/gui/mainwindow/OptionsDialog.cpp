@@ -7,6 +7,7 @@
 #include "widgets/GuiText.h"
 
 #include "chatlog/ChatLogFolders.h"
+#include "import/ImportTally.h"
 #include "settings/DirectoryOptions.h"
 
 #include <QAction>
@@ -185,9 +186,9 @@ void OptionsDialog::FindChatLogDirs()
     }
     QStringList lines;
     for (const auto& folder : found)
-        lines << QStringLiteral("%1   (%2 chat logs, the newest %3)")
+        lines << QStringLiteral("%1   (%2, the newest %3)")
                      .arg(QDir::toNativeSeparators(ToQString(folder.path)))
-                     .arg(folder.logs)
+                     .arg(ToQString(CountOf(folder.logs, "chat log", "chat logs")))
                      .arg(QDateTime::fromSecsSinceEpoch(folder.newest).toString(QStringLiteral("yyyy-MM-dd")));
     if (const std::optional<int> picked = pickFoundFolder(lines); picked && *picked >= 0 && *picked < lines.size()) {
         chatLogDirEdit->setText(QDir::toNativeSeparators(ToQString(found[static_cast<size_t>(*picked)].path)));
