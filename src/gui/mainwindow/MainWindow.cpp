@@ -558,8 +558,11 @@ void MainWindow::RefreshReport()
     const QStringList lines = std::exchange(watchBadgeLines_, {});
     if (!report_)
         return;
-    // A replaced file is followed anew.
+    // A replaced file is followed anew. While no file stands at the list's
+    // place (taken away, a folder put there) the report stays as it is.
     FollowReportFile();
+    if (!report_->ReportFile().empty() && !QFileInfo(ToQString(report_->ReportFile())).isFile())
+        return;
     RunHandler([&] {
         if (!report_->RefreshReport(badgeTypeList->currentIndex()))
             return;
