@@ -448,6 +448,37 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Carl"));
     }
 
+    // A window that lists no character says why in its answer pane.
+    void anEmptyTableSaysWhy_data()
+    {
+        QTest::addColumn<QString>("outputDir");   // "<ws>" stands for the workspace
+        QTest::addColumn<QString>("said");
+        QTest::newRow("none set") << ""
+                                  << "No output directory is set: choose the folder of the badge lists in Options.";
+        QTest::newRow("gone") << "<ws>/gone"
+                              << "The output directory \"<ws>/gone\" does not exist: choose another in Options.";
+        QTest::newRow("no list yet") << "<ws>/empty"
+                                     << "No badge list in the output directory \"<ws>/empty\" or below it yet: "
+                                        "an import makes them.";
+    }
+
+    void anEmptyTableSaysWhy()
+    {
+        QFETCH(QString, outputDir);
+        QFETCH(QString, said);
+        const QString root = QString::fromStdString(ws->Root().string());
+        outputDir.replace(QStringLiteral("<ws>"), root);
+        said.replace(QStringLiteral("<ws>"), root);
+        ws->MakeDirectory("empty");
+        hl::gui::test::StoreDirectories("", outputDir.toStdString());
+        app.reset();
+        Start();
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QCOMPARE(window->table->model()->rowCount(), 0);
+        QCOMPARE(window->answerText->toPlainText(), said);
+    }
+
     void keepsSizeColumnOrderAndSortOverARestart()
     {
         CharactersWindow* window = OpenCharacters();

@@ -7,6 +7,7 @@
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
+#include "text/FileSystem.h"
 #include "text/TextLines.h"
 
 #include <QCompleter>
@@ -207,6 +208,11 @@ void CharactersWindow::Refresh()
         ShowProblem(e.what());
         asked_.clear();
     }
+    // An empty table says why.
+    if (roster_.rows.empty() && catalog_) {
+        ShowProblem(EmptyRosterReason(directories_.OutputDir));
+        asked_.clear();
+    }
     Fill();
     if (catalogNew && catalog_) {
         for (const auto& entry : catalog_->CompletionEntries()) {
@@ -219,6 +225,15 @@ void CharactersWindow::Refresh()
     // The answer on show is asked again of the lists as they are now.
     if (!asked_.isEmpty())
         Answer(asked_);
+}
+
+std::string EmptyRosterReason(const std::string& outputDir)
+{
+    if (outputDir.empty())
+        return "No output directory is set: choose the folder of the badge lists in Options.";
+    if (!DirectoryExists(outputDir))
+        return "The output directory \"" + outputDir + "\" does not exist: choose another in Options.";
+    return "No badge list in the output directory \"" + outputDir + "\" or below it yet: an import makes them.";
 }
 
 QString CompletionText(const QString& name, bool zone)

@@ -37,6 +37,10 @@ struct Directories;
 
 namespace hl::gui {
 
+// What the window says when it lists no character, for the output
+// directory `outputDir`: none set, one that does not exist, or no list yet.
+std::string EmptyRosterReason(const std::string& outputDir);
+
 // An entry of the "who needs" completion list: the name and its kind.
 QString CompletionText(const QString& name, bool zone);
 
