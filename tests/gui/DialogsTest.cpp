@@ -430,13 +430,13 @@ private slots:
         QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.directoryDialog->windowTitle(), QStringLiteral("Select Directory"));
 
-        QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.findButton);
-        QCOMPARE(NextInFocusChain(dialog.findButton), dialog.chatLogBrowseButton);
+        QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.chatLogBrowseButton);
         QCOMPARE(dialog.findButton->text(), QStringLiteral("&Find…"));
         QCOMPARE(NextInFocusChain(dialog.chatLogBrowseButton), dialog.outputDirEdit);
         QCOMPARE(NextInFocusChain(dialog.outputDirEdit), dialog.outputBrowseButton);
         QCOMPARE(NextInFocusChain(dialog.outputBrowseButton), dialog.okButton);
         QCOMPARE(NextInFocusChain(dialog.okButton), dialog.cancelButton);
+        QCOMPARE(NextInFocusChain(dialog.cancelButton), dialog.findButton);
     }
 
     void optionsKeys()

@@ -105,12 +105,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
 
     resize(547, 240);
 
-    setTabOrder(chatLogDirEdit, findButton);
-    setTabOrder(findButton, chatLogBrowseButton);
+    setTabOrder(chatLogDirEdit, chatLogBrowseButton);
     setTabOrder(chatLogBrowseButton, outputDirEdit);
     setTabOrder(outputDirEdit, outputBrowseButton);
     setTabOrder(outputBrowseButton, okButton);
     setTabOrder(okButton, cancelButton);
+    // "Find…" (Alt+F) after the designed order, which stays as it was.
+    setTabOrder(cancelButton, findButton);
 
     connect(chatLogBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseChatLogDir);
     connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
