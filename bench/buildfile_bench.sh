@@ -8,16 +8,14 @@
 # does not know; the chat log earns every badge name of the database in turn.
 #
 # usage: bench/buildfile_bench.sh [RUNS]
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
+cd "$root"
 runs=${1:-11}
 out=bench/out/buildfile
 mkdir -p "$out/OutBuild" "$out/OutChat"
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHONORLEDGER_BUILD_GUI=OFF \
-      -DHONORLEDGER_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target honorledger-cli >/dev/null
-cli=$PWD/build-bench/src/cli/honorledger-cli
+bench_build honorledger-cli
+cli=$build/src/cli/honorledger-cli
 
 cp data/default.sqlite "$out/default.sqlite"
 python3 - "$out" <<'PY'

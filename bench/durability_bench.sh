@@ -10,8 +10,7 @@
 # For instance the build before the lists were written once per action and
 # flushed, the build after, and the build after with its flushes taken out
 # (bench/out/durability is removed again unless KEEP=1).
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/common.sh"
 files=${FILES:-3000}
 bytes=${BYTES:-100000}
 size_mb=${SIZE_MB:-256}

@@ -4,8 +4,8 @@
 #
 #   bench/gui_scan_bench.sh [FILES] [BYTES] [RUNS]   (defaults: 3000 files of 100000 bytes, 5 runs)
 #
-# Builds honorledger-cli and gui_scan_bench in Release into build-bench-gui/
-# (or in the build directory BUILD names, as it is configured), generates
+# Builds honorledger-cli and gui_scan_bench in Release (BUILD_DIR, see
+# bench/lib/common.sh), generates
 # the logs into bench/out/ (about FILES x BYTES bytes; removed again unless
 # KEEP=1; REUSE=1 takes those a run with KEEP=1 left), and then, RUNS times,
 # alternating: a fresh first scan by the command line (the whole run), and a
@@ -13,18 +13,13 @@
 # scan button until the scan is over; the program's start is not counted).
 # Each timed run follows an untimed read of the logs, so the page cache is
 # warm for both. Prints every run and the medians and their ratio.
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/common.sh"
 files="${1:-3000}"
 bytes="${2:-100000}"
 runs="${3:-5}"
-build="${BUILD:-$root/build-bench-gui}"
 out="$root/bench/out/gui-scan"
 
-if [ -z "${BUILD:-}" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHONORLEDGER_BUILD_GUI=ON >/dev/null
-fi
-cmake --build "$build" -j2 --target honorledger-cli gui_scan_bench >/dev/null
+bench_build honorledger-cli gui_scan_bench
 cli="$build/src/cli/honorledger-cli"
 gui="$build/tests/gui/gui_scan_bench"
 

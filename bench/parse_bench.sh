@@ -6,17 +6,15 @@
 # at all, where every login saves the previous character's changed list.
 #
 # usage: bench/parse_bench.sh [SIZE_MB] [RUNS]
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/common.sh"
+cd "$root"
 size_mb=${1:-256}
 runs=${2:-5}
 out=bench/out/parse
 mkdir -p "$out/Out"
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHONORLEDGER_BUILD_GUI=OFF \
-      -DHONORLEDGER_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target honorledger-cli >/dev/null
-cli=$PWD/build-bench/src/cli/honorledger-cli
+bench_build honorledger-cli
+cli=$build/src/cli/honorledger-cli
 
 [ -f "$out/default.sqlite" ] || python3 bench/make_badge_database.py "$out/default.sqlite"
 log="$out/chatlog-${size_mb}mb.txt"

@@ -4,17 +4,12 @@
 # character holding 1,000 of them, side by side with sqlite3 running the same
 # statements, first on a database with indexes on Badge and DisplayName, then
 # on the same database without them (every lookup a table scan).
-#   bench/report_bench.sh            (RUNS=15 by default, BUILD_DIR=build)
-set -euo pipefail
-cd "$(dirname "$0")/.."
+#   bench/report_bench.sh            (RUNS=15 by default; BUILD_DIR: see bench/lib/common.sh)
+source "$(dirname "$0")/lib/common.sh"
+cd "$root"
 
 runs=${RUNS:-15}
-build=${BUILD_DIR:-build}
-command -v sqlite3 >/dev/null && command -v python3 >/dev/null || bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUILD_GUI=OFF
-fi
-cmake --build "$build" --target honorledger-cli >/dev/null
+bench_build honorledger-cli
 cli="$build/src/cli/honorledger-cli"
 
 out=bench/out/report

@@ -5,19 +5,13 @@
 # same list files plus one sqlite3 query of the whole badge table. Then the
 # Characters window opened on the same lists (the time until it is shown with
 # its table filled), under the offscreen platform.
-#   bench/roster_bench.sh    (RUNS=11 by default, BUILD_DIR=build-release)
-set -euo pipefail
-cd "$(dirname "$0")/.."
+#   bench/roster_bench.sh    (RUNS=11 by default; BUILD_DIR: see bench/lib/common.sh)
+source "$(dirname "$0")/lib/common.sh"
+cd "$root"
 
 runs=${RUNS:-11}
-build=${BUILD_DIR:-build-release}
-command -v sqlite3 >/dev/null && command -v python3 >/dev/null || bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHONORLEDGER_BUILD_GUI=ON \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-fi
-cmake --build "$build" --target honorledger-cli gui_characters_bench >/dev/null
-cli="$PWD/$build/src/cli/honorledger-cli"
+bench_build honorledger-cli gui_characters_bench
+cli="$build/src/cli/honorledger-cli"
 
 data=$PWD/bench/out/roster
 python3 bench/make_roster_data.py "$data"
@@ -31,4 +25,4 @@ python3 bench/paired.py --runs "$runs" --cwd "$data" --label "who needs a zone" 
   ::: "$cli" --output-dir out who --zone "Atlas Park"
 
 echo "== the Characters window, shown and filled (offscreen)"
-(cd "$data" && QT_QPA_PLATFORM=offscreen "$OLDPWD/$build/tests/gui/gui_characters_bench" out "$runs")
+(cd "$data" && QT_QPA_PLATFORM=offscreen "$build/tests/gui/gui_characters_bench" out "$runs")

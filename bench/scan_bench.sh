@@ -4,7 +4,7 @@
 #
 #   bench/scan_bench.sh [FILES] [BYTES]      (defaults: 3000 files of 100000 bytes)
 #
-# Builds honorledger-cli in Release into build-bench/, generates the logs into
+# Builds honorledger-cli in Release (BUILD_DIR, see bench/lib/common.sh), generates the logs into
 # bench/out/ (about FILES x BYTES bytes; removed again unless KEEP=1), and runs:
 #   1. cat of every log file once (the floor: reading the bytes),
 #   2. the first scan of all of them into empty badge lists,
@@ -14,16 +14,12 @@
 #      (the same plus badge list reads and writes): the per-file overhead.
 # Each timed run follows one untimed read of the files, so the page cache is
 # warm for all of them alike.
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/common.sh"
 files="${1:-3000}"
 bytes="${2:-100000}"
-build="$root/build-bench"
 out="$root/bench/out"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHONORLEDGER_BUILD_GUI=OFF -DHONORLEDGER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target honorledger-cli >/dev/null
+bench_build honorledger-cli
 cli="$build/src/cli/honorledger-cli"
 
 # Runs a command and prints "REAL CPU": wall-clock seconds, and the user and

@@ -20,16 +20,13 @@
 #      lines (goal: 2; bench/buildfile_bench.sh).
 #
 # usage: bench/speed_bench.sh [RUNS]      (default 7; inputs kept in bench/out/speed)
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/common.sh"
 runs=${1:-7}
 out="$root/bench/out/speed"
 paired="python3 $root/bench/paired.py --runs $runs"
 
-cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHONORLEDGER_BUILD_GUI=OFF -DHONORLEDGER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench" -j2 --target honorledger-cli >/dev/null
-cli="$root/build-bench/src/cli/honorledger-cli"
+bench_build honorledger-cli
+cli="$build/src/cli/honorledger-cli"
 
 mkdir -p "$out"
 cd "$out"

@@ -5,14 +5,10 @@
 #
 #   bench/watch_bench.sh [BADGES] [RUNS] [POLL_MS]    (defaults: 100 badges, 3 runs, 2000 ms)
 #
-# Builds honorledger-cli in Release into build-bench/. The runs use
+# Builds honorledger-cli in Release (BUILD_DIR, see bench/lib/common.sh). The runs use
 # directories below bench/out/ (the disk the project is on, not a tmpfs).
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DHONORLEDGER_BUILD_GUI=OFF -DHONORLEDGER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target honorledger-cli >/dev/null
+source "$(dirname "$0")/lib/common.sh"
+bench_build honorledger-cli
 mkdir -p "$root/bench/out"
 python3 "$root/bench/watch_latency.py" "$build/src/cli/honorledger-cli" --badges "${1:-100}" --runs "${2:-3}" \
   --poll-interval "${3:-2000}" --work "$root/bench/out"

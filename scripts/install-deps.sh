@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-dejavu-core xdotool openbox librsvg2-bin icoutils
+  time
 )
 
 missing=()

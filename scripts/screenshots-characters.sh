@@ -3,7 +3,8 @@
 # (a 1280 x 1024 screen) with the openbox window manager in a scratch working
 # folder holding the shipped badge database and a few characters' badge
 # lists, opens the window with the main window's Alt+C, asks "who needs"
-# with completion, and saves the screen and the window in its frame.
+# with completion, and saves the screen and the window in its frame. Each
+# step waits for what it can see, never for a guessed time.
 #
 # usage: scripts/screenshots-characters.sh [--scale N] [OUT_DIR]
 set -euo pipefail
@@ -22,12 +23,13 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
 fi
 
+source scripts/lib/walk.sh
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.2; done
+wait_for_wm
 
 cp data/default.sqlite "$work/default.sqlite"
 mkdir -p "$work/Out/Alts"
@@ -46,14 +48,15 @@ cd "$work"
 export QT_SCALE_FACTOR=$scale
 "$program" &
 pids+=($!)
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Honor Ledger$' >/dev/null 2>&1 && break; sleep 0.2; done
-sleep 1
+wait_for_active '^Honor Ledger$'
 xdotool key alt+c
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Characters$' >/dev/null 2>&1 && break; sleep 0.2; done
+wait_for_active '^Characters$'
 cwid=$(xdotool search --onlyvisible --name '^Characters$' | head -1)
-sleep 0.5
-xdotool key alt+w; xdotool type --delay 30 "Atlas Par"; sleep 0.7; xdotool key Down Return
-sleep 1
+xdotool key alt+w; xdotool type --delay 30 "Atlas Par"
+wait_until "no completion list for \"Atlas Par\"" some_popup
+xdotool key Down Return
+wait_until "the completion list stays open" no_popups
+settle
 name=characters-$scale
 import -window root "$out/$name.png"
 left=0 right=0 top=0 bottom=0

@@ -8,7 +8,10 @@
 #
 # A control that another covers, or one that is not where the player looks
 # for it, makes a step open the wrong window or none: the script then stops
-# with "FAULT: ..." and a status other than 0.
+# with "FAULT: ..." and a status other than 0. Every step waits for what it
+# can see (a window, a caption, a file, the screen at rest), never for a
+# guessed time; the scan that the walk clicks through waits before its last
+# file until the walk has clicked (HONORLEDGER_SCAN_HOLD).
 #
 # usage: scripts/screenshots.sh [--scale N] [--minimum] [--no-wm] [OUT_DIR]
 #   --scale N  the program's scale factor (QT_SCALE_FACTOR), default 1
@@ -40,13 +43,14 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
 fi
 
+source scripts/lib/walk.sh
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 if [ -n "$wm" ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.2; done
+  wait_for_wm
 fi
 
 cp data/default.sqlite "$work/default.sqlite"
@@ -82,18 +86,11 @@ geometry() {
   eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }
                                      /Width:/ { print "WIDTH=" $NF } /Height:/ { print "HEIGHT=" $NF }')"
 }
-# The program's windows on screen (mapped), and among them the popups
-# (completion lists, menus: windows the window manager does not frame).
+# The program's windows on screen (mapped); the popups among them: see
+# scripts/lib/walk.sh.
 visible_windows() { xdotool search --onlyvisible --class honorledger 2>/dev/null | wc -l; }
-visible_popups() {
-  local n=0 w
-  for w in $(xdotool search --onlyvisible --class honorledger 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
-  done
-  echo "$n"
-}
 shot() {
-  sleep "${2:-0.7}"
+  settle
   import -window root "$out/$1.png"
   # The main window in its frame (the frame's extents from the window manager).
   local left=0 right=0 top=0 bottom=0 extents
@@ -108,91 +105,93 @@ shot() {
 # A point of the main window given in design pixels from its top left corner
 # (or, for `at_right`, from its top right corner), scaled.
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.5; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
 at() { geometry; click $((X + $(px "$1"))) $((Y + $(px "$2"))); }
 at_right() { geometry; click $((X + WIDTH - $(px "$1"))) $((Y + $(px "$2"))); }
 type_text() { xdotool type --delay 20 "$1"; }
-# Types a path into the open file dialog and confirms it with Enter. No
-# completion popup may stay behind.
+# Types a path into the open file dialog (its window title given) and
+# confirms it with Enter. No completion popup may stay behind.
 open_file() {
-  xdotool key ctrl+a; type_text "$1"; sleep 0.3; xdotool key Return; sleep 1.5
-  local left; left=$(visible_popups)
-  [ "$left" -eq 0 ] || { echo "FAULT: $left popups on screen after the file dialog closed" >&2; exit 1; }
+  xdotool key ctrl+a; type_text "$2"; xdotool key Return
+  wait_window_gone "$1"
+  wait_until "popups stay on screen after the file dialog closed" no_popups
 }
-wait_for_window() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  echo "FAULT: no window \"$1\"" >&2; exit 1
-}
+ini_holds() { grep -qE "^$1"$'\r'"?$" honorledger.ini; }
 
 cd "$work"
 export QT_SCALE_FACTOR=$scale
+export HONORLEDGER_SCAN_HOLD=$work/scan-release
 "$program" &
 pids+=($!); pid=$!
 wait_for_window '^Honor Ledger$'
 wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | head -1)
-sleep 1
 if [ -n "$minimum" ]; then
   # The window manager keeps the window at its minimum size.
   xdotool windowsize --sync "$wid" 50 50 || true
-  sleep 0.5
 fi
 shot 01-start
 
 # Options with the mouse; both directories typed in, OK with the keyboard.
 at_right 50 27
-wait_for_window '^Options$'
+wait_for_active '^Options$'
 shot 02-options
 xdotool key ctrl+a; type_text "$work/Logs"; xdotool key Tab Tab ctrl+a; type_text "$work/Out"
 shot 03-options-filled
 xdotool key Tab Tab space
-sleep 0.5
+wait_window_gone '^Options$'
+wait_for_active '^Honor Ledger$'
 
 # Parse Chatfile from the keyboard: Shift+Tab from Options back to it, past
 # Watch, "Load Report" and the output pane (the badge type list takes no
 # focus yet).
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
-wait_for_window '^Open Chat Log File$'
+wait_for_active '^Open Chat Log File$'
 shot 04-chat-dialog
 # The Rookie badge comes before the login line: an orphan.
-open_file "$work/Logs/chatlog 2024-03-01.txt"
-wait_for_window 'Select Character to recieve badges'
+open_file '^Open Chat Log File$' "$work/Logs/chatlog 2024-03-01.txt"
+wait_for_active 'Select Character to recieve badges'
 shot 05-orphan-selector
 xdotool key Tab Down        # Tab marks the first character, Down selects it
 shot 06-orphan-chosen
 xdotool key Return
+wait_window_gone 'Select Character to recieve badges'
 shot 07-after-parse
 
 # Load Report with the mouse, for Night Owl.
 at 223 28
-wait_for_window '^Open existing file$'
+wait_for_active '^Open existing file$'
 shot 08-report-dialog
-open_file "$work/Out/Night Owl.txt"
+open_file '^Open existing file$' "$work/Out/Night Owl.txt"
+wait_for_caption "$wid" "Night Owl"
 shot 09-after-report
 
 # The badge type list: open it, find an entry by typing its first letters.
 at 400 22
+wait_until "the badge type list did not open" some_popup
 type_text "Exp"; xdotool key Return
+wait_until "the badge type list stays open" no_popups
 shot 10-after-exploration-listing
 at 400 22
+wait_until "the badge type list did not open" some_popup
 type_text "Acco"; xdotool key Return
+wait_until "the badge type list stays open" no_popups
 shot 11-after-accolade-listing
 
-# The scan: 241 files, shown while it runs. A click on "Parse Chatfile"
-# while the progress window is up is dropped: no dialog opens afterwards.
+# The scan: 241 files, shown while it runs (it waits before its last file
+# until the walk has clicked). A click on "Parse Chatfile" while the
+# progress window is up is dropped: no dialog opens afterwards.
 at 24 27
 wait_for_window 'Read in all new chatlog files'
 at 105 28
 if ! xdotool search --onlyvisible --name 'Read in all new chatlog files' >/dev/null 2>&1; then
-  echo "FAULT: the scan ended before the click on Parse Chatfile; nothing was shown" >&2; exit 1
+  fault "the scan ended before the click on Parse Chatfile; nothing was shown"
 fi
-shot 12-scan-in-progress 0.1
-while xdotool search --onlyvisible --name 'Read in all new chatlog files' >/dev/null 2>&1; do sleep 0.5; done
-shot 13-after-scan 1.5
+shot 12-scan-in-progress
+touch "$HONORLEDGER_SCAN_HOLD"
+wait_window_gone 'Read in all new chatlog files'
+shot 13-after-scan
 if xdotool search --onlyvisible --name '^Open Chat Log File$' >/dev/null 2>&1; then
-  echo "FAULT: a click made during the scan opened its dialog afterwards" >&2; exit 1
+  fault "a click made during the scan opened its dialog afterwards"
 fi
 echo "the click on Parse Chatfile during the scan was dropped"
 
@@ -200,20 +199,19 @@ echo "the click on Parse Chatfile during the scan was dropped"
 # file; the lines come in as the game writes them, and the status bar names
 # the file.
 at_right 150 27
-sleep 2
+wait_until "the click on Watch did not tick it" ini_holds "Watching=1"
 if xdotool search --onlyvisible --name '^Options$' >/dev/null 2>&1; then
-  echo "FAULT: the click on Watch opened Options" >&2; exit 1
+  fault "the click on Watch opened Options"
 fi
 day="$work/Logs/chatlog 2024-12-01.txt"
 line "Welcome to City of Heroes, Night Owl" >> "$day"
-sleep 1
 for badge in "Edge of Chaos" "Rookie" "Nothing Stirs"; do
   line "Congratulations! You earned the $badge badge." >> "$day"
-  sleep 1
+  wait_for_text "$work/Out/Night Owl.txt" "$badge"
 done
-shot 14-watching 1.5
+shot 14-watching
 at_right 150 27
-sleep 1
+wait_until "the second click on Watch did not untick it" ini_holds "Watching=0"
 
 # An error: the badge database is gone when the next program starts.
 kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -222,9 +220,9 @@ mv "$work/default.sqlite" "$work/default.sqlite.away"
 pids+=($!); pid=$!
 wait_for_window '^Honor Ledger$'
 wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | tail -1)
-sleep 1
+settle
 at 223 28
-wait_for_window '^Open existing file$'
-xdotool key ctrl+a; type_text "$work/Out/Night Owl.txt"; sleep 0.3; xdotool key Return
+wait_for_active '^Open existing file$'
+xdotool key ctrl+a; type_text "$work/Out/Night Owl.txt"; xdotool key Return
 wait_for_window '^honorledger$'
-shot 15-error-box 1
+shot 15-error-box

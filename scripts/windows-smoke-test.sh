@@ -8,6 +8,8 @@
 # clicks Load Report with the mouse on the badge list it wrote, checks the
 # list and the window caption, takes a screenshot of the main window with
 # its frame (docs/screenshot-windows.png, or $1) and uninstalls again.
+# Each step waits for what it can see (a window, a file, the caption), never
+# for a guessed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,6 +29,8 @@ fail() {
   [ -n "${HONORLEDGER_SMOKE_SHOTS:-}" ] && import -window root "$HONORLEDGER_SMOKE_SHOTS/failure.png"
   exit 1
 }
+source scripts/lib/walk.sh
+fault() { fail "$*"; }
 
 openbox >/dev/null 2>&1 &
 wineboot -i >/dev/null 2>&1
@@ -58,38 +62,36 @@ line() { printf '2024-03-01 20:00:%02d %s\r\n' "$1" "$2"; }
 # As the Start menu entry: the program in the working folder.
 (cd "$workdir" && exec wine "$programs/honorledger.exe") &
 pid=$!
-wid=
-for _ in $(seq 150); do
-  wid=$(xdotool search --name '^Honor Ledger$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-  sleep 0.2
-done
-[ -n "$wid" ] || fail "the main window did not appear"
-sleep 2
+wait_until "the main window did not appear" window_shown '^Honor Ledger$'
+wid=$(xdotool search --onlyvisible --name '^Honor Ledger$' | head -1)
 # The window's inside on the screen (xdotool's own figure for a wine window
 # is off by the frame).
 X=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 1; }
-choose_file() {   # types a path into the open file dialog and confirms it
-  sleep 2
-  xdotool key ctrl+a; xdotool type --delay 30 "$1"; sleep 0.5; xdotool key Return; sleep 2
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+choose_file() {   # types a path into the open file dialog (its title given) and confirms it
+  wait_for_active "$1"
+  xdotool key ctrl+a; xdotool type --delay 30 "$2"; xdotool key Return
+  wait_window_gone "$1"
 }
+list_is() { printf "$1" | cmp -s - "$workdir/Night Owl.txt"; }
 winpath() { echo "Z:${1//\//\\}"; }
 
 # Parse Chatfile holds the focus at the start: Space presses it.
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
+wait_for_active '^Honor Ledger$'
 xdotool key space
-choose_file "$(winpath "$logs/chatlog 2024-03-01.txt")"
-[ -f "$workdir/Night Owl.txt" ] || fail "Parse Chatfile wrote no badge list"
-printf 'Patriot / International Spy\r\nTried and True\r\n' | cmp -s - "$workdir/Night Owl.txt" \
-  || fail "the badge list holds $(od -c "$workdir/Night Owl.txt" | head -3)"
+choose_file '^Open Chat Log File$' "$(winpath "$logs/chatlog 2024-03-01.txt")"
+wait_until "Parse Chatfile did not write the badge list expected" \
+  list_is 'Patriot / International Spy\r\nTried and True\r\n'
 
 click 223 28                                   # Load Report
-choose_file "Night Owl.txt"
+choose_file '^Open existing file$' "Night Owl.txt"
+wait_for_caption "$wid" "Night Owl"
+settle
 caption=$(xdotool getwindowname "$wid")
 mkdir -p "$(dirname "$out")"
 import -frame -window "$wid" "$out"
-[ "$caption" = "Night Owl" ] || fail "after Load Report the caption is \"$caption\", not \"Night Owl\""
 echo "screenshot: $out (caption \"$caption\")"
 
 kill "$pid" 2>/dev/null || true

@@ -25,6 +25,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -638,6 +640,49 @@ private slots:
         view.Update(hl::ScanProgress{3, 3, 800, 800});
         QCOMPARE(view.Dialog().value(), 1000);
         QCOMPARE(view.Dialog().labelText(), QStringLiteral("Read 3 chat log files"));
+    }
+
+    // With HONORLEDGER_SCAN_HOLD set, the scan stops before its last file,
+    // its window up, until the file named there exists or Cancel is pressed;
+    // the files before go on.
+    void progressHoldsBeforeTheLastFile_data()
+    {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("released by the file") << false;
+        QTest::newRow("released by Cancel") << true;
+    }
+
+    void progressHoldsBeforeTheLastFile()
+    {
+        QFETCH(bool, byCancel);
+        QTemporaryDir dir;
+        const QString release = dir.filePath(QStringLiteral("release"));
+        qputenv("HONORLEDGER_SCAN_HOLD", release.toLocal8Bit());
+        QWidget owner;
+        ScanProgressView view(&owner);
+        qunsetenv("HONORLEDGER_SCAN_HOLD");
+        int ticks = 0;
+        bool shownWhileHeld = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &owner, [&] {
+            ++ticks;
+            shownWhileHeld = view.Dialog().isVisible();
+            if (ticks < 5)
+                return;
+            tick.stop();
+            if (byCancel)
+                view.cancelButton->click();
+            else
+                QFile(release).open(QIODevice::WriteOnly);
+        });
+        tick.start(1);
+        view.Update(hl::ScanProgress{1, 3, 200, 800});
+        const int ticksBeforeTheLastFile = ticks;
+        view.Update(hl::ScanProgress{2, 3, 400, 800});
+        QVERIFY2(ticksBeforeTheLastFile < 5, "a file before the last one was held");
+        QCOMPARE(ticks, 5);
+        QVERIFY(shownWhileHeld);
+        QCOMPARE(view.CancelRequested(), byCancel);
     }
 
     void progressTitleFits()

@@ -3,10 +3,13 @@
 #include "widgets/EnterKey.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -56,6 +59,7 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
         QObject::connect(escape, &QShortcut::activatedAmbiguously, &dialog_, [this] { Cancel(); });
     dialog_.setRange(0, Steps);
     dialog_.setValue(0);
+    holdFile_ = qEnvironmentVariable("HONORLEDGER_SCAN_HOLD");
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);
     // A scan of a few files is over before the window would be worth showing.
@@ -75,8 +79,26 @@ void ScanProgressView::Cancel()
     dialog_.setLabelText(QStringLiteral("Stopping after the file under way"));
 }
 
+void ScanProgressView::HoldUntilReleased(const ScanProgress& progress)
+{
+    if (beforeUpdate_)
+        beforeUpdate_();
+    dialog_.setValue(ProgressStep(progress, Steps));
+    dialog_.show();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (cancelled_ || QFileInfo::exists(holdFile_))
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+}
+
 void ScanProgressView::Update(const ScanProgress& progress)
 {
+    if (!holdFile_.isEmpty() && progress.filesDone + 1 == progress.filesTotal)
+        HoldUntilReleased(progress);
     const bool first = !sinceUpdate_.isValid();
     const bool last = progress.filesDone >= progress.filesTotal;
     if (!first && !last && sinceUpdate_.elapsed() < UpdateInterval)

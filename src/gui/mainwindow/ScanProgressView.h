@@ -5,6 +5,10 @@
 // of years of chat logs never looks frozen and costs little more than the
 // reading. Its Cancel button, or Escape, asks the scan to stop after the file
 // under way.
+//
+// A walk through the program that must click during a scan sets
+// HONORLEDGER_SCAN_HOLD to a file name: the scan then stops before its last
+// file, its window up, until that file exists (or Cancel is pressed).
 #pragma once
 
 #include "chatlog/ChatLogScan.h"
@@ -46,11 +50,13 @@ public:
 
 private:
     void Cancel();
+    void HoldUntilReleased(const ScanProgress& progress);
 
     QProgressDialog dialog_;
     QElapsedTimer sinceUpdate_;
     std::function<void()> beforeUpdate_;
     bool cancelled_ = false;
+    QString holdFile_;
 };
 
 // The width that a window's title bar needs to show its whole title beside

@@ -1,0 +1,64 @@
+# Waiting for what a walk through the desktop program can see: a window, a
+# caption, a file's contents, the screen at rest. Sourced by the screenshot
+# walks and the Windows smoke test. A step waits for its state, however long
+# the machine takes (up to WALK_TIMEOUT seconds, default 300, after which
+# the walk stops with "FAULT: ..."), never for a guessed duration.
+
+WALK_TIMEOUT=${WALK_TIMEOUT:-300}
+
+fault() { echo "FAULT: $*" >&2; exit 1; }
+
+# wait_until DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local what=$1 deadline=$((SECONDS + WALK_TIMEOUT))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fault "$what"
+    sleep 0.05
+  done
+}
+
+window_shown() { xdotool search --onlyvisible --name "$1"; }
+window_gone() { ! xdotool search --onlyvisible --name "$1"; }
+wait_for_window() { wait_until "no window \"$1\"" window_shown "$1"; }
+wait_window_gone() { wait_until "the window \"$1\" stays" window_gone "$1"; }
+
+caption_is() { [ "$(xdotool getwindowname "$1")" = "$2" ]; }
+wait_for_caption() { wait_until "the caption of window $1 is \"$(xdotool getwindowname "$1")\", not \"$2\"" caption_is "$1" "$2"; }
+
+# wait_for_text FILE TEXT: FILE holds a line that holds TEXT.
+file_holds() { grep -qF -- "$2" "$1"; }
+wait_for_text() { wait_until "\"$1\" never held \"$2\"" file_holds "$1" "$2"; }
+
+# The screen at rest: two pictures of it in a row alike (after the state a
+# step waited for, the program has drawn it).
+screen_sum() { xwd -root -silent | md5sum; }
+settle() {
+  local before now deadline=$((SECONDS + WALK_TIMEOUT))
+  before=$(screen_sum)
+  while now=$(screen_sum); [ "$now" != "$before" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fault "the screen never came to rest"
+    before=$now
+  done
+}
+
+# A window manager running (openbox started just before).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for_wm() { wait_until "the window manager did not start" wm_running; }
+
+# The window that has the keyboard: the window manager gives it to a new
+# window, and back to the window below when one closes, in its own time.
+active_is() { [[ "$(xdotool getactivewindow getwindowname)" =~ $1 ]]; }
+wait_for_active() { wait_until "the window \"$1\" does not have the keyboard" active_is "$1"; }
+
+# The desktop program's popups on screen (completion lists, menus: windows
+# the window manager does not frame).
+visible_popups() {
+  local n=0 w
+  for w in $(xdotool search --onlyvisible --class honorledger 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+  done
+  echo "$n"
+}
+some_popup() { [ "$(visible_popups)" -gt 0 ]; }
+no_popups() { [ "$(visible_popups)" -eq 0 ]; }
