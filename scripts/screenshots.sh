@@ -142,9 +142,8 @@ wait_window_gone '^Options$'
 wait_for_active '^Honor Ledger$'
 
 # Parse Chatfile from the keyboard: Shift+Tab from Options back to it, past
-# Watch, "Load Report" and the output pane (the badge type list takes no
-# focus yet).
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab space
+# Watch and "Load Report" (the badge type list takes no focus yet).
+xdotool key shift+Tab shift+Tab shift+Tab space
 wait_for_active '^Open Chat Log File$'
 shot 04-chat-dialog
 # The Rookie badge comes before the login line: an orphan.

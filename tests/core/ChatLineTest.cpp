@@ -98,3 +98,41 @@ TEST(ChatLine, BadgeListPathStaysDirectlyInTheDirectory)
     EXPECT_EQ(BadgeListPath("out", "   "), "out" + sep + "   .txt");
     EXPECT_EQ(BadgeListPath("out", "Dr. Who"), "out" + sep + "Dr Who.txt");
 }
+
+TEST(ChatLine, TimeStampColumnIsTold)
+{
+    const struct {
+        const char* line;
+        bool stamped;
+    } cases[] = {
+        {"2019-06-15 20:01:02 Welcome to City of Heroes, Rex", true},
+        {"2019-06-15 20:01:02 ", true},
+        {"2019-06-15 20:01:02", false},          // no blank after it
+        {"2019-06-15T20:01:02 text", false},
+        {"2019/06/15 20:01:02 text", false},
+        {"20I9-06-15 20:01:02 text", false},
+        {"Alpha Medal", false},
+        {"", false},
+        {" 2019-06-15 20:01:02 text", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BeginsWithTimeStamp(c.line), c.stamped) << c.line;
+}
+
+TEST(ChatLine, LinesLookLikeAChatLogWhenHalfOfThemAreStamped)
+{
+    const std::string stamped = "2019-06-15 20:01:02 [Local] Joker: hi";
+    const struct {
+        std::vector<std::string> lines;
+        bool chatLog;
+    } cases[] = {
+        {{}, false},
+        {{"Alpha Medal", "Beta Medal"}, false},
+        {{stamped}, true},
+        {{stamped, "a line the game wrapped"}, true},
+        {{stamped, "Alpha Medal", "Beta Medal"}, false},
+        {{"Alpha Medal", stamped, stamped}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LooksLikeChatLog(c.lines), c.chatLog) << c.lines.size();
+}

@@ -171,6 +171,28 @@ TEST_F(RosterTest, WhoNeedsAZoneListsItsMissingExplorationAndHistoryBadges)
     EXPECT_EQ(kingsLacking["Alice"], V{"Ridge"});
 }
 
+TEST_F(RosterTest, CompletionMarksZonesAndBadgesZonesFirst)
+{
+    BadgeCatalog catalog(data);
+    std::vector<std::pair<std::string, bool>> got;
+    for (const auto& entry : catalog.CompletionEntries())
+        got.emplace_back(entry.name, entry.zone);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"Atlas Park", true},
+        {"Kings Row", true},
+        {"Alpha", false},
+        {"Peak", false},
+        {"Vale", false},
+        {"Ridge", false},
+        {"Lobbyist / Crooked Politician", false},
+        {"Lobbyist", false},
+        {"Crooked Politician", false},
+        {"Old Timer", false},
+        {"Odd One", false},
+    };
+    EXPECT_EQ(got, expected);
+}
+
 TEST(NotesPlaceInZone, NeedsTheZoneAtASentenceStartBeforeItsCoordinates)
 {
     const std::tuple<std::string, std::string, bool> cases[] = {

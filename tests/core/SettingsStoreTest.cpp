@@ -286,3 +286,47 @@ TEST_F(SettingsStoreTest, OptionsOkRuleSetsDirectoriesAndStoredValuesButNotTheFi
     EXPECT_EQ(dirs.OutputDir, cwd);
     EXPECT_FALSE(ws.Exists("honorledger.ini"));   // only SaveStoredValues writes
 }
+
+TEST_F(SettingsStoreTest, OptionsOkNamesATypedDirectoryThatDoesNotExist)
+{
+    ws.MakeDirectory("logs");
+    ws.Write("afile.txt", "");
+    const std::string logs = ws.Path("logs");
+    const struct {
+        std::string chatLog, output, line;
+    } cases[] = {
+        {logs, logs, ""},
+        {"", "", ""},   // empty: the working directory
+        {"logs", "logs/", ""},
+        {ws.Path("lgos"), logs, "The chat log directory \"" + ws.Path("lgos") + "\" does not exist."},
+        {logs, "afile.txt", "The output directory \"afile.txt\" does not exist."},
+        {" logs", "missing",
+         "The chat log directory \" logs\" and the output directory \"missing\" do not exist."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MissingDirectoryLine(c.chatLog, c.output), c.line) << c.chatLog << " | " << c.output;
+}
+
+TEST_F(SettingsStoreTest, ChatLogDirectoryWithoutChatLogsIsWarnedOf)
+{
+    const struct {
+        std::vector<std::string> files;   // in the directory "d"
+        bool warned;
+    } cases[] = {
+        {{}, true},
+        {{"notes.txt", "chatlog.log"}, true},
+        {{"sub/chatlog 2019-06-15.txt"}, true},
+        {{"chatlog 2019-06-15.txt"}, false},
+        {{"CHATLOG 2019-06-15.TXT"}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string dir = "d" + std::to_string(++n);
+        ws.MakeDirectory(dir);
+        for (const auto& file : c.files)
+            ws.Write(dir + "/" + file, "");
+        const std::string expected =
+            c.warned ? "The chat log directory \"" + ws.Path(dir) + "\" holds no chatlog*.txt file." : "";
+        EXPECT_EQ(NoChatLogsWarning(ws.Path(dir)), expected) << dir;
+    }
+}

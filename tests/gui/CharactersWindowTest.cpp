@@ -6,16 +6,24 @@
 
 #include "app/ApplicationObjects.h"
 #include "characters/CharactersWindow.h"
+#include "characters/PlaceBeside.h"
 #include "characters/RoutePage.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsDialog.h"
+#include "mainwindow/WatchControl.h"
 
 #include "settings/SettingsStore.h"
+#include "roster/RosterTables.h"
 #include "support/TestWorkspace.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -26,7 +34,9 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -111,7 +121,7 @@ private slots:
 
     void theStatusBarButtonOpensTheWindow()
     {
-        QCOMPARE(hl::gui::test::NextInFocusChain(form->scanButton), static_cast<QWidget*>(form->charactersButton));
+        QCOMPARE(hl::gui::test::NextInFocusChain(form->outputText), static_cast<QWidget*>(form->charactersButton));
         QVERIFY(!form->Characters());
         QTest::mouseClick(form->charactersButton, Qt::LeftButton);
         QVERIFY(form->Characters());
@@ -149,12 +159,17 @@ private slots:
         QTest::mouseDClick(window->table->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*window, 2));
         QCOMPARE(form->windowTitle(), QStringLiteral("Carl"));
         QVERIFY(form->Pane().Lines().contains(QStringLiteral("Loaded 2 badges for Carl")));
+        // The main window comes to the front with the report.
+        QTRY_VERIFY(form->isActiveWindow());
 
-        // By keyboard alone: Tab from the filter into the table, Down, Enter.
+        // By keyboard alone: Tab from the filter to Export beside it, Tab
+        // into the table, Down, Enter.
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(window->isActiveWindow() && QApplication::activeWindow() == window);
         window->filterEdit->setFocus();
         QTest::keyClick(window->filterEdit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->exportButton));
+        QTest::keyClick(window->exportButton, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->table));
         window->table->setCurrentIndex(window->table->model()->index(0, 0));
         QTest::keyClick(window->table, Qt::Key_Down);
@@ -330,6 +345,253 @@ private slots:
         QVERIFY(csv.find("\r\nBob,1,") != std::string::npos);
     }
 
+    void placeBeside_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<int>("buttonsBottom");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        const QSize wanted(900, 560);
+        Q_UNUSED(wanted);
+        QTest::newRow("room on the right") << QRect(100, 100, 800, 600) << 160 << QRect(0, 0, 1920, 1080)
+                                           << QRect(900, 100, 900, 560);
+        QTest::newRow("room on the right, narrower than wanted")
+            << QRect(0, 0, 1000, 600) << 60 << QRect(0, 0, 1500, 1080) << QRect(1000, 0, 500, 560);
+        QTest::newRow("room on the left only") << QRect(1000, 100, 800, 600) << 160 << QRect(0, 0, 1920, 1080)
+                                               << QRect(100, 100, 900, 560);
+        QTest::newRow("kept on the screen's height") << QRect(1000, 700, 800, 300) << 760
+                                                     << QRect(0, 0, 1920, 1080) << QRect(100, 520, 900, 560);
+        QTest::newRow("no room beside: below the buttons")
+            << QRect(200, 100, 1000, 700) << 160 << QRect(0, 0, 1280, 1024) << QRect(200, 161, 900, 560);
+        QTest::newRow("no room beside, little below: as low as it must")
+            << QRect(0, 0, 1280, 1000) << 960 << QRect(0, 0, 1280, 1024) << QRect(0, 724, 900, 300);
+        QTest::newRow("a second screen's area") << QRect(1300, 0, 780, 580) << 50 << QRect(1280, 0, 800, 600)
+                                                << QRect(1280, 51, 800, 549);
+    }
+
+    void placeBeside()
+    {
+        QFETCH(QRect, main);
+        QFETCH(int, buttonsBottom);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QCOMPARE(PlaceBeside(main, buttonsBottom, QSize(900, 560), QSize(420, 300), available), placed);
+    }
+
+    // Opened beside the main window where the screen has room, otherwise
+    // below its buttons.
+    void opensBesideTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("roomBeside");
+        QTest::newRow("room beside") << true;
+        QTest::newRow("the main window as wide as the screen") << false;
+    }
+
+    void opensBesideTheMainWindow()
+    {
+        QFETCH(bool, roomBeside);
+        const QRect available = form->screen()->availableGeometry();
+        if (!roomBeside) {
+            const QMargins frame(form->geometry().left() - form->frameGeometry().left(),
+                                 form->geometry().top() - form->frameGeometry().top(),
+                                 form->frameGeometry().right() - form->geometry().right(),
+                                 form->frameGeometry().bottom() - form->geometry().bottom());
+            form->setGeometry(available.marginsRemoved(frame));
+            QTRY_COMPARE(form->frameGeometry().width(), available.width());
+        }
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        const QRect main = form->frameGeometry();
+        QTRY_VERIFY(available.contains(window->frameGeometry()));
+        const QRect placed = window->frameGeometry();
+        if (roomBeside) {
+            QVERIFY2(!placed.intersects(main), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                               .arg(placed.x())
+                                                               .arg(placed.y())
+                                                               .arg(placed.width())
+                                                               .arg(placed.height())));
+        } else {
+            // Every button of the main window stays in view.
+            for (QWidget* button : {static_cast<QWidget*>(form->scanButton), static_cast<QWidget*>(form->parseButton),
+                                    static_cast<QWidget*>(form->reportButton), static_cast<QWidget*>(form->optionsButton),
+                                    static_cast<QWidget*>(form->badgeTypeList)}) {
+                const QRect global(button->mapToGlobal(QPoint()), button->size());
+                QVERIFY2(!placed.intersects(global), qPrintable(button->objectName()));
+            }
+        }
+    }
+
+    // The Unknown column shows what the CSV and the command line show, just
+    // before the last change.
+    void unknownEntriesHaveAColumn()
+    {
+        ws->Write("out/Bob.txt", "Vale\r\nMystery\r\nEnigma\r\n");
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QHeaderView* header = window->table->horizontalHeader();
+        int unknown = -1, changed = -1;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString title = window->table->model()->headerData(c, Qt::Horizontal).toString();
+            if (title == QStringLiteral("Unknown"))
+                unknown = c;
+            if (title == QStringLiteral("Last changed"))
+                changed = c;
+        }
+        QVERIFY(unknown >= 0 && changed >= 0);
+        QCOMPARE(header->visualIndex(unknown) + 1, header->visualIndex(changed));
+        QCOMPARE(Column(*window, unknown), (QStringList{"0", "2", "0"}));
+        const auto roster = hl::RosterTable(window->CurrentRoster());
+        const auto field = std::find(roster.header.begin(), roster.header.end(), "Unknown") - roster.header.begin();
+        QStringList fromCsv;
+        for (const auto& row : roster.rows)
+            fromCsv << QString::fromStdString(row[static_cast<size_t>(field)]);
+        QCOMPARE(Column(*window, unknown), fromCsv);
+    }
+
+    // Export CSV writes the table as it shows: its filter, sort and column
+    // order.
+    void exportWritesWhatTheTableShows()
+    {
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QTest::keyClicks(window->filterEdit, QStringLiteral("a"));   // Alice and Carl
+        ClickHeader(*window, 1);                                     // Total, the most first
+        QHeaderView* header = window->table->horizontalHeader();
+        int exploration = -1;
+        for (int c = 0; c < header->count(); ++c)
+            if (window->table->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Exploration"))
+                exploration = c;
+        QVERIFY(exploration > 1);
+        header->moveSection(header->visualIndex(exploration), 0);
+        window->chooseCsvFile = [this] { return QString::fromStdString(ws->Path("shown.csv")); };
+        QTest::mouseClick(window->exportButton, Qt::LeftButton);
+        const QStringList lines = QString::fromStdString(ws->Read("shown.csv")).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);   // header, two rows, the end
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Exploration,Character,Total,")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("2,Alice,3,")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("1,Carl,2,")), qPrintable(lines[2]));
+        QCOMPARE(lines[0].count(QLatin1Char(',')) + 1, header->count());
+        QCOMPARE(lines[3], QString());
+    }
+
+    // The "who needs" answer on show is asked again when Watch saves a badge.
+    void whoNeedsIsAskedAgainWhenWatchSavesABadge()
+    {
+        ws->Write("logs/chatlog 2026-12-17.txt", CrLf({ChatLine("Welcome to City of Heroes, Bob")}));
+        hl::gui::test::StoreDirectories(ws->Path("logs"), ws->Path("out"));
+        app.reset();
+        Start();
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        window->whoNeedsEdit->setText(QStringLiteral("peak"));
+        QTest::keyClick(window->whoNeedsEdit, Qt::Key_Return);
+        QCOMPARE(window->answerText->toPlainText(), QStringLiteral("Peak\n Needs it: Bob\n Has it: Alice, Carl"));
+        // The field may say something else by then: the question on show is asked.
+        window->whoNeedsEdit->setText(QStringLiteral("vale"));
+        form->Watch().SetWatching(true);
+        QVERIFY(form->Watch().Watching());
+        {
+            std::ofstream out(ws->Path("logs/chatlog 2026-12-17.txt"), std::ios::binary | std::ios::app);
+            out << CrLf({ChatLine("Congratulations! You earned the peak badge.")});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->answerText->toPlainText().contains(QStringLiteral("Alice, Bob, Carl")), 30000);
+        QVERIFY(window->answerText->toPlainText().startsWith(QStringLiteral("Peak\n")));
+        QVERIFY(!window->answerText->toPlainText().contains(QStringLiteral("Needs it: Bob")));
+        form->Watch().SetWatching(false);
+    }
+
+    // Completion marks each entry as a badge or a zone; a zone that matches
+    // comes first.
+    void completionMarksBadgesAndZones()
+    {
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QCompleter* completer = window->whoNeedsEdit->completer();
+        QVERIFY(completer);
+        const struct {
+            const char* typed;
+            QStringList shown;   // the popup's entries, in order
+        } cases[] = {
+            {"a", {"Atlas Park  \u2013 zone", "Peak  \u2013 badge", "Vale  \u2013 badge", "Slayer  \u2013 badge"}},
+            {"pe", {"Peak  \u2013 badge"}},
+            {"atl", {"Atlas Park  \u2013 zone"}},
+        };
+        for (const auto& c : cases) {
+            completer->setCompletionPrefix(QString::fromUtf8(c.typed));
+            QStringList shown;
+            for (int row = 0; row < completer->completionCount(); ++row) {
+                completer->setCurrentRow(row);
+                shown << completer->completionModel()->data(completer->currentIndex()).toString();
+            }
+            QCOMPARE(shown, c.shown);
+            completer->setCurrentRow(0);
+            // The field takes the name alone.
+            QCOMPARE(completer->currentCompletion(), c.shown.first().section(QStringLiteral("  \u2013 "), 0, 0));
+        }
+    }
+
+    // In a narrow window the name column stays in view while the others
+    // scroll sideways, and it sorts as its title in the table would.
+    void nameColumnStaysInViewWhileOthersScroll()
+    {
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        window->resize(420, 320);
+        QScrollBar* sideways = window->table->horizontalScrollBar();
+        QTRY_VERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        QVERIFY(window->table->columnViewportPosition(0) < 0);   // the table's own name cells scrolled away
+        QTableView* frozen = window->frozenColumn;
+        QVERIFY(frozen && frozen->isVisible());
+        QTRY_COMPARE(frozen->width(), window->table->columnWidth(0));
+        const QStringList names = Column(*window, 0);
+        for (int row = 0; row < names.size(); ++row) {
+            const QRect cell = frozen->visualRect(frozen->model()->index(row, 0));
+            QVERIFY(!cell.isEmpty());
+            QCOMPARE(frozen->indexAt(cell.center()).data().toString(), names[row]);
+        }
+        QTest::mouseClick(frozen->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(frozen->columnWidth(0) / 2, frozen->horizontalHeader()->height() / 2));
+        QCOMPARE(Column(*window, 0), (QStringList{"Carl", "Bob", "Alice"}));
+        QCOMPARE(window->table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // A double-click on a frozen name loads that character.
+        const QRect carl = frozen->visualRect(frozen->model()->index(0, 0));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, carl.center());
+        QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, carl.center());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Carl"));
+    }
+
+    // A window that lists no character says why in its answer pane.
+    void anEmptyTableSaysWhy_data()
+    {
+        QTest::addColumn<QString>("outputDir");   // "<ws>" stands for the workspace
+        QTest::addColumn<QString>("said");
+        QTest::newRow("none set") << ""
+                                  << "No output directory is set: choose the folder of the badge lists in Options.";
+        QTest::newRow("gone") << "<ws>/gone"
+                              << "The output directory \"<ws>/gone\" does not exist: choose another in Options.";
+        QTest::newRow("no list yet") << "<ws>/empty"
+                                     << "No badge list in the output directory \"<ws>/empty\" or below it yet: "
+                                        "an import makes them.";
+    }
+
+    void anEmptyTableSaysWhy()
+    {
+        QFETCH(QString, outputDir);
+        QFETCH(QString, said);
+        const QString root = QString::fromStdString(ws->Root().string());
+        outputDir.replace(QStringLiteral("<ws>"), root);
+        said.replace(QStringLiteral("<ws>"), root);
+        ws->MakeDirectory("empty");
+        hl::gui::test::StoreDirectories("", outputDir.toStdString());
+        app.reset();
+        Start();
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QCOMPARE(window->table->model()->rowCount(), 0);
+        QCOMPARE(window->answerText->toPlainText(), said);
+    }
+
     void keepsSizeColumnOrderAndSortOverARestart()
     {
         CharactersWindow* window = OpenCharacters();
@@ -341,6 +603,8 @@ private slots:
 
         app.reset();
         Start();
+        // Room beside the main window for the size kept.
+        form->move(form->screen()->availableGeometry().topLeft());
         window = OpenCharacters();
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(640, 380));

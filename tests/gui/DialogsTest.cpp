@@ -15,6 +15,7 @@
 #include "support/TestWorkspace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace hl::gui;
@@ -144,7 +147,7 @@ private slots:
             {dialog.badgesLabel, {7, 7, 48, 17}},     {dialog.orphanBadgeList, {8, 32, 208, 222}},
             {dialog.marker, {224, 88, 20, 48}},  {dialog.charactersLabel, {256, 7, 70, 17}},
             {dialog.characterList, {252, 32, 212, 222}}, {dialog.okButton, {292, 258, 83, 30}},
-            {dialog.cancelButton, {380, 258, 83, 30}},
+            {dialog.cancelButton, {380, 258, 83, 30}}, {dialog.countLabel, {60, 7, 156, 17}},
         };
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -153,6 +156,11 @@ private slots:
 
         QCOMPARE(dialog.badgesLabel->text(), QStringLiteral("Badges"));
         QCOMPARE(dialog.charactersLabel->text(), QStringLiteral("Characters"));
+        for (const auto& [count, said] : {std::pair<size_t, const char*>{1, "(1 waits for an owner)"},
+                                          {3, "(3 wait for an owner)"}}) {
+            dialog.SetOrphanBadges(std::vector<std::string>(count, "Alpha Medal"));
+            QCOMPARE(dialog.countLabel->text(), QString::fromLatin1(said));
+        }
         QCOMPARE(dialog.okButton->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
         QVERIFY(!dialog.okButton->icon().isNull());
@@ -398,7 +406,8 @@ private slots:
             QRect rect;
             QRect grown;   // after widening by 100 and heightening by 40
         } placed[] = {
-            {dialog.chatLogDirEdit, {136, 8, 312, 34}, {136, 8, 412, 34}},
+            {dialog.chatLogDirEdit, {136, 8, 229, 34}, {136, 8, 329, 34}},
+            {dialog.findButton, {373, 10, 75, 25}, {473, 10, 75, 25}},
             {dialog.chatLogBrowseButton, {456, 10, 75, 25}, {556, 10, 75, 25}},
             {dialog.outputDirEdit, {136, 57, 312, 34}, {136, 57, 412, 34}},
             {dialog.outputBrowseButton, {456, 59, 75, 25}, {556, 59, 75, 25}},
@@ -406,6 +415,7 @@ private slots:
             {dialog.cancelButton, {373, 200, 75, 25}, {473, 240, 75, 25}},
             {dialog.chatLogDirLabel, {11, 16, 120, 17}, {11, 16, 120, 17}},
             {dialog.outputDirLabel, {16, 64, 116, 17}, {16, 64, 116, 17}},
+            {dialog.problemLabel, {16, 104, 515, 84}, {16, 104, 615, 84}},
         };
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.rect);
@@ -423,15 +433,19 @@ private slots:
         QCOMPARE(dialog.directoryDialog->windowTitle(), QStringLiteral("Select Directory"));
 
         QCOMPARE(NextInFocusChain(dialog.chatLogDirEdit), dialog.chatLogBrowseButton);
+        QCOMPARE(dialog.findButton->text(), QStringLiteral("&Find…"));
         QCOMPARE(NextInFocusChain(dialog.chatLogBrowseButton), dialog.outputDirEdit);
         QCOMPARE(NextInFocusChain(dialog.outputDirEdit), dialog.outputBrowseButton);
         QCOMPARE(NextInFocusChain(dialog.outputBrowseButton), dialog.okButton);
         QCOMPARE(NextInFocusChain(dialog.okButton), dialog.cancelButton);
+        QCOMPARE(NextInFocusChain(dialog.cancelButton), dialog.findButton);
     }
 
     void optionsKeys()
     {
         OptionsDialog dialog;
+        // Texts that OK takes (empty: the working directory).
+        dialog.SetDirectoryTexts("", "");
         QVERIFY(ShowForInput(dialog));
         // No default button: Enter in an edit box closes nothing.
         dialog.chatLogDirEdit->setFocus();
@@ -508,6 +522,67 @@ private slots:
         answer = QString::fromStdString(ws->Path("Lists"));
         QTest::mouseClick(dialog.outputBrowseButton, Qt::LeftButton);
         QCOMPARE(dialog.OutputDirText(), ws->Path("Lists"));
+    }
+
+    // "Find…" offers the chat log folders found where the game is usually
+    // installed, newest chat log first; the one picked fills the chat log
+    // directory.
+    void optionsFindOffersTheGamesChatLogFolders_data()
+    {
+        QTest::addColumn<int>("pick");            // -1: the menu closed without a pick
+        QTest::addColumn<QString>("filled");      // the edit box afterwards
+        QTest::newRow("the newest") << 0 << "<ws>/Games/Homecoming/accounts/Villain/Logs";
+        QTest::newRow("the older layout") << 1 << "<ws>/Games/Old/Player/Logs";
+        QTest::newRow("none picked") << -1 << "typed";
+    }
+
+    void optionsFindOffersTheGamesChatLogFolders()
+    {
+        QFETCH(int, pick);
+        QFETCH(QString, filled);
+        const QString root = QString::fromStdString(ws->Root().string());
+        filled.replace(QStringLiteral("<ws>"), root);
+        ws->Write("Games/Old/Player/Logs/chatlog 2020-01-01.txt", "x");
+        std::filesystem::last_write_time(ws->Path("Games/Old/Player/Logs/chatlog 2020-01-01.txt"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+        ws->Write("Games/Homecoming/accounts/Villain/Logs/chatlog 2026-12-17.txt", "x");
+        OptionsDialog dialog;
+        dialog.SetDirectoryTexts("typed", "");
+        dialog.installFolders = [this] { return std::vector<std::string>{ws->Path("Games"), ws->Path("Nowhere")}; };
+        QStringList offered;
+        dialog.pickFoundFolder = [&](const QStringList& lines) {
+            offered = lines;
+            return pick < 0 ? std::nullopt : std::optional<int>(pick);
+        };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(offered.size(), 2);
+        QVERIFY2(offered[0].startsWith(QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Villain/Logs")),
+                 qPrintable(offered[0]));
+        QVERIFY2(offered[1].startsWith(QDir::toNativeSeparators(root + "/Games/Old/Player/Logs")), qPrintable(offered[1]));
+        QVERIFY2(offered[1].contains(QStringLiteral("(1 chat log, the newest ")), qPrintable(offered[1]));
+        QCOMPARE(dialog.chatLogDirEdit->text(), QDir::toNativeSeparators(filled));
+        QVERIFY(dialog.isVisible());
+        dialog.reject();
+    }
+
+    void optionsFindSaysWhenItFindsNothing()
+    {
+        OptionsDialog dialog;
+        dialog.SetDirectoryTexts("typed", "");
+        dialog.installFolders = [this] { return std::vector<std::string>{ws->Path("Logs")}; };
+        int asked = 0;
+        dialog.pickFoundFolder = [&](const QStringList&) {
+            ++asked;
+            return std::optional<int>(0);
+        };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(asked, 0);
+        QCOMPARE(dialog.problemLabel->text(),
+                 QStringLiteral("No chat log folder of the game was found where it is usually installed."));
+        QCOMPARE(dialog.chatLogDirEdit->text(), QStringLiteral("typed"));
+        dialog.reject();
     }
 
     void optionsTextsComeBackUnchanged()

@@ -8,6 +8,7 @@
 #include "widgets/ElidedLabel.h"
 #include "GuiTestSupport.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/OrphanBadgeSelector.h"
 #include "mainwindow/WatchControl.h"
 #include "characters/CharactersWindow.h"
 #include "characters/RoutePage.h"
@@ -20,6 +21,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPlainTextEdit>
@@ -207,6 +209,40 @@ private slots:
         QCOMPARE(form->size(), before);
         QCOMPARE(form->minimumSize(), before);
         form->Watch().SetWatching(false);
+    }
+
+    // The orphan badge selector shows every badge name whole (a long one on
+    // more lines) and how many badges wait for an owner.
+    void orphanSelectorShowsBadgeNamesWhole()
+    {
+        const std::vector<std::string> badges = {
+            "Alpha Medal", "Mission Architect Tester Extraordinaire of the Week",
+            "Accolade of the Hundred Ancient Defenders of Paragon City", "Sidekick"};
+        OrphanBadgeSelector selector(form);
+        selector.SetOrphanBadges(badges);
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        QListWidget* list = selector.orphanBadgeList;
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString name = list->item(row)->text();
+            const QRect shown = list->visualRect(list->model()->index(row, 0));
+            QVERIFY2(shown.left() >= 0 && shown.right() < list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 wider than the list: %2").arg(name).arg(shown.width())));
+            const QRect needs = list->fontMetrics().boundingRect(QRect(0, 0, shown.width() - 2 * margin, 10000),
+                                                                 Qt::TextWordWrap, name);
+            QVERIFY2(needs.width() <= shown.width() - 2 * margin && needs.height() <= shown.height(),
+                     qPrintable(QStringLiteral("%1 cut: needs %2x%3, shown %4x%5")
+                                    .arg(name)
+                                    .arg(needs.width())
+                                    .arg(needs.height())
+                                    .arg(shown.width())
+                                    .arg(shown.height())));
+        }
+        QCOMPARE(selector.countLabel->text(), QStringLiteral("(4 wait for an owner)"));
+        QVERIFY(selector.countLabel->width() >= selector.countLabel->sizeHint().width());
+        QVERIFY(!selector.countLabel->geometry().intersects(selector.badgesLabel->geometry()));
+        QVERIFY(selector.rect().contains(selector.countLabel->geometry()));
     }
 };
 

@@ -29,14 +29,20 @@
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 using namespace hl::gui;
 using hl::gui::test::Click;
@@ -78,6 +84,32 @@ void QueueKey(QWidget* widget, Qt::Key key)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QCoreApplication::postEvent(widget, new QKeyEvent(type, key, Qt::NoModifier));
+}
+
+// The program, as a child process of a test: OK in Options with these two
+// directories, then "options ok" on standard output, then the event loop
+// until the process is ended.
+constexpr const char* OptionsOkThenWaitArgument = "--options-ok-then-wait";
+
+int OptionsOkThenWait(const QString& chatLog, const QString& output)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplicationObjects objects;
+    MainWindow& window = *objects.mainWindow;
+    window.Hooks().runModal = [&](QDialog& d) {
+        auto& options = dynamic_cast<OptionsDialog&>(d);
+        ShowForInput(options);
+        options.chatLogDirEdit->setText(chatLog);
+        options.outputDirEdit->setText(output);
+        return Click(options, options.okButton);
+    };
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 2;
+    QTest::mouseClick(window.optionsButton, Qt::LeftButton);
+    std::fputs("options ok\n", stdout);
+    std::fflush(stdout);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -203,15 +235,16 @@ private slots:
             const char* caption;
             const char* hint;
         } controls[] = {
-            {form->parseButton, "Button1", {50, 8, 110, 40}, "Parse Chatfile", "Load in and parse chatlog file"},
-            {form->outputText, "Memo1", {2, 54, 837, 490}, "", ""},
-            {form->reportButton, "Button2", {168, 8, 110, 41}, "Load Report",
+            // In the order Tab visits them.
+            {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
+            {form->parseButton, "Button1", {50, 8, 110, 40}, "&Parse Chatfile", "Load in and parse chatlog file"},
+            {form->reportButton, "Button2", {168, 8, 110, 41}, "&Load Report",
              "Load list of badges for character and list badges needed"},
             {form->badgeTypeList, "ComboBox1", {288, 8, 225, 28}, "", ""},
-            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "Watch",
+            {form->Watch().watchButton, "WatchButton", {653, 8, 84, 38}, "&Watch",
              "Import each badge while the game is played"},
-            {form->optionsButton, "Button3", {745, 8, 94, 39}, "Options", ""},
-            {form->scanButton, "BitBtn1", {0, 8, 48, 38}, "", "Read in all new chatlog files"},
+            {form->optionsButton, "Button3", {745, 8, 94, 39}, "&Options", ""},
+            {form->outputText, "Memo1", {2, 54, 837, 490}, "", ""},
         };
         for (const auto& c : controls) {
             QCOMPARE(c.widget->objectName(), QString::fromLatin1(c.name));
@@ -222,6 +255,7 @@ private slots:
         }
         for (size_t i = 0; i + 1 < std::size(controls); ++i)
             QCOMPARE(NextInFocusChain(controls[i].widget), controls[i + 1].widget);
+        QCOMPARE(NextInFocusChain(form->outputText), static_cast<QWidget*>(form->charactersButton));
         // Space at the start presses Parse Chatfile.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -255,6 +289,69 @@ private slots:
             QCOMPARE(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
             QCOMPARE(dialog->viewMode(), QFileDialog::Detail);
         }
+    }
+
+    // Alt with the underlined letter presses each button of the window (Alt+S
+    // the scan's picture button); the captions read as before.
+    void altAndTheUnderlinedLetterPressEachButton_data()
+    {
+        QTest::addColumn<QString>("button");   // object name
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");    // the caption without its mark
+        QTest::newRow("scan") << "BitBtn1" << int(Qt::Key_S) << "";
+        QTest::newRow("Parse Chatfile") << "Button1" << int(Qt::Key_P) << "Parse Chatfile";
+        QTest::newRow("Load Report") << "Button2" << int(Qt::Key_L) << "Load Report";
+        QTest::newRow("Watch") << "WatchButton" << int(Qt::Key_W) << "Watch";
+        QTest::newRow("Options") << "Button3" << int(Qt::Key_O) << "Options";
+        QTest::newRow("Characters") << "CharactersButton" << int(Qt::Key_C) << "Characters";
+    }
+
+    void altAndTheUnderlinedLetterPressEachButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, shown);
+        Start();
+        auto* pressed = form->findChild<QAbstractButton*>(button);
+        QVERIFY(pressed);
+        QCOMPARE(pressed->text().remove(QLatin1Char('&')), shown);
+        if (!shown.isEmpty())
+            QCOMPARE(pressed->text().count(QLatin1Char('&')), 1);
+        if (button == QStringLiteral("Button3"))
+            script.Then(AnswerOptions(QString(), QString(), false));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        QTest::keyClick(form, static_cast<Qt::Key>(key), Qt::AltModifier);
+        // A shortcut presses its button as a click does, shown for a moment.
+        QTRY_COMPARE(clicks.count(), 1);
+        if (form->Watch().Watching())
+            form->Watch().SetWatching(false);
+    }
+
+    // Tab visits the controls as they stand on the screen: left to right,
+    // then the next row down.
+    void tabFollowsTheScreen()
+    {
+        Start();
+        QWidget* first = form->scanButton;
+        QWidget* w = first;
+        int visited = 0;
+        do {
+            QWidget* next = NextInFocusChain(w);
+            if (next->window() != form || next == first)
+                break;
+            const QRect a(w->mapTo(form, QPoint()), w->size());
+            const QRect b(next->mapTo(form, QPoint()), next->size());
+            const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+            QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(),
+                     qPrintable(w->objectName() + QStringLiteral(" then ") + next->objectName()));
+            w = next;
+            ++visited;
+        } while (visited < 20);
+        // Every control of the window on the way, the status bar's button last.
+        QCOMPARE(w, static_cast<QWidget*>(form->charactersButton));
+        QCOMPARE(visited, 7);
     }
 
     void resizingMovesAnchoredControls()
@@ -537,10 +634,53 @@ private slots:
         QCOMPARE(fileChoice.seenDirectory, QDir(QString::fromStdString(ws->Path("Logs"))).absolutePath());
 
         SetDirectories(ws->Path("Logs"), ws->Path("Other"));
-        // Nothing reaches the file before the window closes.
-        QCOMPARE(ws->Read("honorledger.ini"), before);
-        form->close();
+        // OK wrote them; closing writes them again, unchanged.
         QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Other")));
+        const std::string afterOk = ws->Read("honorledger.ini");
+        QVERIFY(afterOk != before);
+        form->close();
+        QCOMPARE(ws->Read("honorledger.ini"), afterOk);
+    }
+
+    // The program in a child process, ended by a signal right after OK in
+    // Options (a logout sends SIGTERM): the directories are in the file.
+    void optionsOkSurvivesTheEndOfTheProcess_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("SIGTERM, as a logout") << true;
+        QTest::newRow("SIGKILL") << false;
+    }
+
+    void optionsOkSurvivesTheEndOfTheProcess()
+    {
+        QFETCH(bool, terminate);
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        StoreDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        ws->Write("honorledger.ini", ws->Read("honorledger.ini") + "lastyear=2019\r\n");
+        QProcess child;
+        child.setWorkingDirectory(QString::fromStdString(ws->Root().string()));
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(OptionsOkThenWaitArgument), QString::fromStdString(ws->Path("Logs")),
+                     QString::fromStdString(ws->Path("Out"))});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("options ok\n")
+                                     || child.state() == QProcess::NotRunning,
+                                 120000);
+        QVERIFY2(said == QByteArray("options ok\n"),
+                 qPrintable(QStringLiteral("the program said \"%1\", ended with %2: %3")
+                                .arg(QString::fromLocal8Bit(said))
+                                .arg(child.exitCode())
+                                .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+        if (terminate)
+            child.terminate();
+        else
+            child.kill();
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Out")));
+        // The scan's key written before stays.
+        QCOMPARE(hl::SettingsStore().ReadIntegerSetting("lastyear", 2000), 2019);
     }
 
     void firstStartWithoutSettings()
@@ -559,11 +699,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");   // "<cwd>" for the working directory
         QTest::newRow("empty") << "" << "<cwd>";
-        QTest::newRow("missing directory") << "<ws>/Nowhere" << "<cwd>";
-        QTest::newRow("a file, not a directory") << "<ws>/file.txt" << "<cwd>";
         QTest::newRow("trailing separator kept") << "<ws>/Logs/" << "<ws>/Logs/";
         QTest::newRow("relative stays relative") << "Logs" << "Logs";
-        QTest::newRow("blanks around a directory are not trimmed") << " <ws>/Logs" << "<cwd>";
     }
 
     void optionsOkRule()
@@ -587,6 +724,142 @@ private slots:
         // working directory.
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(fileChoice.seenDirectory, QDir(kept).absolutePath());
+    }
+
+    // OK with a typed directory that does not exist keeps Options open with
+    // one line naming it; nothing is applied or stored until OK succeeds.
+    void optionsOkWithAMissingDirectoryStaysOpen_data()
+    {
+        QTest::addColumn<QString>("chatLog");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("chat log directory mistyped")
+            << "<ws>/Lgos" << "<ws>/Out" << "The chat log directory \"<ws>/Lgos\" does not exist." << "edChatlogDir";
+        QTest::newRow("output directory is a file")
+            << "<ws>/Logs" << "<ws>/file.txt" << "The output directory \"<ws>/file.txt\" does not exist."
+            << "edOutputDir";
+        QTest::newRow("both missing")
+            << "<ws>/Lgos" << "<ws>/Ot"
+            << "The chat log directory \"<ws>/Lgos\" and the output directory \"<ws>/Ot\" do not exist."
+            << "edChatlogDir";
+        QTest::newRow("blanks around a directory are not trimmed")
+            << " <ws>/Logs" << "<ws>/Out" << "The chat log directory \" <ws>/Logs\" does not exist."
+            << "edChatlogDir";
+    }
+
+    void optionsOkWithAMissingDirectoryStaysOpen()
+    {
+        QFETCH(QString, chatLog);
+        QFETCH(QString, output);
+        QFETCH(QString, line);
+        QFETCH(QString, focused);
+        ws->MakeDirectory("Logs");
+        ws->MakeDirectory("Out");
+        ws->MakeDirectory("Old");
+        ws->Write("file.txt", "");
+        Start();
+        SetDirectories(ws->Path("Old"), ws->Path("Old"));
+        const std::string stored = ws->Read("honorledger.ini");
+        const QString root = QString::fromStdString(ws->Root().string());
+        for (QString* text : {&chatLog, &output, &line})
+            text->replace(QStringLiteral("<ws>"), root);
+
+        bool openAfterOk = false;
+        QString shownLine, focus, lineOnReopening = QStringLiteral("not reopened");
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            options.chatLogDirEdit->setText(chatLog);
+            options.outputDirEdit->setText(output);
+            QTest::mouseClick(options.okButton, Qt::LeftButton);
+            openAfterOk = options.isVisible();
+            shownLine = options.problemLabel->text();
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            // Nothing is taken while the dialog stays open.
+            if (form->Dirs().ChatLogDir != ws->Path("Old") || ws->Read("honorledger.ini") != stored)
+                openAfterOk = false;
+            options.chatLogDirEdit->setText(QString::fromStdString(ws->Path("Logs")));
+            options.outputDirEdit->setText(QString::fromStdString(ws->Path("Out")));
+            return Click(options, options.okButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(openAfterOk);
+        QCOMPARE(shownLine, line);
+        QCOMPARE(focus, focused);
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("Out")));
+
+        // The next opening starts without the line.
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            lineOnReopening = options.problemLabel->text();
+            return Click(options, options.cancelButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QCOMPARE(lineOnReopening, QString());
+    }
+
+    // A chat log directory with no chat log file is taken, with a warning in
+    // the status bar.
+    void optionsWarnsOfAChatLogDirectoryWithoutChatLogs_data()
+    {
+        QTest::addColumn<QString>("file");   // written in Logs/
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("a chat log") << "chatlog 2019-06-15.txt" << false;
+        QTest::newRow("a chat log in capitals") << "ChatLog 2019-06-15.TXT" << false;
+        QTest::newRow("another text file") << "notes.txt" << true;
+        QTest::newRow("a chat log one level down") << "Sub/chatlog 2019-06-15.txt" << true;
+    }
+
+    void optionsWarnsOfAChatLogDirectoryWithoutChatLogs()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, warned);
+        ws->Write("Logs/" + file.toStdString(), "");
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        const QString expected = warned ? QStringLiteral("The chat log directory \"%1\" holds no chatlog*.txt file.")
+                                              .arg(QString::fromStdString(ws->Path("Logs")))
+                                        : QString();
+        QCOMPARE(form->statusBar->currentMessage(), expected);
+    }
+
+    // A scan that reads no file says why in the status bar; the pane stays
+    // as the scan leaves it.
+    void scanThatReadsNothingSaysSo_data()
+    {
+        QTest::addColumn<QString>("chatLogDir");   // stored; "" for none
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no directory set") << "" << QStringList()
+                                          << "No new chat log files: no chat log directory is set (Options)";
+        QTest::newRow("directory gone")
+            << "<ws>/Gone" << QStringList()
+            << "No new chat log files: the chat log directory \"<ws>/Gone\" does not exist";
+        QTest::newRow("empty directory") << "<ws>/Logs" << QStringList() << "No new chat log files in <ws>/Logs";
+        QTest::newRow("only files before the stored date")
+            << "<ws>/Logs" << QStringList{"chatlog 2019-06-14.txt"} << "No new chat log files in <ws>/Logs";
+        QTest::newRow("a new file") << "<ws>/Logs" << QStringList{"chatlog 2019-06-16.txt"}
+                                    << "Scan of 1 chat log file: no new badges; 0 already listed";
+    }
+
+    void scanThatReadsNothingSaysSo()
+    {
+        QFETCH(QString, chatLogDir);
+        QFETCH(QStringList, files);
+        QFETCH(QString, message);
+        const QString root = QString::fromStdString(ws->Root().string());
+        chatLogDir.replace(QStringLiteral("<ws>"), root);
+        message.replace(QStringLiteral("<ws>"), root);
+        ws->MakeDirectory("Logs");
+        for (const QString& file : files)
+            ws->Write("Logs/" + file.toStdString(), CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
+        if (!chatLogDir.isEmpty())
+            StoreDirectories(chatLogDir.toStdString(), ws->Root().string());
+        hl::SettingsStore().WriteSettings({{"lastyear", "2019"}, {"lastmonth", "6"}, {"lastday", "15"}});
+        Start();
+        QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        QCOMPARE(form->statusBar->currentMessage(), message);
     }
 
     void optionsCancelChangesNothing()
@@ -622,6 +895,193 @@ private slots:
         QCOMPARE(openedWith, (QStringList{QString::fromStdString(ws->Path("Logs")),
                                          QString::fromStdString(ws->Path("Logs"))}));
         QCOMPARE(form->Dirs().OutputDir, ws->Path("Logs"));
+    }
+
+    // The report on show is shown again when its list file changes, whoever
+    // wrote it (here as another program would: in place, or by replacing the
+    // file); the listing on show stays the one chosen.
+    void reportOnShowFollowsItsListFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("listing");
+        QTest::newRow("summary, file rewritten in place") << false << false;
+        QTest::newRow("summary, file replaced") << true << false;
+        QTest::newRow("History listing, file replaced") << true << true;
+        QTest::newRow("History listing, file rewritten in place") << false << true;
+    }
+
+    void reportOnShowFollowsItsListFile()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, listing);
+        ws->WriteBadgeDatabase({{"Alpha", "Alpha Medal", "History", "", ""},
+                                {"Beta", "Beta Medal", "History", "", ""},
+                                {"Gamma", "Gamma Medal", "History", "", ""}});
+        ws->Write("Out/Night Owl.txt", "Alpha Medal\r\n");
+        Start();
+        SetDirectories(ws->Path("Out"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Night Owl.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QCOMPARE(PaneLines().value(0), QStringLiteral("Loaded 1 badges for Night Owl"));
+        const int history = form->badgeTypeList->findText(QStringLiteral("History"));
+        if (listing) {
+            form->badgeTypeList->setCurrentIndex(history);
+            QVERIFY(PaneLines().contains(QStringLiteral("  Beta Medal")));
+        }
+
+        const std::string now = "Alpha Medal\r\nBeta Medal\r\n";
+        if (replace) {
+            ws->Write("Out/Night Owl.tmp", now);
+            std::filesystem::rename(ws->Path("Out/Night Owl.tmp"), ws->Path("Out/Night Owl.txt"));
+        } else {
+            std::ofstream(ws->Path("Out/Night Owl.txt"), std::ios::binary | std::ios::trunc) << now;
+        }
+        if (listing) {
+            QTRY_VERIFY_WITH_TIMEOUT(!PaneLines().contains(QStringLiteral("  Beta Medal")), 20000);
+            QVERIFY(PaneLines().contains(QStringLiteral("  Gamma Medal")));
+            QCOMPARE(form->badgeTypeList->currentIndex(), history);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 2 badges for Night Owl"), 20000);
+        }
+
+        // And again after a replaced file (the new file is followed).
+        ws->Write("Out/Night Owl.tmp", now + "Gamma Medal\r\n");
+        std::filesystem::rename(ws->Path("Out/Night Owl.tmp"), ws->Path("Out/Night Owl.txt"));
+        if (listing)
+            QTRY_VERIFY_WITH_TIMEOUT(!PaneLines().contains(QStringLiteral("  Gamma Medal")), 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 3 badges for Night Owl"), 20000);
+    }
+
+    // An import closes the report's connection: the badge type list, which
+    // then lists nothing, shows it, until the next Load Report.
+    void badgeTypeListAfterAnImport_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("enabledAfter");
+        QTest::newRow("Parse Chatfile") << "parse" << false;
+        QTest::newRow("scan") << "scan" << false;
+        QTest::newRow("Parse Chatfile cancelled") << "cancelled parse" << true;
+    }
+
+    void badgeTypeListAfterAnImport()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, enabledAfter);
+        ws->Write("Out/Rex.txt", "Alpha Medal\r\n");
+        ws->Write("Logs/chatlog 2019-06-16.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
+                                                       ChatLine("Congratulations! You earned the Beta badge.")}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Rex.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QVERIFY(form->badgeTypeList->isEnabled());
+        QCOMPARE(form->badgeTypeList->toolTip(), QString());
+
+        if (action == QStringLiteral("scan")) {
+            QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        } else {
+            if (action == QStringLiteral("parse"))
+                fileChoice.answer = QString::fromStdString(ws->Path("Logs/chatlog 2019-06-16.txt"));
+            else
+                fileChoice.answer.reset();
+            QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        }
+        QCOMPARE(form->badgeTypeList->isEnabled(), enabledAfter);
+        QCOMPARE(form->badgeTypeList->toolTip(),
+                 enabledAfter ? QString() : QString::fromLatin1(BadgeTypesAfterImportTip));
+
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/Rex.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        QVERIFY(form->badgeTypeList->isEnabled());
+        QCOMPARE(form->badgeTypeList->toolTip(), QString());
+        form->badgeTypeList->setCurrentIndex(form->badgeTypeList->findText(QStringLiteral("History")));
+        QCOMPARE(PaneLines(), (QStringList{"-----------", "History", "-----------", ""}));
+    }
+
+    // Load Report on a chat log keeps the report's lines (each one "not in
+    // database") and says once in the status bar what the file is.
+    void loadReportOnAChatLog_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("unknown");   // "not in database" lines
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a chat log") << QStringList{ChatLine("Welcome to City of Heroes, Rex").c_str(),
+                                                   ChatLine("[Local] Joker: hi").c_str(),
+                                                   ChatLine("Congratulations! You earned the Alpha badge.").c_str()}
+                                    << 3 << true;
+        QTest::newRow("a badge list") << QStringList{"Alpha Medal", "Beta Medal"} << 0 << false;
+        QTest::newRow("a badge list with one stamped line")
+            << QStringList{"Alpha Medal", "Beta Medal", ChatLine("[Local] Joker: hi").c_str()} << 1 << false;
+    }
+
+    void loadReportOnAChatLog()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, unknown);
+        QFETCH(bool, told);
+        std::vector<std::string> bytes;
+        for (const QString& line : lines)
+            bytes.push_back(line.toStdString());
+        ws->Write("Out/chatlog 2019-06-15.txt", CrLf(bytes));
+        Start();
+        fileChoice.answer = QString::fromStdString(ws->Path("Out/chatlog 2019-06-15.txt"));
+        QTest::mouseClick(form->reportButton, Qt::LeftButton);
+        const QStringList pane = PaneLines();
+        QCOMPARE(pane.filter(QStringLiteral(" is not in database")).size(), unknown);
+        QCOMPARE(pane.filter(QStringLiteral("Loaded ")).size(), 1);
+        QCOMPARE(form->statusBar->currentMessage(), told ? QString::fromLatin1(ChatLogReportMessage) : QString());
+    }
+
+    // After an import the status bar sums up what it did, badges a list
+    // held already apart from new ones, and the pane shows its end.
+    void importSaysWhatItDid_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("Parse Chatfile")
+            << "parse" << "Parse: 2 new badges for 2 characters; 60 already listed; 1 unknown id";
+        QTest::newRow("scan") << "scan"
+                              << "Scan of 1 chat log file: 2 new badges for 2 characters; 60 already listed; "
+                                 "1 unknown id";
+        QTest::newRow("build file") << "build" << "Build file: 1 new badge for 1 character; 1 already listed; "
+                                                  "2 unknown ids";
+    }
+
+    void importSaysWhatItDid()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, summary);
+        ws->WriteGameIds({{"LEVEL10", "Alpha"}, {"BETA", "Beta"}});
+        ws->Write("Out/Rex.txt", "Alpha Medal\r\n");
+        // Rex has Alpha 60 times over, then Beta (new) and Zed (unknown);
+        // Max gets Alpha (new).
+        std::vector<std::string> chat{ChatLine("Welcome to City of Heroes, Rex")};
+        for (int i = 0; i < 60; ++i)
+            chat.push_back(ChatLine("Congratulations! You earned the Alpha badge."));
+        for (const char* line : {"Congratulations! You earned the Beta badge.",
+                                 "Congratulations! You earned the Zed badge.", "Welcome to City of Heroes, Max",
+                                 "Congratulations! You earned the Alpha badge."})
+            chat.push_back(ChatLine(line));
+        ws->Write("Logs/chatlog 2019-06-16.txt", CrLf(chat));
+        ws->Write("Rex build.txt",
+                  CrLf({"Rex: Level 1 Science Class_Stalker", "", "Character Profile:", "------------------",
+                        "Level 1: Inherent Inherent Brawl", "\tEMPTY", "------------------", "Badges Earned:",
+                        "------------------", "LEVEL10", "BETA", "NOPE", "NOPE_TOO"}));
+        Start();
+        SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        if (action == QStringLiteral("scan")) {
+            QTest::mouseClick(form->scanButton, Qt::LeftButton);
+        } else {
+            fileChoice.answer = QString::fromStdString(
+                ws->Path(action == QStringLiteral("build") ? "Rex build.txt" : "Logs/chatlog 2019-06-16.txt"));
+            QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        }
+        QCOMPARE(form->statusBar->currentMessage(), summary);
+        QScrollBar* bar = form->outputText->verticalScrollBar();
+        if (action != QStringLiteral("build"))
+            QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void loadReportThenBadgeTypes()
@@ -831,6 +1291,9 @@ private slots:
         const QStringList lines = PaneLines();
         QCOMPARE(lines.first(), QString::fromStdString(hl::test::Native(ws->Path("Logs/chatlog 2019-06-14.txt"))));
         QCOMPARE(lines.last(), QStringLiteral("Scan cancelled"));
+        QCOMPARE(form->statusBar->currentMessage(),
+                 QStringLiteral("Scan cancelled after reading 1 of 3 chat log files: 1 new badge for 1 character; "
+                                "0 already listed"));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("chatlog 2019-06-15.txt")));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\n"));
         QCOMPARE(ws->Read("honorledger.ini"), keysBefore);
@@ -841,6 +1304,8 @@ private slots:
         QVERIFY(PaneLines().join('\n').contains(QStringLiteral("chatlog 2019-06-16.txt")));
         QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
         QCOMPARE(form->Settings().ReadIntegerSetting("lastday", 0), 16);
+        QCOMPARE(form->statusBar->currentMessage(),
+                 QStringLiteral("Scan of 3 chat log files: 1 new badge for 1 character; 2 already listed"));
     }
 
     // During a scan the pointer shows the busy cursor, and what the user
@@ -901,13 +1366,16 @@ private slots:
         ws->Write("Logs/Bob.txt", "Alpha Medal\r\n");
         Start();
         SetDirectories(ws->Path("Logs"), ws->Path("Out"));
+        const std::string afterOk = ws->Read("honorledger.ini");
+        QVERIFY(afterOk != before);
         fileChoice.answer = QString::fromStdString(ws->Path("Logs/Bob.txt"));
         QString shown;
         script.Then(AnswerError(&shown, QMessageBox::Abort));
         QTest::mouseClick(form->reportButton, Qt::LeftButton);
         QCOMPARE(aborts, 1);
         QVERIFY(shown.startsWith(QStringLiteral("Unable to open badge database")));
-        QCOMPARE(ws->Read("honorledger.ini"), before);
+        // As OK in Options left it.
+        QCOMPARE(ws->Read("honorledger.ini"), afterOk);
     }
 
     void cancelledOrphansAreStoredNowhere()
@@ -985,5 +1453,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && std::string_view(argv[1]) == OptionsOkThenWaitArgument)
+        return OptionsOkThenWait(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    MainWindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "MainWindowTest.moc"

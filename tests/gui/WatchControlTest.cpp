@@ -98,7 +98,7 @@ private slots:
     {
         Start();
         WatchControl& watch = form->Watch();
-        QCOMPARE(watch.watchButton->text(), QStringLiteral("Watch"));
+        QCOMPARE(watch.watchButton->text(), QStringLiteral("&Watch"));   // shown "Watch", W underlined
         QVERIFY(watch.watchButton->isCheckable());
         QVERIFY(!watch.watchButton->isChecked());
         QVERIFY(!watch.watchButton->icon().isNull());
@@ -242,6 +242,36 @@ private slots:
         QTest::mouseClick(watch.watchButton, Qt::LeftButton);
         QCOMPARE(PaneLines().last(), QStringLiteral("Stopped watching"));
         QCOMPARE(watch.statusLabel->text(), QString());
+    }
+
+    // The report on show is shown again when its list changes, whoever
+    // changes it: here the watch saves at last the badges it kept while the
+    // list could not be written.
+    void keptBadgesSavedLaterShowInTheReport()
+    {
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
+        ws->Write("Out/Night Owl.txt", "Beta Medal\r\n");
+        Start();
+        form->LoadReportFile(ws->Path("Out/Night Owl.txt"));
+        QCOMPARE(PaneLines().value(0), QStringLiteral("Loaded 1 badges for Night Owl"));
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        WatchControl& watch = form->Watch();
+        // The list cannot be written: a folder stands at its place.
+        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
+        ws->MakeDirectory("Out/Night Owl.txt");
+        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
+        for (int i = 0; i < 3; ++i)
+            watch.TakeNewLines(true);
+        QVERIFY(watch.statusLabel->text().contains(QStringLiteral("its new badges are kept")));
+        QCoreApplication::processEvents();
+        QVERIFY(PaneLines().contains(QStringLiteral("Loaded 1 badges for Night Owl")));
+
+        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
+        ws->Write("Out/Night Owl.txt", "Beta Medal\r\n");
+        watch.TakeNewLines(true);
+        QCOMPARE(ws->Read("Out/Night Owl.txt"), std::string("Alpha Medal\r\nBeta Medal\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(PaneLines().value(0), QStringLiteral("Loaded 2 badges for Night Owl"), 20000);
+        QTest::mouseClick(watch.watchButton, Qt::LeftButton);
     }
 
     void trayNotificationChoiceIsKept()

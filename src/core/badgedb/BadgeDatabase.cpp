@@ -61,8 +61,10 @@ void BadgeDatabase::CloseDatabase()
     db_ = nullptr;
 }
 
-std::string BadgeDatabase::LookupDisplayName(std::string_view key, OutputPane& pane)
+std::string BadgeDatabase::LookupDisplayName(std::string_view key, OutputPane& pane, bool* unknown)
 {
+    if (unknown)
+        *unknown = false;
     badgeRows.Close();
     if (!db_)
         throw EngineError("Database not connected");
@@ -71,6 +73,8 @@ std::string BadgeDatabase::LookupDisplayName(std::string_view key, OutputPane& p
     if (auto displayName = keyLookup_->Find(key))
         return std::move(*displayName);
     pane.AppendOutputLine("ERROR " + std::string(key) + " badge not found.");
+    if (unknown)
+        *unknown = true;
     return std::string(key);
 }
 

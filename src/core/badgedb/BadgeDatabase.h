@@ -34,8 +34,9 @@ public:
     bool Connected() const { return db_ != nullptr; }
 
     // The display name of the first row whose Badge is `key`; otherwise `key`
-    // itself, after appending "ERROR <key> badge not found." to `pane`.
-    std::string LookupDisplayName(std::string_view key, OutputPane& pane);
+    // itself, after appending "ERROR <key> badge not found." to `pane` (and
+    // setting `*unknown`, when given, to whether that happened).
+    std::string LookupDisplayName(std::string_view key, OutputPane& pane, bool* unknown = nullptr);
     // The number of distinct display names among the rows of `type`.
     int CountBadgesOfType(std::string_view type);
 

@@ -133,6 +133,8 @@ public:
     std::vector<MissingAccolade> MissingAccolades();
 
     const BadgeList& ReportList() const { return reportList_; }
+    // The list file of the report on show ("" before the first report).
+    const std::string& ReportFile() const { return reportFile_; }
     int BadgeTotal() const { return badgeTotal_; }
     // One count per entry of SummaryTypes, in the same order.
     const std::array<int, 14>& TypeCounters() const { return typeCounters_; }

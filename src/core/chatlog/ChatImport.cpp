@@ -9,6 +9,7 @@
 #include "host/EngineError.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
+#include "import/ImportTally.h"
 #include "text/BadgeList.h"
 #include "lists/ImportedLists.h"
 #include "text/FileLineReader.h"
@@ -27,9 +28,9 @@ namespace {
 class ImportRun {
 public:
     ImportRun(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
-              std::optional<WriterLock>& lock, const Directories& directories, bool carryOver)
+              std::optional<WriterLock>& lock, const Directories& directories, bool carryOver, ImportTally* tally)
         : data_(data), pane_(pane), chooser_(chooser), lists_(lists), lock_(lock), outputDir_(directories.OutputDir),
-          carryOver_(carryOver)
+          carryOver_(carryOver), tally_(tally)
     {
     }
 
@@ -102,8 +103,11 @@ public:
             // chooser was open.
             ImportedLists::ListFile& receiver = lists_.Load(OrphanReceiverPath(directory, *owner));
             lists_.WillSave(receiver);
-            for (const auto& badge : orphans_.Entries())
-                receiver.list.Add(badge);
+            for (const auto& badge : orphans_.Entries()) {
+                const bool added = receiver.list.Add(badge);
+                if (tally_)
+                    tally_->Badge(*owner, added);
+            }
             lists_.SaveChanged();
         } else {
             log_.push_back("Canceled adding orphaned badges.");
@@ -142,8 +146,15 @@ private:
 
     void AddBadge(std::string_view key)
     {
-        std::string displayName = data_.LookupDisplayName(key, pane_);
-        (current_ ? *badgeList_ : orphans_).Add(displayName);
+        bool unknown = false;
+        std::string displayName = data_.LookupDisplayName(key, pane_, &unknown);
+        const bool added = (current_ ? *badgeList_ : orphans_).Add(displayName);
+        // An unknown id counts as such alone; an orphan counts when it finds
+        // its owner.
+        if (tally_ && unknown)
+            tally_->UnknownId();
+        else if (tally_ && current_)
+            tally_->Badge(*current_, added);
         log_.emplace_back(key);
     }
 
@@ -154,6 +165,7 @@ private:
     std::optional<WriterLock>& lock_;   // empty when the output directory has none
     const std::string outputDir_;
     const bool carryOver_;
+    ImportTally* tally_;
 
     std::optional<std::string> current_;
     std::string currentPath_;
@@ -214,7 +226,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
     RunAction([&] {
         data_.OpenDatabase();
         ConnectionCloser closer(data_);
-        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false);
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false, tally_);
         run.ImportLines(fileName, UnendedLastLine::Read);
         run.EndOfFile();
         lists_.SaveChanged();
@@ -232,7 +244,7 @@ std::string ChatImport::ParseChatLog(const std::string& fileName, const std::str
     std::string current;
     const bool joined = actionDepth_ > 0;
     RunAction([&] {
-        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true);
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true, tally_);
         if (!hero.empty())
             run.StartWith(hero);
         data_.OpenDatabase();

@@ -18,6 +18,7 @@
 namespace hl {
 
 class BadgeDatabase;
+class ImportTally;
 class LockWaitNotice;
 class OutputPane;
 class OrphanOwnerChooser;
@@ -56,6 +57,8 @@ public:
     // Whom to tell that the import waits for another one (none: it waits
     // silently).
     void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+    // Where the imports count what they do (none: nothing is counted).
+    void SetTally(ImportTally* tally) { tally_ = tally; }
 
 private:
 
@@ -65,6 +68,7 @@ private:
     const Directories& directories_;
     ImportedLists lists_;
     LockWaitNotice* notice_ = nullptr;
+    ImportTally* tally_ = nullptr;
     std::optional<WriterLock> lock_;
     int actionDepth_ = 0;
     bool closeDatabaseAtEnd_ = false;

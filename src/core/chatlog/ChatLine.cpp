@@ -76,4 +76,26 @@ bool MayBeRecognisedLine(std::string_view head, std::string_view tail)
     return std::all_of(after.begin(), after.end(), blank);
 }
 
+bool BeginsWithTimeStamp(std::string_view line)
+{
+    constexpr std::string_view form = "0000-00-00 00:00:00 ";
+    static_assert(form.size() == TimeStampWidth);
+    if (line.size() < form.size())
+        return false;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const char c = line[i];
+        if (form[i] == '0' ? (c < '0' || c > '9') : c != form[i])
+            return false;
+    }
+    return true;
+}
+
+bool LooksLikeChatLog(const std::vector<std::string>& lines)
+{
+    size_t stamped = 0;
+    for (const auto& line : lines)
+        stamped += BeginsWithTimeStamp(line) ? 1 : 0;
+    return !lines.empty() && stamped * 2 >= lines.size();
+}
+
 } // namespace hl

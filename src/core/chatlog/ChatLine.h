@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hl {
 
@@ -29,6 +30,16 @@ inline std::string_view ChatText(std::string_view line)
 {
     return line.size() > TimeStampWidth ? line.substr(TimeStampWidth) : std::string_view();
 }
+
+// Whether `line` begins with the game's time stamp column: the date and the
+// time of day ("2019-06-15 20:01:02") and a blank.
+bool BeginsWithTimeStamp(std::string_view line);
+
+// Whether lines read as entries of a badge list are rather those of a chat
+// log: there are some, and at least half of them begin with a time stamp
+// (the game writes one at the start of every line it logs; a list entry
+// never has one).
+bool LooksLikeChatLog(const std::vector<std::string>& lines);
 
 // The character name of a login line, trimmed (possibly empty); nothing when
 // the text is no login line.

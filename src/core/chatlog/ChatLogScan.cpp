@@ -41,12 +41,14 @@ ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& se
 {
 }
 
-void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRequest* cancel)
+ScanOutcome ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRequest* cancel)
 {
+    ScanOutcome outcome;
     pane_.ClearOutput();
     const std::string chatLogDir = directories_.ChatLogDir;
     if (!DirectoryExists(chatLogDir))
-        return;
+        return outcome;
+    outcome.directoryFound = true;
 
     // One action for the whole scan: one writer lock (taken before the keys
     // are read, so that two scans never import the same files at once), one
@@ -57,6 +59,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
 
         LogDate fileDate = stored.date;
         const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
+        outcome.filesListed = files.size();
         const size_t readLast = LastFileOfDate(files, stored.date);
         // The character the last file started with (none when it was not
         // read; as read when there is no file).
@@ -88,6 +91,7 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
                 hero = import_.ParseChatLog(file.path, hero, /*offerOrphans=*/false,
                                             last ? ChatImport::UnendedLastLine::Leave
                                                  : ChatImport::UnendedLastLine::Read);
+                ++outcome.filesRead;
             }
             ++state.filesDone;
             state.bytesDone += file.size;
@@ -103,11 +107,13 @@ void ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, CancelRe
         // imports the same files again next time, and nothing is lost.
         import_.SaveChangedLists();
         if (cancelled) {
+            outcome.cancelled = true;
             pane_.AppendOutputLine(ScanCancelledLine);
             return;
         }
         WriteScanPosition(settings_, {fileDate, hero, lastFileStart});
     });
+    return outcome;
 }
 
 } // namespace hl

@@ -34,6 +34,17 @@ struct ScanProgress {
 };
 using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 
+// What a scan did: how many chat log files it listed and how many it read
+// (imported; a file dated before the stored date is listed only), and
+// whether the user cancelled it. Nothing listed when the directory is
+// missing or not set.
+struct ScanOutcome {
+    bool directoryFound = false;
+    size_t filesListed = 0;
+    size_t filesRead = 0;
+    bool cancelled = false;
+};
+
 // The pane's last line after a cancelled scan.
 inline constexpr const char* ScanCancelledLine = "Scan cancelled";
 
@@ -45,7 +56,7 @@ public:
     // is called before the first file and after each file; it changes no
     // output line. `cancel`, when set, is asked after each file (after
     // `progress`) whether to stop there.
-    void ScanNewChatLogs(const ScanProgressCallback& progress = {}, CancelRequest* cancel = nullptr);
+    ScanOutcome ScanNewChatLogs(const ScanProgressCallback& progress = {}, CancelRequest* cancel = nullptr);
 
 private:
     ChatImport& import_;

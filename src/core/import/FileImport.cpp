@@ -12,23 +12,26 @@ FileImport::FileImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser
 {
 }
 
-void FileImport::ImportFile(const std::string& path)
+FileKind FileImport::ImportFile(const std::string& path)
 {
     const ChosenFile chosen = IdentifyFile(path);
     switch (chosen.kind) {
     case FileKind::BuildFile: {
         BuildFileImport import(data_, pane_, directories_);
         import.SetLockWaitNotice(notice_);
+        import.SetTally(tally_);
         import.Import(*chosen.build);
-        return;
+        break;
     }
     case FileKind::ChatLog: {
         ChatImport import(data_, pane_, chooser_, directories_);
         import.SetLockWaitNotice(notice_);
+        import.SetTally(tally_);
         import.ParseChatFile(path);
-        return;
+        break;
     }
     }
+    return chosen.kind;
 }
 
 } // namespace hl

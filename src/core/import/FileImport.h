@@ -3,11 +3,14 @@
 // file import, a build save file to the build file import.
 #pragma once
 
+#include "import/FileKind.h"
+
 #include <string>
 
 namespace hl {
 
 class BadgeDatabase;
+class ImportTally;
 class LockWaitNotice;
 class OrphanOwnerChooser;
 class OutputPane;
@@ -17,11 +20,14 @@ class FileImport {
 public:
     FileImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories);
 
-    void ImportFile(const std::string& path);
+    // Returns the kind the file was taken for.
+    FileKind ImportFile(const std::string& path);
 
     // Whom to tell that the import waits for another one (none: it waits
     // silently).
     void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+    // Where the import counts what it does (none: nothing is counted).
+    void SetTally(ImportTally* tally) { tally_ = tally; }
 
 private:
     BadgeDatabase& data_;
@@ -29,6 +35,7 @@ private:
     OrphanOwnerChooser& chooser_;
     const Directories& directories_;
     LockWaitNotice* notice_ = nullptr;
+    ImportTally* tally_ = nullptr;
 };
 
 } // namespace hl

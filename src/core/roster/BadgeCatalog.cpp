@@ -160,14 +160,21 @@ void BadgeCatalog::AddBadgeNames(std::vector<std::string>& names, std::set<std::
     }
 }
 
-std::vector<std::string> BadgeCatalog::CompletionNames() const
+std::vector<BadgeCatalog::CompletionEntry> BadgeCatalog::CompletionEntries() const
 {
+    std::vector<CompletionEntry> entries;
+    std::vector<std::string> zones;
+    std::set<std::string> seenZones;
+    for (const auto& zone : zones_)
+        AddOnce(zones, seenZones, zone);
+    for (auto& zone : zones)
+        entries.push_back({std::move(zone), true});
     std::vector<std::string> names;
     std::set<std::string> seen;
     AddBadgeNames(names, seen, /*withKeys=*/false);
-    for (const auto& zone : zones_)
-        AddOnce(names, seen, zone);
-    return names;
+    for (auto& name : names)
+        entries.push_back({std::move(name), false});
+    return entries;
 }
 
 std::vector<std::string> BadgeCatalog::ClosestBadgeNames(std::string_view name, size_t count) const

@@ -50,8 +50,15 @@ public:
     // whose plaques stand in it, each display name once.
     std::vector<ZoneBadge> ZoneBadges(const std::string& zone) const;
 
-    // Every display name, alternate name and zone once, for completion.
-    std::vector<std::string> CompletionNames() const;
+    // Every zone and every display and alternate name once, for completion,
+    // each marked as a zone or a badge name: the zones first (a zone that
+    // matches what was typed comes before the badges), each kind in table
+    // order.
+    struct CompletionEntry {
+        std::string name;
+        bool zone = false;
+    };
+    std::vector<CompletionEntry> CompletionEntries() const;
 
     // The names closest to `name` by edit distance ignoring case, best
     // first, at most `count`: badge names (keys, display and alternate

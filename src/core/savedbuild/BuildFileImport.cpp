@@ -8,6 +8,7 @@
 #include "lists/ImportedLists.h"
 #include "host/Directories.h"
 #include "host/OutputPane.h"
+#include "import/ImportTally.h"
 #include "text/BadgeList.h"
 #include "text/WriterLock.h"
 
@@ -46,10 +47,15 @@ void BuildFileImport::Import(const BuildFile& file)
     std::unordered_set<std::string> namedUnknown;   // case-folded
     for (const auto& id : file.gameIds) {
         if (auto badge = gameIds.Find(id)) {
-            added += listFile.list.Add(badge->displayName);
+            const bool isNew = listFile.list.Add(badge->displayName);
+            added += isNew;
+            if (tally_)
+                tally_->Badge(file.name, isNew);
             log.push_back(std::move(badge->badge));
         } else {
             ++unknown;
+            if (tally_)
+                tally_->UnknownId();
             if (namedUnknown.insert(FoldCase(id)).second)
                 log.push_back("Unknown game badge id \"" + id + "\"");
         }

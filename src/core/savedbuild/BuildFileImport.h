@@ -10,6 +10,7 @@
 namespace hl {
 
 class BadgeDatabase;
+class ImportTally;
 class LockWaitNotice;
 class OutputPane;
 struct BuildFile;
@@ -32,12 +33,15 @@ public:
     // Whom to tell that the import waits for another one (none: it waits
     // silently).
     void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+    // Where the import counts what it does (none: nothing is counted).
+    void SetTally(ImportTally* tally) { tally_ = tally; }
 
 private:
     BadgeDatabase& data_;
     OutputPane& pane_;
     const Directories& directories_;
     LockWaitNotice* notice_ = nullptr;
+    ImportTally* tally_ = nullptr;
 };
 
 } // namespace hl

@@ -1,6 +1,8 @@
 #include "settings/DirectoryOptions.h"
 
+#include "chatlog/ChatLogFiles.h"
 #include "host/Directories.h"
+#include "host/EngineError.h"
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 
@@ -37,6 +39,33 @@ void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& ou
     SetStoredValue(store, "ChatLogDirectory", dirs.ChatLogDir);
     dirs.OutputDir = ExistingDirectoryOrCurrent(outputText);
     SetStoredValue(store, "OutputDirectory", dirs.OutputDir);
+}
+
+bool NamesMissingDirectory(const std::string& text) { return !text.empty() && !DirectoryExists(text); }
+
+std::string MissingDirectoryLine(const std::string& chatLogText, const std::string& outputText)
+{
+    const bool chatLogMissing = NamesMissingDirectory(chatLogText);
+    const bool outputMissing = NamesMissingDirectory(outputText);
+    if (chatLogMissing && outputMissing)
+        return "The chat log directory \"" + chatLogText + "\" and the output directory \"" + outputText
+               + "\" do not exist.";
+    if (chatLogMissing)
+        return "The chat log directory \"" + chatLogText + "\" does not exist.";
+    if (outputMissing)
+        return "The output directory \"" + outputText + "\" does not exist.";
+    return {};
+}
+
+std::string NoChatLogsWarning(const std::string& chatLogDir)
+{
+    try {
+        if (!ListChatLogs(chatLogDir).empty())
+            return {};
+    } catch (const EngineError&) {
+        return "The chat log directory \"" + chatLogDir + "\" cannot be read.";
+    }
+    return "The chat log directory \"" + chatLogDir + "\" holds no " + ChatLogMask + " file.";
 }
 
 } // namespace hl

@@ -22,4 +22,16 @@ void LoadStoredDirectories(SettingsStore& store, Directories& dirs);
 void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& outputText, Directories& dirs,
                            SettingsStore& store);
 
+// Before OK is taken: the one line that says which typed directory does not
+// exist (a text that is not empty and names no existing directory, such as
+// a path with a mistyped letter or the path of a file), or "" when none. An
+// empty text is none: it stands for the working directory.
+std::string MissingDirectoryLine(const std::string& chatLogText, const std::string& outputText);
+// Whether a typed directory text is one MissingDirectoryLine names.
+bool NamesMissingDirectory(const std::string& text);
+
+// After OK: the warning for a chat log directory that holds no chat log file
+// (what a scan would read), or "" when it holds one.
+std::string NoChatLogsWarning(const std::string& chatLogDir);
+
 } // namespace hl

@@ -10,6 +10,7 @@
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
+#include "text/FileSystem.h"
 #include "text/TextLines.h"
 
 #include <QCompleter>
@@ -23,12 +24,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QStringListModel>
-#include <QTableWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,7 +47,12 @@ constexpr int PathRole = Qt::UserRole + 2;
 constexpr int TotalColumn = 1;
 constexpr int FirstTypeColumn = 2;
 constexpr int ChangedColumn = FirstTypeColumn + static_cast<int>(RosterTypes.size());
-constexpr int ColumnCount = ChangedColumn + 1;
+// Added after the others (a kept column order names columns by number), and
+// shown before the last change, as the CSV and the command line show it.
+constexpr int UnknownColumn = ChangedColumn + 1;
+constexpr int ColumnCount = UnknownColumn + 1;
+// The completion list: the name put in the field, and whether it is a zone.
+constexpr int CompletionNameRole = Qt::UserRole + 3;
 
 QStandardItem* NumberItem(int value, const QString& tip)
 {
@@ -82,8 +88,10 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
     for (const char* type : RosterTypes)
         headers << QString::fromLatin1(type);
-    headers << QStringLiteral("Last changed");
+    headers << QStringLiteral("Last changed") << QStringLiteral("Unknown");
     model_->setHorizontalHeaderLabels(headers);
+    model_->setHeaderData(UnknownColumn, Qt::Horizontal, QStringLiteral("Entries not in the badge database"),
+                          Qt::ToolTipRole);
     // A first click on a count or on the last change puts the most (or the
     // latest) first; on the name, A first.
     for (int column = 0; column < ColumnCount; ++column)
@@ -108,15 +116,19 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionsMovable(true);
     table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->moveSection(UnknownColumn, ChangedColumn);
     table->installEventFilter(this);
+    FreezeFirstColumn();
 
     auto* whoLabel = new QLabel(QStringLiteral("&Who needs:"), this);
     whoNeedsEdit = new QLineEdit(this);
     whoNeedsEdit->setObjectName(QStringLiteral("whoNeedsEdit"));
     whoNeedsEdit->setPlaceholderText(QStringLiteral("a badge or a zone, then Enter"));
     whoLabel->setBuddy(whoNeedsEdit);
-    completions_ = new QStringListModel(this);
+    completions_ = new QStandardItemModel(this);
     auto* completer = new QCompleter(completions_, this);
+    // The list shows each name with its kind; the field takes the name.
+    completer->setCompletionRole(CompletionNameRole);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     whoNeedsEdit->setCompleter(completer);
@@ -155,12 +167,13 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
 
-    setTabOrder(filterEdit, table);
+    // As they stand: the filter, Export beside it, the table, the pages.
+    setTabOrder(filterEdit, exportButton);
+    setTabOrder(exportButton, table);
     setTabOrder(table, pages);
     setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
     setTabOrder(answerText, routePage->zonesList);
-    setTabOrder(routePage->routeTable, exportButton);
 
     chooseCsvFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("characters.csv"),
@@ -202,6 +215,12 @@ void CharactersWindow::Refresh()
         data_->CloseDatabase();
         roster_ = Roster();
         ShowProblem(e.what());
+        asked_.clear();
+    }
+    // An empty table says why.
+    if (roster_.rows.empty() && catalog_) {
+        ShowProblem(EmptyRosterReason(directories_.OutputDir));
+        asked_.clear();
     }
     // The places are read once too; a database without them leaves the
     // other pages as they are.
@@ -218,11 +237,30 @@ void CharactersWindow::Refresh()
     Fill();
     ShowSelectedCharacter();
     if (catalogNew && catalog_) {
-        QStringList names;
-        for (const auto& name : catalog_->CompletionNames())
-            names << ToQString(name);
-        completions_->setStringList(names);
+        for (const auto& entry : catalog_->CompletionEntries()) {
+            const QString name = ToQString(entry.name);
+            auto* item = new QStandardItem(CompletionText(name, entry.zone));
+            item->setData(name, CompletionNameRole);
+            completions_->appendRow(item);
+        }
     }
+    // The answer on show is asked again of the lists as they are now.
+    if (!asked_.isEmpty())
+        Answer(asked_);
+}
+
+std::string EmptyRosterReason(const std::string& outputDir)
+{
+    if (outputDir.empty())
+        return "No output directory is set: choose the folder of the badge lists in Options.";
+    if (!DirectoryExists(outputDir))
+        return "The output directory \"" + outputDir + "\" does not exist: choose another in Options.";
+    return "No badge list in the output directory \"" + outputDir + "\" or below it yet: an import makes them.";
+}
+
+QString CompletionText(const QString& name, bool zone)
+{
+    return name + (zone ? QStringLiteral("  \u2013 zone") : QStringLiteral("  \u2013 badge"));
 }
 
 void CharactersWindow::Fill()
@@ -258,6 +296,7 @@ void CharactersWindow::Fill()
                                           : QString();
                 model_->setItem(r, FirstTypeColumn + static_cast<int>(t), NumberItem(row.counts[t], tip));
             }
+            model_->setItem(r, UnknownColumn, NumberItem(row.unknown, QString()));
         } else {
             auto* problem = new QStandardItem(QStringLiteral("not readable"));
             problem->setData(-1, SortRole);
@@ -276,6 +315,75 @@ void CharactersWindow::Fill()
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
     table->resizeColumnsToContents();
+    PlaceFrozenColumn();
+}
+
+void CharactersWindow::FreezeFirstColumn()
+{
+    // A second view of the same rows over the table's left edge shows the
+    // first column (the name, unless the user moved another there) while the
+    // others scroll sideways under it.
+    frozenColumn = new QTableView(table);
+    frozenColumn->setObjectName(QStringLiteral("frozenColumn"));
+    frozenColumn->setModel(proxy_);
+    frozenColumn->setSelectionModel(table->selectionModel());
+    frozenColumn->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frozenColumn->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozenColumn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozenColumn->setFocusPolicy(Qt::NoFocus);
+    frozenColumn->setAlternatingRowColors(true);
+    frozenColumn->verticalHeader()->hide();
+    frozenColumn->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozenColumn->verticalHeader()->setDefaultSectionSize(table->verticalHeader()->defaultSectionSize());
+    frozenColumn->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozenColumn->horizontalHeader()->setHighlightSections(false);
+    frozenColumn->horizontalHeader()->setSortIndicatorShown(true);
+    frozenColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenColumn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozenColumn->setVerticalScrollMode(table->verticalScrollMode());
+    frozenColumn->setFrameShape(QFrame::NoFrame);
+    table->viewport()->stackUnder(frozenColumn);
+
+    QHeaderView* header = table->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { PlaceFrozenColumn(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { PlaceFrozenColumn(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { PlaceFrozenColumn(); });
+    connect(header, &QHeaderView::sortIndicatorChanged, frozenColumn->horizontalHeader(), &QHeaderView::setSortIndicator);
+    // A click on the frozen column's title sorts the table, as the title below it would.
+    connect(frozenColumn->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, header](int logical) {
+        const bool again = header->sortIndicatorSection() == logical;
+        const Qt::SortOrder first = proxy_->headerData(logical, Qt::Horizontal, Qt::InitialSortOrderRole)
+                                        .value<Qt::SortOrder>();
+        const Qt::SortOrder order = again ? (header->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                                 : Qt::AscendingOrder)
+                                          : first;
+        table->sortByColumn(logical, order);
+    });
+    connect(table->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { frozenColumn->setRowHeight(row, size); });
+    connect(table->verticalScrollBar(), &QAbstractSlider::valueChanged, frozenColumn->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(frozenColumn->verticalScrollBar(), &QAbstractSlider::valueChanged, table->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(frozenColumn, &QTableView::doubleClicked, this, &CharactersWindow::Activate);
+    PlaceFrozenColumn();
+}
+
+void CharactersWindow::PlaceFrozenColumn()
+{
+    if (!frozenColumn)
+        return;
+    QHeaderView* header = table->horizontalHeader();
+    const int first = header->logicalIndex(0);
+    for (int column = 0; column < ColumnCount; ++column)
+        frozenColumn->setColumnHidden(column, column != first);
+    if (first < 0)
+        return;
+    frozenColumn->setColumnWidth(first, table->columnWidth(first));
+    frozenColumn->horizontalHeader()->setFixedHeight(header->height());
+    frozenColumn->setGeometry(table->frameWidth(), table->frameWidth(), table->columnWidth(first),
+                         table->viewport()->height() + header->height());
+    frozenColumn->verticalScrollBar()->setValue(table->verticalScrollBar()->value());
 }
 
 void CharactersWindow::ShowProblem(const std::string& message)
@@ -311,6 +419,8 @@ void CharactersWindow::ShowSelectedCharacter()
 
 bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == table && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { PlaceFrozenColumn(); });
     if (watched == table && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -321,11 +431,14 @@ bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CharactersWindow::AnswerWhoNeeds()
+void CharactersWindow::AnswerWhoNeeds() { Answer(whoNeedsEdit->text().trimmed()); }
+
+void CharactersWindow::Answer(const QString& asked)
 {
-    const std::string name = ToBytes(whoNeedsEdit->text().trimmed());
+    const std::string name = ToBytes(asked);
     if (name.empty() || !catalog_)
         return;
+    asked_ = asked;
     std::vector<std::string> lines;
     const auto answers = WhoNeedsBadge(roster_, *catalog_, name);
     if (!answers.empty()) {
@@ -350,10 +463,33 @@ void CharactersWindow::ExportCsv()
     if (file.isEmpty())
         return;
     try {
-        WriteCsvFile(ToBytes(QDir::toNativeSeparators(file)), RosterTable(roster_));
+        WriteCsvFile(ToBytes(QDir::toNativeSeparators(file)), ShownTable());
     } catch (const std::exception& e) {
         ShowProblem(e.what());
     }
+}
+
+CsvTable CharactersWindow::ShownTable() const
+{
+    // The columns from left to right as they stand, the rows as filtered
+    // and sorted; each cell as the table shows it.
+    const QHeaderView* header = table->horizontalHeader();
+    std::vector<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns.push_back(logical);
+    }
+    CsvTable shown;
+    for (int column : columns)
+        shown.header.push_back(ToBytes(proxy_->headerData(column, Qt::Horizontal).toString()));
+    for (int row = 0; row < proxy_->rowCount(); ++row) {
+        std::vector<std::string> fields;
+        for (int column : columns)
+            fields.push_back(ToBytes(proxy_->index(row, column).data().toString()));
+        shown.rows.push_back(std::move(fields));
+    }
+    return shown;
 }
 
 void CharactersWindow::RestoreState()

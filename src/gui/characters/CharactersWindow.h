@@ -12,7 +12,9 @@
 
 #include "roster/BadgeCatalog.h"
 #include "roster/Roster.h"
+#include "text/Csv.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +27,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
-class QStringListModel;
 class QTabWidget;
 class QTableView;
 
@@ -39,6 +40,13 @@ struct Directories;
 namespace hl::gui {
 
 class RoutePage;
+
+// What the window says when it lists no character, for the output
+// directory `outputDir`: none set, one that does not exist, or no list yet.
+std::string EmptyRosterReason(const std::string& outputDir);
+
+// An entry of the "who needs" completion list: the name and its kind.
+QString CompletionText(const QString& name, bool zone);
 
 // The section of the settings file that the window keeps its state in.
 inline constexpr const char* CharactersSection = "Characters";
@@ -54,6 +62,8 @@ public:
 
     QLineEdit* filterEdit;
     QTableView* table;
+    // Over the table's first column, which stays in view while the others scroll.
+    QTableView* frozenColumn = nullptr;
     // The pages below the table; the first is "Who needs".
     QTabWidget* pages;
     QLineEdit* whoNeedsEdit;
@@ -75,7 +85,8 @@ public slots:
     void Refresh();
     // Answers the "who needs" field's text.
     void AnswerWhoNeeds();
-    // Writes the roster as CSV.
+    // Writes the table as CSV as it shows: its columns in their order, its
+    // rows as filtered and sorted.
     void ExportCsv();
 
 protected:
@@ -87,6 +98,11 @@ private:
     // answer pane, its page brought to the front.
     void ShowProblem(const std::string& message);
     void Fill();
+    // Answers "who needs" `asked` and remembers it, to ask again after a refresh.
+    void Answer(const QString& asked);
+    CsvTable ShownTable() const;
+    void FreezeFirstColumn();
+    void PlaceFrozenColumn();
     void Activate(const QModelIndex& index);
     // Shows the current row's character on the route page.
     void ShowSelectedCharacter();
@@ -98,7 +114,8 @@ private:
     std::function<void(const std::string&)> loadReport_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* proxy_;
-    QStringListModel* completions_;
+    QStandardItemModel* completions_;
+    QString asked_;   // the question whose answer is on show
     std::unique_ptr<BadgeDatabase> data_;   // its own connection, closed after each read
     Roster roster_;
     std::unique_ptr<BadgeCatalog> catalog_;

@@ -3,6 +3,7 @@
 #include "widgets/AnchorLayout.h"
 #include "widgets/BusyScope.h"
 #include "characters/CharactersWindow.h"
+#include "characters/PlaceBeside.h"
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/ErrorBox.h"
@@ -15,10 +16,13 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "chatlog/ChatImport.h"
+#include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogScan.h"
 #include "import/FileImport.h"
+#include "import/ImportTally.h"
 #include "roster/RosterTables.h"
 #include "settings/DirectoryOptions.h"
+#include "text/FileSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,12 +30,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -49,6 +56,10 @@ namespace {
 constexpr QSize DesignClientSize(845, 550);
 // How long a refresh of the report waits for the action under way.
 constexpr int RefreshRetryMs = 200;
+// The least room the Characters window takes beside this window.
+constexpr QSize CharactersLeast(420, 300);
+// How long a message stays in the status bar over the watch's status.
+constexpr int MessageOverWatchMs = 20000;
 // The least space between two controls side by side.
 constexpr int ControlGap = 8;
 // The file dialogs open wide enough for a file's name, size, type and date
@@ -127,7 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     const int statusBarHeight = statusBar->sizeHint().height();
     auto* layout = new AnchorLayout(this, DesignClientSize + QSize(0, statusBarHeight));
 
-    parseButton = NewButton(QStringLiteral("Parse Chatfile"), QStringLiteral("Button1"),
+    parseButton = NewButton(QStringLiteral("&Parse Chatfile"), QStringLiteral("Button1"),
                         QStringLiteral("Load in and parse chatlog file"), this);
     layout->Place(parseButton, QRect(50, 8, 110, 40), AnchorTopLeft);
 
@@ -136,7 +147,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     layout->Place(outputText, QRect(2, 54, 837, 490), AnchorAll);
     pane_ = std::make_unique<MemoPane>(*outputText);
 
-    reportButton = NewButton(QStringLiteral("Load Report"), QStringLiteral("Button2"),
+    reportButton = NewButton(QStringLiteral("&Load Report"), QStringLiteral("Button2"),
                         QStringLiteral("Load list of badges for character and list badges needed"), this);
     layout->Place(reportButton, QRect(168, 8, 110, 41), AnchorTopLeft);
 
@@ -149,7 +160,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     badgeTypeList->setEnabled(false);
     layout->Place(badgeTypeList, QRect(288, 8, 225, 28), AnchorTopLeft);
 
-    optionsButton = NewButton(QStringLiteral("Options"), QStringLiteral("Button3"), QString(), this);
+    optionsButton = NewButton(QStringLiteral("&Options"), QStringLiteral("Button3"), QString(), this);
     layout->Place(optionsButton, QRect(745, 8, 94, 39), AnchorTopRight);
 
     watch_ = std::make_unique<WatchControl>(*this, *layout, directories_, settings_, *pane_, *outputText, chooser_);
@@ -166,13 +177,20 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     scanButton->setIconSize(QSize(ScanPictureSize, ScanPictureSize));
     layout->Place(scanButton, QRect(0, 8, 48, 38), AnchorTopLeft);
 
-    setTabOrder(parseButton, outputText);
-    setTabOrder(outputText, reportButton);
+    // Alt and the underlined letter press each button; the scan button,
+    // which shows a picture, answers to Alt+S.
+    scanButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+
+    // Tab goes as the eye reads: the row of buttons from left to right, the
+    // pane below them, the status bar's button at the bottom.
+    outputText->setTabChangesFocus(true);
+    setTabOrder(scanButton, parseButton);
+    setTabOrder(parseButton, reportButton);
     setTabOrder(reportButton, badgeTypeList);
     setTabOrder(badgeTypeList, watch_->watchButton);
     setTabOrder(watch_->watchButton, optionsButton);
-    setTabOrder(optionsButton, scanButton);
-    setTabOrder(scanButton, charactersButton);
+    setTabOrder(optionsButton, outputText);
+    setTabOrder(outputText, charactersButton);
     // The first focus is Parse Chatfile's, wherever the status bar's button
     // stands in the chain of children.
     parseButton->setFocus();
@@ -202,6 +220,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     connect(badgeTypeList, &QComboBox::currentIndexChanged, this, &MainWindow::ShowBadgeType);
     connect(watch_.get(), &WatchControl::lineShown, this, &MainWindow::WatchLineShown);
     connect(charactersButton, &QToolButton::clicked, this, &MainWindow::ShowCharacters);
+    // A message of an earlier action gives way to the watch's status.
+    connect(watch_->watchButton, &QPushButton::toggled, statusBar, [this](bool on) {
+        if (on)
+            statusBar->clearMessage();
+    });
+
+    // The report on show follows its list file, whoever writes it (the
+    // watch, a scan, the command line): a save replaces the file, so its
+    // directory is followed too.
+    reportFileWatcher_ = new QFileSystemWatcher(this);
+    connect(reportFileWatcher_, &QFileSystemWatcher::fileChanged, this, &MainWindow::ScheduleRefresh);
+    connect(reportFileWatcher_, &QFileSystemWatcher::directoryChanged, this, &MainWindow::ScheduleRefresh);
 
     // "Export CSV…" of the listing shown: Ctrl+E, or the output pane's
     // context menu.
@@ -245,7 +275,21 @@ void MainWindow::SelectBadgeType(int index)
     badgeTypeList->setCurrentIndex(index);
 }
 
-void MainWindow::EnableBadgeTypes() { badgeTypeList->setEnabled(true); }
+void MainWindow::EnableBadgeTypes()
+{
+    badgeTypeList->setEnabled(true);
+    badgeTypeList->setToolTip(QString());
+}
+
+void MainWindow::BadgeTypesFollowConnection()
+{
+    // An import closes the connection: the types list nothing until the
+    // next Load Report, and the list says so.
+    if (!badgeTypeList->isEnabled() || !data_ || data_->Connected())
+        return;
+    badgeTypeList->setEnabled(false);
+    badgeTypeList->setToolTip(QString::fromLatin1(BadgeTypesAfterImportTip));
+}
 
 void MainWindow::RunHandler(const std::function<void()>& action)
 {
@@ -275,17 +319,26 @@ void MainWindow::ParseChatFile()
         if (!file)
             return;
         chosen = true;
+        statusBar->clearMessage();
+        ImportTally tally;
         FileImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
-        import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        import.SetTally(&tally);
+        const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile ? "Build file" : "Parse")));
+        ShowPaneEnd();
     });
     if (chosen)
         ListsChanged();
+    BadgeTypesFollowConnection();
 }
 
 void MainWindow::ScanNewChatLogs()
 {
-    RunHandler([this] {
+    statusBar->clearMessage();
+    ScanOutcome outcome;
+    QString summary;
+    RunHandler([&] {
         BusyScope busy;
         // The scan's lines reach the pane in blocks, at each update of the
         // progress window and at the end.
@@ -293,12 +346,51 @@ void MainWindow::ScanNewChatLogs()
         ScanProgressView progress(this);
         progress.BeforeUpdate([this] { pane_->Flush(); });
         busy.AllowInputTo(progress.Dialog());
+        ImportTally tally;
         ChatImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
+        import.SetTally(&tally);
         ChatLogScan scan(import, *pane_, settings_, directories_);
-        scan.ScanNewChatLogs(progress.Callback(), &progress);
+        outcome = scan.ScanNewChatLogs(progress.Callback(), &progress);
+        summary = ScanSummary(outcome, tally);
     });
+    // The pane's lines are all in now: its end in view.
+    ShowPaneEnd();
+    if (!summary.isEmpty())
+        SayInStatusBar(summary);
     ListsChanged();
+    BadgeTypesFollowConnection();
+}
+
+QString MainWindow::ScanSummary(const ScanOutcome& outcome, const ImportTally& tally) const
+{
+    if (outcome.cancelled)
+        return ToQString(tally.Summary("Scan cancelled after reading " + std::to_string(outcome.filesRead) + " of "
+                                       + CountOf(outcome.filesListed, "chat log file", "chat log files")));
+    if (outcome.filesRead == 0)
+        return NoNewChatLogsLine();
+    return ToQString(tally.Summary("Scan of " + CountOf(outcome.filesRead, "chat log file", "chat log files")));
+}
+
+void MainWindow::ShowPaneEnd()
+{
+    outputText->verticalScrollBar()->setValue(outputText->verticalScrollBar()->maximum());
+}
+
+QString MainWindow::NoNewChatLogsLine() const
+{
+    const QString dir = ToQString(directories_.ChatLogDir);
+    if (directories_.ChatLogDir.empty())
+        return QStringLiteral("No new chat log files: no chat log directory is set (Options)");
+    if (!DirectoryExists(directories_.ChatLogDir))
+        return QStringLiteral("No new chat log files: the chat log directory \"%1\" does not exist").arg(dir);
+    return QStringLiteral("No new chat log files in %1").arg(dir);
+}
+
+void MainWindow::SayInStatusBar(const QString& message)
+{
+    // Over the watch's status for a while; for good when nothing is watched.
+    statusBar->showMessage(message, watch_->Watching() ? MessageOverWatchMs : 0);
 }
 
 void MainWindow::LoadReport()
@@ -308,8 +400,19 @@ void MainWindow::LoadReport()
         const std::optional<QString> file = hooks_.runFileDialog(*reportFileDialog);
         if (!file)
             return;
+        statusBar->clearMessage();
         report_->LoadReport(ToBytes(QDir::toNativeSeparators(*file)));
+        SayIfChatLogReport();
     });
+    FollowReportFile();
+}
+
+void MainWindow::SayIfChatLogReport()
+{
+    // Its lines stay as the report gives them (each "not in database");
+    // the status bar says once what the file is.
+    if (LooksLikeChatLog(report_->ReportList().Entries()))
+        SayInStatusBar(QString::fromLatin1(ChatLogReportMessage));
 }
 
 void MainWindow::ShowOptions()
@@ -320,9 +423,15 @@ void MainWindow::ShowOptions()
         if (hooks_.runModal(*optionsDialog_) != QDialog::Accepted)
             return;
         accepted = true;
+        statusBar->clearMessage();
         ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
                               settings_);
+        // Kept at once: a logout ends the program without closing its window.
+        settings_.SaveStoredValues();
         watch_->DirectoriesChanged();
+        const std::string warning = NoChatLogsWarning(directories_.ChatLogDir);
+        if (!warning.empty())
+            SayInStatusBar(ToQString(warning));
     });
     // The output directory may be another one now.
     if (accepted)
@@ -331,20 +440,65 @@ void MainWindow::ShowOptions()
 
 void MainWindow::ShowCharacters()
 {
+    const bool opening = !characters_ || !characters_->isVisible();
     if (!characters_) {
+        // A character chosen there: its report here, this window in front.
         characters_ = new CharactersWindow(directories_, settings_,
-                                           [this](const std::string& path) { LoadReportFile(path); }, this);
-    } else if (!characters_->isVisible()) {
+                                           [this](const std::string& path) {
+                                               LoadReportFile(path);
+                                               raise();
+                                               activateWindow();
+                                           },
+                                           this);
+    } else if (opening) {
         characters_->Refresh();
     }
+    if (opening)
+        PlaceCharacters();
     characters_->show();
     characters_->raise();
     characters_->activateWindow();
 }
 
+void MainWindow::PlaceCharacters()
+{
+    // Its frame is taken to be as this window's.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const int buttonsBottom = mapToGlobal(QPoint(0, outputText->y())).y() - 1;
+    const QSize least = characters_->minimumSizeHint().expandedTo(CharactersLeast).grownBy(frame);
+    const QRect place = PlaceBeside(outer, buttonsBottom, characters_->size().grownBy(frame), least,
+                                    screen()->availableGeometry());
+    characters_->setGeometry(place.marginsRemoved(frame));
+}
+
 void MainWindow::LoadReportFile(const std::string& path)
 {
-    RunHandler([this, &path] { report_->LoadReport(path); });
+    RunHandler([this, &path] {
+        statusBar->clearMessage();
+        report_->LoadReport(path);
+        SayIfChatLogReport();
+    });
+    FollowReportFile();
+}
+
+void MainWindow::FollowReportFile()
+{
+    if (!report_ || report_->ReportFile().empty())
+        return;
+    const QFileInfo file(ToQString(report_->ReportFile()));
+    const QStringList wanted{file.absoluteFilePath(), file.absolutePath()};
+    QStringList followed = reportFileWatcher_->files() + reportFileWatcher_->directories();
+    followed.removeIf([&](const QString& path) { return wanted.contains(path); });
+    if (!followed.isEmpty())
+        reportFileWatcher_->removePaths(followed);
+    for (const QString& path : wanted) {
+        if (!reportFileWatcher_->files().contains(path) && !reportFileWatcher_->directories().contains(path)
+            && QFileInfo::exists(path))
+            reportFileWatcher_->addPath(path);
+    }
 }
 
 void MainWindow::ExportBadgeTypeCsv()
@@ -380,7 +534,14 @@ void MainWindow::WatchLineShown(const QString& line, WatchLineKind kind)
         watchBadgeLines_ << line;
         ListsChanged();
     }
-    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following || refreshDue_)
+    if (kind == WatchLineKind::Login || kind == WatchLineKind::Following)
+        return;
+    ScheduleRefresh();
+}
+
+void MainWindow::ScheduleRefresh()
+{
+    if (refreshDue_)
         return;
     refreshDue_ = true;
     QTimer::singleShot(0, this, &MainWindow::RefreshReport);
@@ -396,6 +557,11 @@ void MainWindow::RefreshReport()
     refreshDue_ = false;
     const QStringList lines = std::exchange(watchBadgeLines_, {});
     if (!report_)
+        return;
+    // A replaced file is followed anew. While no file stands at the list's
+    // place (taken away, a folder put there) the report stays as it is.
+    FollowReportFile();
+    if (!report_->ReportFile().empty() && !QFileInfo(ToQString(report_->ReportFile())).isFile())
         return;
     RunHandler([&] {
         if (!report_->RefreshReport(badgeTypeList->currentIndex()))

@@ -24,6 +24,7 @@
 class QAction;
 class QComboBox;
 class QFileDialog;
+class QFileSystemWatcher;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -31,6 +32,8 @@ class QStatusBar;
 
 namespace hl {
 class BadgeDatabase;
+class ImportTally;
+struct ScanOutcome;
 }
 
 namespace hl::gui {
@@ -38,6 +41,14 @@ namespace hl::gui {
 class CharactersWindow;
 class OptionsDialog;
 class WatchControl;
+
+// The badge type list's tooltip while an import has left it nothing to list.
+inline constexpr const char* BadgeTypesAfterImportTip =
+    "An import closed the report: Load Report lists the badge types again";
+
+// The status bar's word after Load Report on what looks like a chat log.
+inline constexpr const char* ChatLogReportMessage =
+    "This file looks like a chat log, not a badge list: Parse Chatfile reads chat logs";
 
 class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
@@ -82,6 +93,9 @@ public:
     void SelectBadgeType(int index) override;
     void EnableBadgeTypes() override;
 
+    // Shows `message` in the status bar (what an action did).
+    void SayInStatusBar(const QString& message);
+
     // Runs `action` as a handler: an error that escapes it is shown in the
     // error box, and the program ends when the user chooses Abort there.
     void RunHandler(const std::function<void()>& action);
@@ -93,7 +107,7 @@ public slots:
     void ParseChatFile();
     // "Load Report".
     void LoadReport();
-    // "Options".
+    // "Options": on OK the directories are in force and in the settings file.
     void ShowOptions();
     // Opens the Characters window (or brings it to the front).
     void ShowCharacters();
@@ -107,7 +121,7 @@ public slots:
     void ShowBadgeType(int index);
     // When the window is first shown: restores the stored directories.
     void RestoreDirectories();
-    // When the window closes: saves the stored directories.
+    // When the window closes: saves the stored directories (again).
     void SaveDirectories();
 
     // The watch added `line` to the pane: after a badge an open Characters
@@ -122,6 +136,23 @@ protected:
 private:
     void ShowError(const std::string& message);
     void RefreshReport();
+    // Shows the report again once the action under way is over, when its
+    // list changed.
+    void ScheduleRefresh();
+    // After an import: the badge type list shown disabled, with its reason.
+    void BadgeTypesFollowConnection();
+    // After Load Report: says so when the file looks like a chat log.
+    void SayIfChatLogReport();
+    // Puts the Characters window beside this one, or below its buttons.
+    void PlaceCharacters();
+    // Follows the list file of the report on show, whoever writes it.
+    void FollowReportFile();
+    // What the status bar says after a scan that read no file.
+    QString NoNewChatLogsLine() const;
+    // What the status bar says after a scan.
+    QString ScanSummary(const ScanOutcome& outcome, const ImportTally& tally) const;
+    // Scrolls the pane to its last line.
+    void ShowPaneEnd();
 
     SettingsStore settings_;
     Directories directories_;
@@ -134,6 +165,7 @@ private:
     OptionsDialog* optionsDialog_ = nullptr;
     std::string caption_;
     bool refreshDue_ = false;
+    QFileSystemWatcher* reportFileWatcher_ = nullptr;
     QStringList watchBadgeLines_;   // since the last refresh, shown again after it
     CharactersWindow* characters_ = nullptr;
     bool shown_ = false;

@@ -1,13 +1,22 @@
 #include "mainwindow/OptionsDialog.h"
 
 #include "widgets/AnchorLayout.h"
+#include "widgets/BusyScope.h"
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/GuiText.h"
 
+#include "chatlog/ChatLogFolders.h"
+#include "import/ImportTally.h"
+#include "settings/DirectoryOptions.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace hl::gui {
@@ -48,7 +57,12 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     chatLogDirEdit = new QLineEdit(this);
     chatLogDirEdit->setObjectName(QStringLiteral("edChatlogDir"));
     chatLogDirEdit->setText(QStringLiteral("edChatlogDir"));
-    layout->Place(chatLogDirEdit, QRect(136, 8, 312, 34), AnchorTopLeft | AnchorRight);
+    // Narrower than designed, for "Find…" beside it.
+    layout->Place(chatLogDirEdit, QRect(136, 8, 229, 34), AnchorTopLeft | AnchorRight);
+
+    findButton = NewButton(QStringLiteral("&Find…"), QStringLiteral("FindButton"), this);
+    findButton->setToolTip(QStringLiteral("Look for the game's chat log folders where the game is usually installed"));
+    layout->Place(findButton, QRect(373, 10, 75, 25), AnchorTopRight);
 
     chatLogBrowseButton = NewButton(QStringLiteral("Select"), QStringLiteral("Button1"), this);
     layout->Place(chatLogBrowseButton, QRect(456, 10, 75, 25), AnchorTopRight);
@@ -75,6 +89,13 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     outputDirLabel->setObjectName(QStringLiteral("Label2"));
     layout->Place(outputDirLabel, QRect(16, 64, 116, 17), AnchorTopLeft);
 
+    problemLabel = new QLabel(this);
+    problemLabel->setObjectName(QStringLiteral("ProblemLine"));
+    problemLabel->setWordWrap(true);
+    problemLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    problemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->Place(problemLabel, QRect(16, 104, 515, 84), AnchorTopLeft | AnchorRight);
+
     directoryDialog = new QFileDialog(this, QStringLiteral("Select Directory"));
     directoryDialog->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
     directoryDialog->setFileMode(QFileDialog::Directory);
@@ -89,8 +110,18 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(outputDirEdit, outputBrowseButton);
     setTabOrder(outputBrowseButton, okButton);
     setTabOrder(okButton, cancelButton);
+    // "Find…" (Alt+F) after the designed order, which stays as it was.
+    setTabOrder(cancelButton, findButton);
 
     connect(chatLogBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseChatLogDir);
+    connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
+    pickFoundFolder = [this](const QStringList& lines) -> std::optional<int> {
+        QMenu menu(this);
+        for (int i = 0; i < lines.size(); ++i)
+            menu.addAction(lines[i])->setData(i);
+        const QAction* picked = menu.exec(findButton->mapToGlobal(QPoint(0, findButton->height())));
+        return picked ? std::optional<int>(picked->data().toInt()) : std::nullopt;
+    };
     connect(outputBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseOutputDir);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -102,6 +133,22 @@ void OptionsDialog::SetDirectoryTexts(const std::string& chatLogDir, const std::
     outputFilled_ = outputDir;
     chatLogDirEdit->setText(ToQString(chatLogDir));
     outputDirEdit->setText(ToQString(outputDir));
+    problemLabel->clear();
+}
+
+void OptionsDialog::accept()
+{
+    const std::string chatLogText = ChatLogDirText();
+    const std::string outputText = OutputDirText();
+    const std::string line = MissingDirectoryLine(chatLogText, outputText);
+    problemLabel->setText(ToQString(line));
+    if (line.empty()) {
+        QDialog::accept();
+        return;
+    }
+    QLineEdit* missing = NamesMissingDirectory(chatLogText) ? chatLogDirEdit : outputDirEdit;
+    missing->setFocus();
+    missing->selectAll();
 }
 
 std::string OptionsDialog::ChatLogDirText() const { return EditText(*chatLogDirEdit, chatLogFilled_); }
@@ -115,6 +162,40 @@ void OptionsDialog::SelectInto(QLineEdit& edit)
 }
 
 void OptionsDialog::BrowseChatLogDir() { SelectInto(*chatLogDirEdit); }
+
+std::vector<std::string> OptionsDialog::UsualInstallFolders()
+{
+#ifdef _WIN32
+    auto folder = [](const char* name) { return ToBytes(QDir::toNativeSeparators(qEnvironmentVariable(name))); };
+    return WindowsInstallFolders(folder("ProgramFiles"), folder("ProgramFiles(x86)"), folder("SystemDrive"),
+                                 folder("LOCALAPPDATA"));
+#else
+    return WineInstallFolders(ToBytes(QDir::homePath()));
+#endif
+}
+
+void OptionsDialog::FindChatLogDirs()
+{
+    std::vector<ChatLogFolder> found;
+    {
+        BusyScope busy;
+        found = FindChatLogFolders(installFolders());
+    }
+    if (found.empty()) {
+        problemLabel->setText(QStringLiteral("No chat log folder of the game was found where it is usually installed."));
+        return;
+    }
+    QStringList lines;
+    for (const auto& folder : found)
+        lines << QStringLiteral("%1   (%2, the newest %3)")
+                     .arg(QDir::toNativeSeparators(ToQString(folder.path)))
+                     .arg(ToQString(CountOf(folder.logs, "chat log", "chat logs")))
+                     .arg(QDateTime::fromSecsSinceEpoch(folder.newest).toString(QStringLiteral("yyyy-MM-dd")));
+    if (const std::optional<int> picked = pickFoundFolder(lines); picked && *picked >= 0 && *picked < lines.size()) {
+        chatLogDirEdit->setText(QDir::toNativeSeparators(ToQString(found[static_cast<size_t>(*picked)].path)));
+        problemLabel->clear();
+    }
+}
 
 void OptionsDialog::BrowseOutputDir() { SelectInto(*outputDirEdit); }
 

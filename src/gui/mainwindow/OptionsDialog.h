@@ -1,15 +1,23 @@
 // The Options dialog: the two directories of Honor Ledger in two edit boxes,
 // each with a "Select" button that picks a directory. The main window fills
 // the boxes before each showing and applies them when the dialog closes with
-// OK; the dialog itself keeps nothing but the boxes' texts.
+// OK; the dialog itself keeps nothing but the boxes' texts. OK with a typed
+// directory that does not exist keeps the dialog open with a line that names
+// it. "Find…" offers the chat log folders of the game where it is usually
+// installed.
 #pragma once
 
 #include "widgets/DialogHooks.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 #include <string>
+#include <vector>
 
 class QFileDialog;
 class QLabel;
@@ -31,6 +39,7 @@ public:
     std::string OutputDirText() const;
 
     QPushButton* chatLogBrowseButton;
+    QPushButton* findButton;   // "Find…": the game's chat log folders in the usual places
     QPushButton* outputBrowseButton;
     QPushButton* okButton;
     QPushButton* cancelButton;
@@ -39,13 +48,32 @@ public:
     QLabel* chatLogDirLabel;
     QLabel* outputDirLabel;
     QFileDialog* directoryDialog;
+    // Below the edit boxes: the line that says which typed directory does
+    // not exist, when OK met one.
+    QLabel* problemLabel;
 
     // How directoryDialog is shown.
     FileDialogRunner runDirectoryDialog = RunFileDialog;
+    // Where "Find…" looks: the folders games are usually installed in.
+    std::function<std::vector<std::string>()> installFolders = UsualInstallFolders;
+    // How "Find…" lets the user pick one of the folders it found (their
+    // lines, newest chat log first): the index picked, or nothing. A menu
+    // below the button unless a test sets it.
+    std::function<std::optional<int>(const QStringList&)> pickFoundFolder;
+
+    // The folders games are usually installed in on this system (inside
+    // wine prefixes on Linux).
+    static std::vector<std::string> UsualInstallFolders();
 
 public slots:
+    // OK: closes the dialog unless a typed directory does not exist; then
+    // the dialog stays open and says which one.
+    void accept() override;
     // "Select" beside the chat log directory.
     void BrowseChatLogDir();
+    // "Find…": lists the game's chat log folders it finds; the one picked
+    // fills the chat log directory.
+    void FindChatLogDirs();
     // "Select" beside the output directory.
     void BrowseOutputDir();
 

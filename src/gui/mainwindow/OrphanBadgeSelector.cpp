@@ -97,6 +97,17 @@ OrphanBadgeSelector::OrphanBadgeSelector(QWidget* parent) : QDialog(parent)
     orphanBadgeList->setObjectName(QStringLiteral("ListBox1"));
     orphanBadgeList->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->Place(orphanBadgeList, QRect(8, 32, 208, 222), AnchorTopLeft | AnchorBottom);
+    // Each badge name whole at every scale: a long one takes two lines.
+    orphanBadgeList->setWordWrap(true);
+    orphanBadgeList->setTextElideMode(Qt::ElideNone);
+    orphanBadgeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    orphanBadgeList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    orphanBadgeList->setResizeMode(QListView::Adjust);
+
+    // Beside "Badges": how many wait for an owner.
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("OrphanCount"));
+    layout->Place(countLabel, QRect(60, 7, 156, 17), AnchorTopLeft);
 
     marker = new Shape(this, Qt::red);
     marker->setObjectName(QStringLiteral("Shape1"));
@@ -144,6 +155,13 @@ void OrphanBadgeSelector::SetOrphanBadges(const std::vector<std::string>& badges
     orphanBadgeList->clear();
     for (const auto& badge : badges)
         orphanBadgeList->addItem(NewEntry(badge));
+    countLabel->setText(OrphanCountText(badges.size()));
+}
+
+QString OrphanCountText(size_t badges)
+{
+    return badges == 1 ? QStringLiteral("(1 waits for an owner)")
+                       : QStringLiteral("(%1 wait for an owner)").arg(badges);
 }
 
 void OrphanBadgeSelector::LoadCharacters(const std::string& directory)

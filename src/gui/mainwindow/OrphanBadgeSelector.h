@@ -10,6 +10,7 @@
 #include "host/OrphanOwnerChooser.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ public:
     QPushButton* cancelButton;
     QLabel* badgesLabel;
     QLabel* charactersLabel;
+    QLabel* countLabel;   // beside "Badges": how many badges wait for an owner
     QListWidget* orphanBadgeList;
     QListWidget* characterList;
     Shape* marker;
@@ -50,6 +52,9 @@ public slots:
     // becomes the caption and OK is enabled (and stays so).
     void ShowSelectedCharacter();
 };
+
+// What the selector says beside "Badges" for `badges` orphan badges.
+QString OrphanCountText(size_t badges);
 
 // The orphan owner choice of the desktop program: one selector dialog for
 // each call, shown modally over `parent`, freed afterwards.

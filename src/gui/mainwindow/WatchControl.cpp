@@ -34,7 +34,7 @@ WatchControl::WatchControl(QWidget& window, AnchorLayout& layout, const Director
     : window_(window), directories_(directories), settings_(settings), pane_(pane), outputText_(outputText),
       chooser_(chooser)
 {
-    watchButton = new QPushButton(QStringLiteral("Watch"), &window);
+    watchButton = new QPushButton(QStringLiteral("&Watch"), &window);
     watchButton->setObjectName(QStringLiteral("WatchButton"));
     watchButton->setCheckable(true);
     watchButton->setIcon(WatchPicture());
