@@ -5,29 +5,11 @@
 #   paired with honorledger-cli --help; goal: under 50 ms beyond --help's run.
 # - honorledger-cli zones for a character of 1,500 entries, paired with
 #   honorledger-cli report on the same list; goal: at most 2 times report's.
-#   bench/route_bench.sh    (RUNS=15 by default, BUILD_DIR=build-release;
-#                            a relative BUILD_DIR is taken from the current directory)
-set -euo pipefail
-build=${BUILD_DIR:-}
-if [ -n "$build" ]; then
-  case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
-fi
-cd "$(dirname "$0")/.."
-build=${build:-$PWD/build-release}
+#   bench/route_bench.sh    (RUNS=15 by default; BUILD_DIR: see bench/lib/common.sh)
+source "$(dirname "$0")/lib/common.sh"
+cd "$root"
 runs=${RUNS:-15}
-
-command -v sqlite3 >/dev/null && command -v python3 >/dev/null && command -v cmake >/dev/null \
-  || bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHONORLEDGER_BUILD_GUI=OFF "${launcher[@]}" >/dev/null
-fi
-if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
-  echo "route_bench: $build is no Release build; give BUILD_DIR a Release build directory (or a new one)" >&2
-  exit 1
-fi
-cmake --build "$build" --target honorledger-cli >/dev/null
+bench_build honorledger-cli
 cli="$build/src/cli/honorledger-cli"
 
 data=$PWD/bench/out/route
