@@ -67,6 +67,20 @@ class WatchControlTest : public QObject {
 
     QStringList PaneLines() { return form->Pane().Lines(); }
 
+    // Ticks Watch, puts a folder at Night Owl's list's place, so that the
+    // list cannot be written, and lets the watch take a badge for it.
+    WatchControl& WatchABadgeForABlockedList()
+    {
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        WatchControl& watch = form->Watch();
+        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
+        ws->MakeDirectory("Out/Night Owl.txt");
+        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
+        for (int i = 0; i < 3; ++i)
+            watch.TakeNewLines(true);
+        return watch;
+    }
+
     std::string WatchKey(const char* key) const
     {
         return hl::SettingsStore().ReadSectionSetting(WatchSection, key, "(none)");
@@ -187,14 +201,7 @@ private slots:
     {
         ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
         Start();
-        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
-        WatchControl& watch = form->Watch();
-        // The list's place is taken by a folder: it cannot be written.
-        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
-        ws->MakeDirectory("Out/Night Owl.txt");
-        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
-        for (int i = 0; i < 3; ++i)
-            watch.TakeNewLines(true);
+        WatchControl& watch = WatchABadgeForABlockedList();
         const QString listPath = QString::fromStdString(hl::test::Native(ws->Path("Out/Night Owl.txt")));
         const QString problem =
             QStringLiteral("Unable to create file \"") + listPath + QStringLiteral("\": its new badges are kept and tried again");
@@ -254,14 +261,7 @@ private slots:
         Start();
         form->LoadReportFile(ws->Path("Out/Night Owl.txt"));
         QCOMPARE(PaneLines().value(0), QStringLiteral("Loaded 1 badges for Night Owl"));
-        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
-        WatchControl& watch = form->Watch();
-        // The list cannot be written: a folder stands at its place.
-        std::filesystem::remove(ws->Path("Out/Night Owl.txt"));
-        ws->MakeDirectory("Out/Night Owl.txt");
-        Append(At("20:31:22", "Congratulations! You earned the Alpha badge.\r\n"));
-        for (int i = 0; i < 3; ++i)
-            watch.TakeNewLines(true);
+        WatchControl& watch = WatchABadgeForABlockedList();
         QVERIFY(watch.statusLabel->text().contains(QStringLiteral("its new badges are kept")));
         QCoreApplication::processEvents();
         QVERIFY(PaneLines().contains(QStringLiteral("Loaded 1 badges for Night Owl")));

@@ -2,6 +2,8 @@
 
 #include "ListText.h"
 
+#include "places/PlaceTables.h"
+
 #include <map>
 
 namespace hl::convert {

@@ -1,8 +1,5 @@
 #include "ListText.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <set>
 
 namespace hl::convert {
@@ -47,13 +44,4 @@ std::string WithFinalStop(std::string text)
     return text;
 }
 
-// A coordinate as the game's /loc shows it: whole numbers without a point.
-std::string CoordinateText(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value));
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
 } // namespace hl::convert

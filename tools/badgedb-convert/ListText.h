@@ -19,7 +19,4 @@ std::string Capitalised(std::string text);
 // The text with a full stop at its end unless it ends with a mark that closes a sentence.
 std::string WithFinalStop(std::string text);
 
-// A coordinate as the game's /loc shows it: whole numbers without a point.
-std::string CoordinateText(double value);
-
 } // namespace hl::convert
