@@ -88,13 +88,16 @@ TEST_F(ChatLogFoldersTest, UsualInstallFolders)
     for (const auto& w : wine)
         ws.MakeDirectory(std::string("home/") + w.made);
     const std::vector<std::string> folders = WineInstallFolders(ws.Path("home"));
-    for (const auto& w : wine) {
-        const std::string path = ws.Path(std::string("home/") + w.made);
-        const bool listed = std::find(folders.begin(), folders.end(), path) != folders.end();
-        EXPECT_EQ(listed, w.listed) << w.made;
-    }
+    // Paths compared as paths: the separators are the system's.
+    const auto listed = [&](const std::string& path) {
+        const auto wanted = ToFsPath(path).lexically_normal();
+        return std::any_of(folders.begin(), folders.end(),
+                           [&](const std::string& f) { return ToFsPath(f).lexically_normal() == wanted; });
+    };
+    for (const auto& w : wine)
+        EXPECT_EQ(listed(ws.Path(std::string("home/") + w.made)), w.listed) << w.made;
     // The drives' roots are install folders too; nothing that does not exist.
-    EXPECT_NE(std::find(folders.begin(), folders.end(), ws.Path("home/.wine/drive_c")), folders.end());
+    EXPECT_TRUE(listed(ws.Path("home/.wine/drive_c")));
     for (const auto& folder : folders)
         EXPECT_TRUE(DirectoryExists(folder)) << folder;
 

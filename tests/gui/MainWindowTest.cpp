@@ -654,6 +654,9 @@ private slots:
     void optionsOkSurvivesTheEndOfTheProcess()
     {
         QFETCH(bool, terminate);
+#ifdef Q_OS_WIN
+        QSKIP("SIGTERM and SIGKILL are POSIX signals; the write on OK is the same code on Windows");
+#endif
         ws->MakeDirectory("Logs");
         ws->MakeDirectory("Out");
         StoreDirectories(ws->Path("Logs"), ws->Path("Logs"));

@@ -13,10 +13,34 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace hl::gui {
 
 namespace {
+
+// A name as high as its lines, wrapped at the list's width, need: some
+// styles give a wrapped item the height of one line less than its text's.
+class WrappedNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view)
+            return size;
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect needs = option.fontMetrics.boundingRect(
+            QRect(0, 0, std::max(1, view->viewport()->width() - 2 * margin), 100000), Qt::TextWordWrap,
+            index.data().toString());
+        size.setHeight(std::max(size.height(), needs.height() + 2));
+        return size;
+    }
+};
 
 constexpr int NameRole = Qt::UserRole;
 
@@ -99,6 +123,7 @@ OrphanBadgeSelector::OrphanBadgeSelector(QWidget* parent) : QDialog(parent)
     layout->Place(orphanBadgeList, QRect(8, 32, 208, 222), AnchorTopLeft | AnchorBottom);
     // Each badge name whole at every scale: a long one takes two lines.
     orphanBadgeList->setWordWrap(true);
+    orphanBadgeList->setItemDelegate(new WrappedNameDelegate(orphanBadgeList));
     orphanBadgeList->setTextElideMode(Qt::ElideNone);
     orphanBadgeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     orphanBadgeList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
