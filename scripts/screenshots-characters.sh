@@ -58,12 +58,5 @@ xdotool key Down Return
 wait_until "the completion list stays open" no_popups
 settle
 name=characters-$scale
-import -window root "$out/$name.png"
-left=0 right=0 top=0 bottom=0
-extents=$(xprop -id "$cwid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-[ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
-eval "$(xwininfo -id "$cwid" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }
-                                   /Width:/ { print "W=" $NF } /Height:/ { print "H=" $NF }')"
-convert "$out/$name.png" -crop "$((W + left + right))x$((H + top + bottom))+$((X - left))+$((Y - top))" +repage \
-  "$out/$name-window.png"
-echo "screenshot $out/$name-window.png: Characters window at $X,$Y size ${W}x${H}"
+screen_picture "$out/$name.png" "$cwid" "$out/$name-window.png"
+echo "screenshot $out/$name-window.png: Characters window in its frame $(window_box "$cwid")"

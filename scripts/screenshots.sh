@@ -91,16 +91,10 @@ geometry() {
 visible_windows() { xdotool search --onlyvisible --class honorledger 2>/dev/null | wc -l; }
 shot() {
   settle
-  import -window root "$out/$1.png"
-  # The main window in its frame (the frame's extents from the window manager).
-  local left=0 right=0 top=0 bottom=0 extents
-  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-  [ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
+  screen_picture "$out/$1.png" "$wid" "$out/$1-window.png"
   geometry
-  convert "$out/$1.png" -crop "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" +repage \
-    "$out/$1-window.png"
   echo "screenshot $out/$1.png: main window \"$(xdotool getwindowname "$wid")\" at ${X},${Y} size ${WIDTH}x${HEIGHT}," \
-       "frame ${left},${right},${top},${bottom}; $(visible_windows) program windows on screen, $(visible_popups) popups"
+       "in its frame $(window_box "$wid"); $(visible_windows) program windows on screen, $(visible_popups) popups"
 }
 # A point of the main window given in design pixels from its top left corner
 # (or, for `at_right`, from its top right corner), scaled.

@@ -26,7 +26,7 @@ cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 fail() {
   echo "windows smoke test: $*" >&2
-  [ -n "${HONORLEDGER_SMOKE_SHOTS:-}" ] && import -window root "$HONORLEDGER_SMOKE_SHOTS/failure.png"
+  [ -n "${HONORLEDGER_SMOKE_SHOTS:-}" ] && screen_picture "$HONORLEDGER_SMOKE_SHOTS/failure.png"
   exit 1
 }
 source scripts/lib/walk.sh
@@ -91,7 +91,8 @@ wait_for_caption "$wid" "Night Owl"
 settle
 caption=$(xdotool getwindowname "$wid")
 mkdir -p "$(dirname "$out")"
-import -frame -window "$wid" "$out"
+screen_picture "$out.screen.png" "$wid" "$out"
+rm -f "$out.screen.png"
 echo "screenshot: $out (caption \"$caption\")"
 
 kill "$pid" 2>/dev/null || true

@@ -30,9 +30,44 @@ wait_for_caption() { wait_until "the caption of window $1 is \"$(xdotool getwind
 file_holds() { grep -qF -- "$2" "$1"; }
 wait_for_text() { wait_until "\"$1\" never held \"$2\"" file_holds "$1" "$2"; }
 
+# A picture of the screen, as xwd writes it. xwd reads a window of another
+# visual (Qt's translucent popups) by itself, and one that closes meanwhile
+# fails the picture with the X error BadMatch: it is then taken again.
+xwd_once() { xwd -root -silent -out "$1"; }
+grab_screen() { wait_until "no picture of the screen could be taken" xwd_once "$1"; }
+
+# window_box WINDOW: the window in its frame on the screen (the frame's
+# extents from the window manager), as ImageMagick's crop geometry.
+window_box() {
+  local left=0 right=0 top=0 bottom=0 extents x y w h
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] && IFS=, read -r left right top bottom <<< "$extents"
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                                              /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+  echo "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
+}
+
+# screen_picture PNG [WINDOW PNG]: the screen as PNG, and WINDOW in its frame
+# cut from the same picture.
+screen_picture() {
+  local raw
+  raw=$(mktemp --suffix=.xwd)
+  grab_screen "$raw"
+  convert "xwd:$raw" "$1"
+  [ -z "${2:-}" ] || convert "xwd:$raw" -crop "$(window_box "$2")" +repage "$3"
+  rm -f "$raw"
+}
+
 # The screen at rest: two pictures of it in a row alike (after the state a
 # step waited for, the program has drawn it).
-screen_sum() { xwd -root -silent | md5sum; }
+screen_sum() {
+  local raw sum
+  raw=$(mktemp --suffix=.xwd)
+  grab_screen "$raw"
+  sum=$(md5sum < "$raw")
+  rm -f "$raw"
+  echo "$sum"
+}
 settle() {
   local before now deadline=$((SECONDS + WALK_TIMEOUT))
   before=$(screen_sum)
