@@ -30,11 +30,12 @@ wait_for_caption() { wait_until "the caption of window $1 is \"$(xdotool getwind
 file_holds() { grep -qF -- "$2" "$1"; }
 wait_for_text() { wait_until "\"$1\" never held \"$2\"" file_holds "$1" "$2"; }
 
-# A picture of the screen, as xwd writes it. xwd reads a window of another
-# visual (Qt's translucent popups) by itself, and one that closes meanwhile
-# fails the picture with the X error BadMatch: it is then taken again.
-xwd_once() { xwd -root -silent -out "$1"; }
-grab_screen() { wait_until "no picture of the screen could be taken" xwd_once "$1"; }
+# A picture of the screen (FORMAT:FILE, as ImageMagick names them). xwd is
+# no use here: it leaves some of Qt's windows black, and it stops at the X
+# error BadMatch when a window closes while it reads it. A picture that
+# cannot be taken is taken again.
+grab_once() { import -silent -window root "$1"; }
+grab_screen() { wait_until "no picture of the screen could be taken" grab_once "$1"; }
 
 # window_box WINDOW: the window in its frame on the screen (the frame's
 # extents from the window manager), as ImageMagick's crop geometry.
@@ -50,20 +51,16 @@ window_box() {
 # screen_picture PNG [WINDOW PNG]: the screen as PNG, and WINDOW in its frame
 # cut from the same picture.
 screen_picture() {
-  local raw
-  raw=$(mktemp --suffix=.xwd)
-  grab_screen "$raw"
-  convert "xwd:$raw" "$1"
-  [ -z "${2:-}" ] || convert "xwd:$raw" -crop "$(window_box "$2")" +repage "$3"
-  rm -f "$raw"
+  grab_screen "png:$1"
+  [ -z "${2:-}" ] || convert "$1" -crop "$(window_box "$2")" +repage "$3"
 }
 
 # The screen at rest: two pictures of it in a row alike (after the state a
 # step waited for, the program has drawn it).
 screen_sum() {
   local raw sum
-  raw=$(mktemp --suffix=.xwd)
-  grab_screen "$raw"
+  raw=$(mktemp)
+  grab_screen "rgb:$raw"
   sum=$(md5sum < "$raw")
   rm -f "$raw"
   echo "$sum"
