@@ -7,11 +7,14 @@
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
+#include "import/FileImport.h"
+#include "import/FileKind.h"
 #include "import/ImportTally.h"
 #include "journal/Journal.h"
 #include "journal/JournalCharacters.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
+#include "watch/LiveImport.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,76 @@ TEST_F(JournalImportTest, AJournalNotWrittenStopsNoImport)
     EXPECT_EQ(said, 1u);
     EXPECT_EQ(tally.Summary("Parse"), "Parse: 2 new badges for 2 characters; 0 already listed; journal not written");
     EXPECT_EQ(ws.Read("Out/honorledger-journal.sqlite"), std::string(2048, 'x'));
+}
+
+} // namespace
+
+namespace {
+
+// A build export: the character's printed name, archetype, origin and
+// level, and its badges undated; a dated row already there keeps its time.
+TEST_F(JournalImportTest, ABuildExportGivesItsCharacterAndUndatedBadges)
+{
+    ws.WriteGameIds({{"Plaque01", "Alpha"}, {"Plaque02", "Beta"}});
+    ws.Write("chat.txt", CrLf({At(T1, "Welcome to City of Heroes, Dr. Who"),
+                               At(T2, "Congratulations! You earned the Alpha badge.")}));
+    import.ParseChatFile(ws.Path("chat.txt"));
+    ws.Write("build.txt", CrLf({"Dr. Who: Level 50 Magic Class_Blaster", "", "Character Profile:",
+                                "------------------", "Level 1: Inherent Inherent Brawl", "\tEMPTY",
+                                "------------------", "Badges Earned:", "------------------", "PLAQUE01",
+                                "Plaque02", "Nowhere1"}));
+    FileImport files(data, pane, chooser, dirs);
+    ASSERT_EQ(files.ImportFile(ws.Path("build.txt")), FileKind::BuildFile);
+    EXPECT_EQ(Rows(), (V{"Dr Who.txt|Alpha Medal|" + T2 + "|earned|chat.txt",
+                         "Dr Who.txt|Alpha Medal||build export|build.txt",
+                         "Dr Who.txt|Beta Medal||build export|build.txt"}));
+    const std::vector<JournalCharacter> characters = ReadJournalCharacters(dirs.OutputDir);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].printedName, "Dr. Who");
+    EXPECT_EQ(characters[0].archetype, "Class_Blaster");
+    EXPECT_EQ(characters[0].origin, "Magic");
+    EXPECT_EQ(characters[0].level, 50);
+    EXPECT_EQ(characters[0].firstSeen, T1);
+}
+
+// The watch: each badge goes in as its list is saved; a list that is held
+// keeps its notes until it is written; orphans go with their owner.
+TEST_F(JournalImportTest, TheWatchRecordsEachBadgeAsItIsSaved)
+{
+    LiveImport live(dirs.OutputDir, data);
+    live.SetSourceFile(ws.Path("logs/chatlog 2019-06-15.txt"));
+    live.TakeLine(At(T1, "Congratulations! You earned the Beta badge."));
+    live.TakeLine(At(T1, "Welcome to City of Heroes, Rex"));
+    live.TakeLine(At(T2, "Congratulations! You earned the Alpha badge."));
+    LiveImport::Saved saved = live.Save();
+    EXPECT_EQ(saved.journalProblem, "");
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt"}));
+
+    // Held: the list cannot be written; its row waits for it.
+    std::filesystem::permissions(ws.Path("Out/Rex.txt"), std::filesystem::perms::owner_read);
+    live.TakeLine(At(T3, "Beta has been selected as new title."));
+    saved = live.Save();
+    ASSERT_EQ(saved.held.size(), 1u);
+    EXPECT_EQ(Rows().size(), 1u);
+    std::filesystem::permissions(ws.Path("Out/Rex.txt"), std::filesystem::perms::owner_all);
+    saved = live.Save();
+    EXPECT_EQ(saved.released.size(), 1u);
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt",
+                         "Rex.txt|Beta Medal|" + T3 + "|title|chatlog 2019-06-15.txt"}));
+
+    ws.Write("Out/Old.txt", "");
+    live.GiveOrphansTo(std::string("Old"));
+    EXPECT_EQ(Rows(), (V{"Old.txt|Beta Medal|" + T1 + "|earned|chatlog 2019-06-15.txt",
+                         "Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt",
+                         "Rex.txt|Beta Medal|" + T3 + "|title|chatlog 2019-06-15.txt"}));
+
+    // A journal that cannot be written: the list is saved, the problem told.
+    std::filesystem::remove(ws.Path("Out/honorledger-journal.sqlite"));
+    std::filesystem::create_directory(ws.Path("Out/honorledger-journal.sqlite"));
+    live.TakeLine(At(T4, "Congratulations! You earned the Gamma badge."));
+    saved = live.Save();
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nBeta Medal\r\nGamma\r\n");
+    EXPECT_TRUE(saved.journalProblem.starts_with("Unable to open journal ")) << saved.journalProblem;
 }
 
 } // namespace

@@ -233,6 +233,7 @@ void ChatImport::RunAction(const std::function<void()>& action)
     };
     lock_.emplace(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
     ActionEnd end{*this};
+    journal_.SetOutputDirectory(directories_.OutputDir);
     actionDepth_ = 1;
     lists_.BeginAction();
     try {

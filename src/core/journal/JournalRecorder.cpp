@@ -24,7 +24,7 @@ void Merge(Journal::CharacterFacts& into, const Journal::CharacterFacts& facts)
 
 } // namespace
 
-JournalRecorder::JournalRecorder(const std::string& outputDirectory) : outputDirectory_(outputDirectory) {}
+JournalRecorder::JournalRecorder(std::string outputDirectory) : outputDirectory_(std::move(outputDirectory)) {}
 
 std::string JournalRecorder::ListFileOf(const std::string& listPath) const
 {

@@ -31,9 +31,10 @@ class OutputPane;
 
 class JournalRecorder {
 public:
-    // `outputDirectory` is looked at whenever notes are written: it may
-    // change between actions.
-    explicit JournalRecorder(const std::string& outputDirectory);
+    // The journal of `outputDirectory` (none when it is empty).
+    explicit JournalRecorder(std::string outputDirectory = {});
+    // Another output directory from the next write on (the options changed).
+    void SetOutputDirectory(const std::string& outputDirectory) { outputDirectory_ = outputDirectory; }
 
     // What is known of the character whose list is at `listPath` (a path of
     // a list in the output directory or below it).
@@ -78,7 +79,7 @@ private:
     };
     size_t Write(const std::vector<std::string>& listPaths);
 
-    const std::string& outputDirectory_;
+    std::string outputDirectory_;
     std::map<std::string, Notes> notes_;   // by list path
     OutputPane* pane_ = nullptr;
     std::string problem_;
