@@ -12,6 +12,8 @@
 #include "import/ImportTally.h"
 #include "journal/Journal.h"
 #include "journal/JournalCharacters.h"
+#include "journal/JournalFill.h"
+#include "host/CancelRequest.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
 #include "watch/LiveImport.h"
@@ -285,6 +287,41 @@ TEST_F(JournalImportTest, TheWatchRecordsEachBadgeAsItIsSaved)
     saved = live.Save();
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nBeta Medal\r\nGamma\r\n");
     EXPECT_TRUE(saved.journalProblem.starts_with("Unable to open journal ")) << saved.journalProblem;
+}
+
+} // namespace
+
+namespace {
+
+class CancelAfterFirstFile : public CancelRequest {
+public:
+    int asked = 0;
+    bool CancelRequested() override { return ++asked == 1; }
+};
+
+// The fill stops after the file under way when cancelled, keeping what it
+// recorded; the next fill records the rest and leaves the lists alone.
+TEST_F(JournalImportTest, AFillCancelledKeepsWhatItRecorded)
+{
+    ws.Write("logs/chatlog 2019-06-15.txt",
+             CrLf({At(T1, "Welcome to City of Heroes, Rex"), At(T2, "Congratulations! You earned the Alpha badge.")}));
+    ws.Write("logs/chatlog 2019-06-16.txt", CrLf({At(T4, "Congratulations! You earned the Beta badge.")}));
+    dirs.ChatLogDir = ws.Path("logs");
+    JournalFill fill(data, dirs);
+    std::vector<size_t> progress;
+    CancelAfterFirstFile cancel;
+    FillOutcome outcome = fill.Fill([&](const ScanProgress& p) { progress.push_back(p.filesDone); }, &cancel);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.filesRead, 1u);
+    EXPECT_EQ(progress, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt"}));
+
+    outcome = fill.Fill();
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.eventsAdded, 1u);
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt",
+                         "Rex.txt|Beta Medal|" + T4 + "|earned|chatlog 2019-06-16.txt"}));
+    EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
 }
 
 } // namespace
