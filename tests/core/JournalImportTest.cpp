@@ -13,6 +13,7 @@
 #include "journal/Journal.h"
 #include "journal/JournalCharacters.h"
 #include "journal/JournalFill.h"
+#include "roster/Roster.h"
 #include "host/CancelRequest.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
@@ -322,6 +323,24 @@ TEST_F(JournalImportTest, AFillCancelledKeepsWhatItRecorded)
     EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|" + T2 + "|earned|chatlog 2019-06-15.txt",
                          "Rex.txt|Beta Medal|" + T4 + "|earned|chatlog 2019-06-16.txt"}));
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// The roster shows the name the game prints where it differs from the file's.
+TEST_F(JournalImportTest, TheRosterShowsPrintedNamesThatDiffer)
+{
+    ws.Write("chat.txt", CrLf({At(T1, "Now entering the Rogue Isles, Dr. Who"), At(T2, "Welcome to City of Heroes, Rex"),
+                               At(T3, "Welcome to City of Heroes, Pikkie!")}));
+    import.ParseChatFile(ws.Path("chat.txt"));
+    ws.Write("Out/Zed.txt", "");
+    const Roster roster = BuildRoster(data, dirs.OutputDir);
+    V shown;
+    for (const RosterRow& row : roster.rows)
+        shown.push_back(row.ShownName());
+    EXPECT_EQ(shown, (V{"Dr Who (Dr. Who)", "Pikkie", "Rex", "Zed"}));
 }
 
 } // namespace
