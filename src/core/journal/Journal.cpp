@@ -77,8 +77,17 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
     // (SQLite alone would write it anyway when run by root).
     if (access == Access::Write && platform::LookAtFile(ToFsPath(path_)).readOnly)
         refuse("the file is read-only");
-    const int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    // A reader opens for writing where it may: a program killed in the
+    // middle of a write leaves its rollback journal, which the next
+    // connection that can write plays back before anyone reads. A journal
+    // that cannot be written is read as it is.
+    const int flags = access == Access::Read ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK && access == Access::Read) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    }
     if (rc != SQLITE_OK)
         refuse(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (access == Access::Write && sqlite3_db_readonly(db_, "main") == 1)
@@ -118,8 +127,11 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
         sqlite3_finalize(tables);
         if (!empty)
             refuse("not a journal");
-        if (access == Access::Read)
-            refuse("no schema");
+        // Made by a writer killed before its schema went in: nothing yet.
+        if (access == Access::Read) {
+            empty_ = true;
+            return;
+        }
         char* error = nullptr;
         if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema + "commit;").c_str(), nullptr, nullptr,
                          &error)
@@ -233,6 +245,8 @@ where excluded.at is not null and (events.at is null or excluded.at < events.at)
 std::vector<JournalCharacter> Journal::Characters()
 {
     std::vector<JournalCharacter> characters;
+    if (empty_)
+        return characters;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_,
                            "select list_file, printed_name, archetype, origin, level, first_seen, last_seen"
@@ -261,6 +275,8 @@ std::vector<JournalCharacter> Journal::Characters()
 std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile)
 {
     std::vector<JournalEvent> events;
+    if (empty_)
+        return events;
     std::string sql = "select c.list_file, e.badge, e.at, e.how, e.source from events e"
                       " join characters c on c.id = e.character";
     if (listFile)

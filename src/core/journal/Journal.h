@@ -36,7 +36,9 @@ public:
     enum class Access { Read, Write };
 
     // Opens the journal of `outputDirectory`. For writing, a missing journal
-    // is made (with its schema); for reading, a missing one is an error.
+    // is made (with its schema); for reading, a missing one is an error, and
+    // an empty database (its maker killed before the schema went in) holds
+    // nothing.
     // Throws EngineError "Unable to open journal \"PATH\": WHY" when the
     // file is no journal (not a database, a later schema, not a file), cannot
     // be made, or (for writing) cannot be written.
@@ -85,6 +87,7 @@ private:
     sqlite3_stmt* noteCharacter_ = nullptr;
     sqlite3_stmt* characterId_ = nullptr;
     sqlite3_stmt* record_ = nullptr;
+    bool empty_ = false;   // read: a database without the schema yet
 };
 
 } // namespace hl
