@@ -73,6 +73,24 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
 
 void HistoryPage::Reload(const std::string& outputDirectory)
 {
+    // Read when the page is on show: the window opens without it.
+    outputDirectory_ = outputDirectory;
+    stale_ = true;
+    if (isVisible())
+        Load();
+}
+
+void HistoryPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stale_)
+        Load();
+}
+
+void HistoryPage::Load()
+{
+    stale_ = false;
+    const std::string& outputDirectory = outputDirectory_;
     events_.clear();
     problem_.clear();
     if (!outputDirectory.empty() && FileExists(JournalPath(outputDirectory))) {

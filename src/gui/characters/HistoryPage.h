@@ -48,7 +48,8 @@ public:
     // Asks with a file dialog unless a test sets it.
     std::function<QString()> choosePictureFile;
 
-    // Reads the journal of `outputDirectory` again (the lists changed).
+    // Reads the journal of `outputDirectory` again (the lists changed): at
+    // once while the page is on show, else when it is next shown.
     void Reload(const std::string& outputDirectory);
     // Shows the characters whose list files (relative to the output
     // directory) are `listFiles`, under the names `names`.
@@ -61,7 +62,14 @@ signals:
     // "Fill from old chat logs" was clicked.
     void fillRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Load();
+
+    std::string outputDirectory_;
+    bool stale_ = false;
     std::vector<JournalEvent> events_;   // as the journal sorts them: by time, undated last
     QString problem_;                     // why the journal could not be read
     std::vector<std::string> shownFiles_;
