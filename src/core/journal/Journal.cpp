@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace hl {
 
 namespace {
@@ -81,12 +83,14 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
     // middle of a write leaves its rollback journal, which the next
     // connection that can write plays back before anyone reads. A journal
     // that cannot be written is read as it is.
-    const int flags = access == Access::Read ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One connection serves one thread: no mutex around each call.
+    const int flags = SQLITE_OPEN_NOMUTEX
+                      | (access == Access::Read ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK && access == Access::Read) {
         sqlite3_close(db_);
         db_ = nullptr;
-        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK)
         refuse(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -272,16 +276,18 @@ std::vector<JournalCharacter> Journal::Characters()
     return characters;
 }
 
-std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile)
+std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile, Order order)
 {
     std::vector<JournalEvent> events;
     if (empty_)
         return events;
-    std::string sql = "select c.list_file, e.badge, e.at, e.how, e.source from events e"
-                      " join characters c on c.id = e.character";
+    const bool sorted = order == Order::ByTime;
+    std::string sql = std::string("select c.list_file, e.badge, e.at, e.how, ") + (sorted ? "e.source" : "''")
+                      + " from events e join characters c on c.id = e.character";
     if (listFile)
         sql += " where c.list_file = ?1";
-    sql += " order by e.at is null, e.at, c.list_file, e.badge, e.how";
+    if (sorted)
+        sql += " order by e.at is null, e.at, c.list_file, e.badge, e.how";
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
         throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
@@ -293,7 +299,9 @@ std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& list
         e.listFile = Text(s, 0);
         e.badge = Text(s, 1);
         e.when = Text(s, 2);
-        e.how = HowFromText(Text(s, 3)).value_or(JournalHow::Earned);
+        const auto* how = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+        e.how = HowFromText(how ? std::string_view(how, sqlite3_column_bytes(s, 3)) : std::string_view())
+                    .value_or(JournalHow::Earned);
         e.source = Text(s, 4);
         events.push_back(std::move(e));
     }
@@ -301,6 +309,45 @@ std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& list
     if (rc != SQLITE_DONE)
         throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
     return events;
+}
+
+void Journal::ForEachEvent(const EventTaker& take)
+{
+    if (empty_)
+        return;
+    std::unordered_map<std::int64_t, std::string> listFiles;
+    sqlite3_stmt* s = nullptr;
+    const auto fail = [&] {
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_finalize(s);
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + why);
+    };
+    if (sqlite3_prepare_v2(db_, "select id, list_file from characters", -1, &s, nullptr) != SQLITE_OK)
+        fail();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        listFiles.emplace(sqlite3_column_int64(s, 0), Text(s, 1));
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(s);
+    s = nullptr;
+    // In the order of the unique index: no sort.
+    if (sqlite3_prepare_v2(db_, "select character, badge, at, how from events order by character", -1, &s, nullptr)
+        != SQLITE_OK)
+        fail();
+    const auto view = [&](int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string_view();
+    };
+    static const std::string unknown;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto found = listFiles.find(sqlite3_column_int64(s, 0));
+        take(found == listFiles.end() ? unknown : found->second, view(1), view(2),
+             HowFromText(view(3)).value_or(JournalHow::Earned));
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(s);
 }
 
 } // namespace hl

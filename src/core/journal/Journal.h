@@ -16,6 +16,8 @@
 #include "journal/JournalEvent.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,8 +75,19 @@ public:
     // Every character, sorted by list file.
     std::vector<JournalCharacter> Characters();
     // The events of one character (its list file), or of all when none is
-    // given: sorted by time, undated ones last, then by character and badge.
-    std::vector<JournalEvent> Events(const std::optional<std::string>& listFile = std::nullopt);
+    // given: sorted by time, undated ones last, then by character and badge
+    // (or in no order, with no source, for a reader that sorts its own).
+    enum class Order { ByTime, None };
+    std::vector<JournalEvent> Events(const std::optional<std::string>& listFile = std::nullopt,
+                                     Order order = Order::ByTime);
+
+    // Every event handed to `take` as it is read, a character's after
+    // another's, in no order within one; `when` is "" for an undated event.
+    // The views live until `take` returns. For readers of many events (the
+    // History view): nothing is copied.
+    using EventTaker = std::function<void(const std::string& listFile, std::string_view badge, std::string_view when,
+                                          JournalHow how)>;
+    void ForEachEvent(const EventTaker& take);
 
 private:
     void Exec(const char* sql);

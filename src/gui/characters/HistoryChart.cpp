@@ -73,9 +73,12 @@ HistoryChart::HistoryChart(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void HistoryChart::SetSeries(std::vector<Series> series)
+QString JournalTimeText(std::int64_t seconds) { return DateText(seconds, "yyyy-MM-dd HH:mm:ss"); }
+
+void HistoryChart::SetSeries(std::vector<Series> series, std::vector<std::string> badgeNames)
 {
     series_ = std::move(series);
+    badgeNames_ = std::move(badgeNames);
     first_ = last_ = 0;
     most_ = 0;
     bool any = false;
@@ -113,30 +116,53 @@ QRectF HistoryChart::PlotArea() const
 
 double HistoryChart::X(std::int64_t time) const
 {
-    const QRectF area = PlotArea();
+    const QRectF& area = area_;
     return area.left() + area.width() * static_cast<double>(time - first_) / static_cast<double>(last_ - first_);
 }
 
 double HistoryChart::Y(size_t count) const
 {
-    const QRectF area = PlotArea();
+    const QRectF& area = area_;
     const double top = static_cast<double>(std::max<size_t>(most_, 1));
     return area.bottom() - area.height() * static_cast<double>(count) / top;
 }
 
+QPolygonF HistoryChart::Line(const Series& series) const
+{
+    // Within one pixel column only the column's last count shows: the
+    // points before it there are passed over.
+    QPolygonF line;
+    const size_t n = series.points.size();
+    line.reserve(static_cast<qsizetype>(std::min<size_t>(n, static_cast<size_t>(width()) + 1) * 2 + 2));
+    line << QPointF(X(series.points.front().time), Y(0));
+    double lastY = Y(0);
+    for (size_t i = 0; i < n; ++i) {
+        const double x = X(series.points[i].time);
+        if (i + 1 < n && std::floor(X(series.points[i + 1].time)) == std::floor(x))
+            continue;
+        line << QPointF(x, lastY);
+        lastY = Y(i + 1);
+        line << QPointF(x, lastY);
+    }
+    line << QPointF(area_.right(), lastY);
+    return line;
+}
+
 QPointF HistoryChart::PointPosition(size_t series, size_t index) const
 {
+    area_ = PlotArea();
     return {X(series_[series].points[index].time), Y(index + 1)};
 }
 
 QString HistoryChart::PointText(const QPoint& position) const
 {
+    area_ = PlotArea();
     double best = NearEnough * NearEnough;
     const Series* bestSeries = nullptr;
     size_t bestIndex = 0;
     for (size_t s = 0; s < series_.size(); ++s) {
         for (size_t i = 0; i < series_[s].points.size(); ++i) {
-            const QPointF p = PointPosition(s, i);
+            const QPointF p(X(series_[s].points[i].time), Y(i + 1));
             const double dx = p.x() - position.x(), dy = p.y() - position.y();
             if (dx * dx + dy * dy <= best) {
                 best = dx * dx + dy * dy;
@@ -149,7 +175,7 @@ QString HistoryChart::PointText(const QPoint& position) const
         return {};
     const Point& point = bestSeries->points[bestIndex];
     return QStringLiteral("%1: %2\n%3, badge %4")
-        .arg(bestSeries->name, point.badge, DateText(point.time, "yyyy-MM-dd HH:mm:ss"))
+        .arg(bestSeries->name, QString::fromUtf8(BadgeName(point)), JournalTimeText(point.time))
         .arg(bestIndex + 1);
 }
 
@@ -174,7 +200,8 @@ void HistoryChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF area = PlotArea();
+    area_ = PlotArea();
+    const QRectF area = area_;
     const QFontMetrics metrics(font());
     const QColor textColour = palette().color(QPalette::Text);
     QColor gridColour = textColour;
@@ -213,24 +240,23 @@ void HistoryChart::paintEvent(QPaintEvent*)
                          Qt::AlignHCenter | Qt::AlignTop, DateText(time, "yyyy-MM-dd"));
     }
 
-    // Each character's running count, as steps.
+    // Each character's running count, as steps; smooth edges while the
+    // lines are few enough to draw them quickly.
+    size_t points = 0;
+    for (const Series& series : series_)
+        points += series.points.size();
+    const bool few = points <= 20000;
+    painter.setRenderHint(QPainter::Antialiasing, few);
     for (size_t s = 0; s < series_.size(); ++s) {
-        const Series& series = series_[s];
-        if (series.points.empty())
+        if (series_[s].points.empty())
             continue;
-        QPolygonF line;
-        line.reserve(static_cast<qsizetype>(series.points.size() * 2 + 1));
-        line << QPointF(X(series.points.front().time), Y(0));
-        for (size_t i = 0; i < series.points.size(); ++i) {
-            const double x = X(series.points[i].time);
-            if (i > 0)
-                line << QPointF(x, Y(i));
-            line << QPointF(x, Y(i + 1));
-        }
-        line << QPointF(area.right(), Y(series.points.size()));
-        painter.setPen(QPen(LineColours[s % ColourCount], 1.5));
-        painter.drawPolyline(line);
+        // Many lines: thin ones, which the painter draws without stroking.
+        QPen pen(LineColours[s % ColourCount], few ? 1.5 : 1.0);
+        pen.setCosmetic(!few);
+        painter.setPen(pen);
+        painter.drawPolyline(Line(series_[s]));
     }
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     // The legend, top left: the first characters with their colours.
     double y = area.top() + 2;

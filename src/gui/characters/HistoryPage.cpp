@@ -13,7 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 #include <unordered_set>
 
 namespace hl::gui {
@@ -90,14 +92,39 @@ void HistoryPage::showEvent(QShowEvent* event)
 void HistoryPage::Load()
 {
     stale_ = false;
-    const std::string& outputDirectory = outputDirectory_;
     events_.clear();
+    listFiles_.clear();
+    badgeNames_.clear();
     problem_.clear();
-    if (!outputDirectory.empty() && FileExists(JournalPath(outputDirectory))) {
+    if (!outputDirectory_.empty() && FileExists(JournalPath(outputDirectory_))) {
         try {
-            Journal journal(outputDirectory, Journal::Access::Read);
-            events_ = journal.Events();
+            Journal journal(outputDirectory_, Journal::Access::Read);
+            struct Hash {
+                using is_transparent = void;
+                size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+            };
+            std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> badgeNumbers;
+            const std::string* lastFile = nullptr;
+            journal.ForEachEvent([&](const std::string& listFile, std::string_view badge, std::string_view when,
+                                     JournalHow how) {
+                // A character's events come together.
+                if (&listFile != lastFile) {
+                    listFiles_.push_back(listFile);
+                    lastFile = &listFile;
+                }
+                auto number = badgeNumbers.find(badge);
+                if (number == badgeNumbers.end()) {
+                    number = badgeNumbers.emplace(std::string(badge), static_cast<std::uint32_t>(badgeNames_.size()))
+                                 .first;
+                    badgeNames_.emplace_back(badge);
+                }
+                events_.push_back({JournalSeconds(when), number->second,
+                                   static_cast<std::uint32_t>(listFiles_.size() - 1), how});
+            });
         } catch (const std::exception& e) {
+            events_.clear();
+            listFiles_.clear();
+            badgeNames_.clear();
             problem_ = ToQString(e.what());
         }
     }
@@ -108,64 +135,72 @@ void HistoryPage::ShowCharacters(const std::vector<std::string>& listFiles, cons
 {
     shownFiles_ = listFiles;
     shownNames_ = names;
-    std::unordered_map<std::string, size_t> seriesOf;
+    std::unordered_map<std::string_view, size_t> shownAt;
     std::vector<HistoryChart::Series> series(listFiles.size());
     for (size_t i = 0; i < listFiles.size(); ++i) {
-        seriesOf.emplace(listFiles[i], i);
+        shownAt.emplace(listFiles[i], i);
         series[i].name = i < names.size() ? names[i] : ToQString(listFiles[i]);
     }
-    // The chart counts each badge once per character: its first dated event.
-    std::vector<std::unordered_set<std::string>> counted(listFiles.size());
-    std::vector<const JournalEvent*> shown;
-    size_t undated = 0;
-    for (const JournalEvent& e : events_) {
-        auto found = seriesOf.find(e.listFile);
-        if (found == seriesOf.end())
-            continue;
-        shown.push_back(&e);
-        const std::int64_t time = JournalSeconds(e.when);
-        if (time < 0) {
-            ++undated;
-            continue;
-        }
-        if (counted[found->second].insert(e.badge).second)
-            series[found->second].points.push_back({time, ToQString(e.badge)});
-    }
-    // A badge with a dated event is dated, whatever else the journal holds of it.
+    // The series of each character of the journal (-1: not shown).
+    std::vector<std::ptrdiff_t> seriesOf(listFiles_.size(), -1);
+    for (size_t c = 0; c < listFiles_.size(); ++c)
+        if (auto found = shownAt.find(listFiles_[c]); found != shownAt.end())
+            seriesOf[c] = static_cast<std::ptrdiff_t>(found->second);
+    // Each shown character's events, by time (undated last).
+    std::vector<std::vector<const Event*>> eventsOf(listFiles.size());
+    for (const Event& e : events_)
+        if (seriesOf[e.character] >= 0)
+            eventsOf[static_cast<size_t>(seriesOf[e.character])].push_back(&e);
+    const auto earlier = [](const Event* a, const Event* b) {
+        if ((a->time < 0) != (b->time < 0))
+            return b->time < 0;
+        return a->time < b->time;
+    };
     size_t undatedBadges = 0;
-    if (undated > 0) {
-        std::vector<std::unordered_set<std::string>> seen(listFiles.size());
-        for (const JournalEvent* e : shown) {
-            const size_t s = seriesOf[e->listFile];
-            if (e->when.empty() && !counted[s].count(e->badge) && seen[s].insert(e->badge).second)
-                ++undatedBadges;
+    std::vector<std::pair<const Event*, size_t>> dated;   // with their series
+    std::vector<std::pair<const Event*, size_t>> undated;
+    std::vector<std::uint32_t> countedIn(badgeNames_.size(), 0);   // the series + 1 that counted the badge last
+    for (size_t s = 0; s < eventsOf.size(); ++s) {
+        std::vector<const Event*>& events = eventsOf[s];
+        std::sort(events.begin(), events.end(), earlier);
+        // The chart counts each badge once: its first dated event. A badge
+        // with a dated event is dated, whatever else the journal holds of it.
+        const auto mark = static_cast<std::uint32_t>(s + 1);
+        for (const Event* e : events) {
+            const bool first = countedIn[e->badge] != mark;
+            countedIn[e->badge] = mark;
+            if (e->time < 0) {
+                undated.emplace_back(e, s);
+                undatedBadges += first;
+                continue;
+            }
+            dated.emplace_back(e, s);
+            if (first)
+                series[s].points.push_back({e->time, e->badge});
         }
     }
-    chart->SetSeries(std::move(series));
-    undatedLabel->setText(problem_.isEmpty() ? UndatedText(undatedBadges)
-                                             : QStringLiteral("The journal cannot be read: ") + problem_);
-
-    // The latest events first: the dated ones from the end, then undated ones.
-    std::vector<const JournalEvent*> latest;
-    for (auto it = shown.rbegin(); it != shown.rend() && latest.size() < LatestEvents; ++it)
-        if (!(*it)->when.empty())
-            latest.push_back(*it);
-    for (const JournalEvent* e : shown) {
-        if (latest.size() >= LatestEvents)
+    // The latest events first: the dated ones from the latest, then undated ones.
+    const size_t take = std::min<size_t>(dated.size(), LatestEvents);
+    std::partial_sort(dated.begin(), dated.begin() + static_cast<std::ptrdiff_t>(take), dated.end(),
+                      [&](const auto& a, const auto& b) { return earlier(b.first, a.first); });
+    dated.resize(take);
+    for (const auto& e : undated) {
+        if (dated.size() >= LatestEvents)
             break;
-        if (e->when.empty())
-            latest.push_back(e);
+        dated.push_back(e);
     }
-    latestTable->setRowCount(static_cast<int>(latest.size()));
-    for (int r = 0; r < static_cast<int>(latest.size()); ++r) {
-        const JournalEvent& e = *latest[static_cast<size_t>(r)];
-        const QString& name = chart->ShownSeries()[seriesOf[e.listFile]].name;
-        latestTable->setItem(r, 0, new QTableWidgetItem(ToQString(e.when)));
-        latestTable->setItem(r, 1, new QTableWidgetItem(name));
-        latestTable->setItem(r, 2, new QTableWidgetItem(ToQString(e.badge)));
-        latestTable->setItem(r, 3, new QTableWidgetItem(ToQString(HowText(e.how))));
+    latestTable->setRowCount(static_cast<int>(dated.size()));
+    for (int r = 0; r < static_cast<int>(dated.size()); ++r) {
+        const auto& [e, s] = dated[static_cast<size_t>(r)];
+        latestTable->setItem(r, 0, new QTableWidgetItem(e->time < 0 ? QString() : JournalTimeText(e->time)));
+        latestTable->setItem(r, 1, new QTableWidgetItem(series[s].name));
+        latestTable->setItem(r, 2, new QTableWidgetItem(ToQString(badgeNames_[e->badge])));
+        latestTable->setItem(r, 3, new QTableWidgetItem(ToQString(HowText(e->how))));
     }
     latestTable->resizeColumnsToContents();
+    chart->SetSeries(std::move(series), badgeNames_);
+    undatedLabel->setText(problem_.isEmpty() ? UndatedText(undatedBadges)
+                                             : QStringLiteral("The journal cannot be read: ") + problem_);
 }
 
 void HistoryPage::SavePicture()

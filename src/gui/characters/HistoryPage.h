@@ -10,6 +10,8 @@
 #include "journal/JournalEvent.h"
 
 #include <QString>
+
+#include <cstdint>
 #include <QWidget>
 
 #include <functional>
@@ -70,7 +72,17 @@ private:
 
     std::string outputDirectory_;
     bool stale_ = false;
-    std::vector<JournalEvent> events_;   // as the journal sorts them: by time, undated last
+    // The journal's events as read, small: the list files and the badge
+    // names are kept once each.
+    struct Event {
+        std::int64_t time = -1;   // JournalSeconds, -1 when undated
+        std::uint32_t badge = 0;
+        std::uint32_t character = 0;
+        JournalHow how = JournalHow::Earned;
+    };
+    std::vector<Event> events_;
+    std::vector<std::string> listFiles_;
+    std::vector<std::string> badgeNames_;
     QString problem_;                     // why the journal could not be read
     std::vector<std::string> shownFiles_;
     std::vector<QString> shownNames_;
