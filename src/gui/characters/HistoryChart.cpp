@@ -236,8 +236,10 @@ void HistoryChart::paintEvent(QPaintEvent*)
         painter.setPen(gridColour);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         painter.setPen(textColour);
-        painter.drawText(QRectF(x - dateWidth / 2.0, area.bottom() + 4, dateWidth, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, DateText(time, "yyyy-MM-dd"));
+        // Under its line, kept inside the widget at either end.
+        const double left = std::clamp(x - dateWidth / 2.0, 0.0, std::max(0.0, width() - dateWidth * 1.0));
+        painter.drawText(QRectF(left, area.bottom() + 4, dateWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                         DateText(time, "yyyy-MM-dd"));
     }
 
     // Each character's running count, as steps; smooth edges while the
