@@ -136,15 +136,17 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
             empty_ = true;
             return;
         }
+        // The schema goes in with the first batch of writes: one commit
+        // (each one waits for the disk) for both.
         char* error = nullptr;
-        if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema + "commit;").c_str(), nullptr, nullptr,
-                         &error)
+        if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema).c_str(), nullptr, nullptr, &error)
             != SQLITE_OK) {
             const std::string why = error ? error : "schema not made";
             sqlite3_free(error);
             sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
             refuse(why);
         }
+        schemaPending_ = true;
     }
 }
 
@@ -154,8 +156,11 @@ Journal::~Journal()
     sqlite3_finalize(characterId_);
     sqlite3_finalize(record_);
     if (db_) {
-        // A transaction left open by an error is undone.
-        if (!sqlite3_get_autocommit(db_))
+        // A new journal's schema (and what was written beside it outside a
+        // batch) goes in; a batch left open by an error is undone.
+        if (schemaPending_)
+            sqlite3_exec(db_, "commit", nullptr, nullptr, nullptr);
+        else if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         sqlite3_close(db_);
     }
@@ -172,7 +177,15 @@ void Journal::Exec(const char* sql)
         Fail(sqlite3_errmsg(db_));
 }
 
-void Journal::Begin() { Exec("begin immediate"); }
+void Journal::Begin()
+{
+    // A new journal's schema waits in a transaction that the batch joins.
+    if (schemaPending_) {
+        schemaPending_ = false;
+        return;
+    }
+    Exec("begin immediate");
+}
 void Journal::Commit() { Exec("commit"); }
 void Journal::Rollback()
 {
@@ -225,12 +238,17 @@ std::int64_t Journal::CharacterId(const std::string& listFile)
     return id;
 }
 
-bool Journal::Record(const JournalEvent& event)
+bool Journal::Record(const JournalEvent& event, Seen seen)
 {
-    CharacterFacts facts;
-    facts.seen = event.when;
-    NoteCharacter(event.listFile, facts);
-    const std::int64_t character = CharacterId(event.listFile);
+    if (seen == Seen::Note || event.listFile != idOf_) {
+        CharacterFacts facts;
+        if (seen == Seen::Note)
+            facts.seen = event.when;
+        NoteCharacter(event.listFile, facts);
+        id_ = CharacterId(event.listFile);
+        idOf_ = event.listFile;
+    }
+    const std::int64_t character = id_;
     sqlite3_stmt* s = Prepare(record_, R"(
 insert into events(character, badge, at, how, source) values(?1, ?2, ?3, ?4, ?5)
 on conflict(character, badge, how) do update set at = excluded.at, source = excluded.source

@@ -68,9 +68,11 @@ public:
     };
     void NoteCharacter(const std::string& listFile, const CharacterFacts& facts);
 
-    // Records `event` (its character is noted too). Returns whether the
-    // journal changed: a new row, or an earlier time for a row it held.
-    bool Record(const JournalEvent& event);
+    // Records `event` (its character is noted too, and its time as a time
+    // seen unless the caller noted it already: Seen::Noted). Returns whether
+    // the journal changed: a new row, or an earlier time for a row it held.
+    enum class Seen { Note, Noted };
+    bool Record(const JournalEvent& event, Seen seen = Seen::Note);
 
     // Every character, sorted by list file.
     std::vector<JournalCharacter> Characters();
@@ -101,6 +103,9 @@ private:
     sqlite3_stmt* characterId_ = nullptr;
     sqlite3_stmt* record_ = nullptr;
     bool empty_ = false;   // read: a database without the schema yet
+    bool schemaPending_ = false;   // a new journal's schema, not committed yet
+    std::string idOf_;             // the list file whose id is id_
+    std::int64_t id_ = 0;
 };
 
 } // namespace hl

@@ -13,15 +13,17 @@
 #include "text/FileSystem.h"
 #include "text/WriterLock.h"
 
+#include <chrono>
 #include <optional>
 
 namespace hl {
 
 namespace {
 
-// How many files are read before their notes go into the journal: few
-// commits (each one waits for the disk), and little lost to a kill.
-constexpr size_t FilesPerWrite = 64;
+// How long the notes of the files read wait before they go into the
+// journal: few commits (each one waits for the disk), little lost to a kill,
+// and the lock left to the other programs most of the time.
+constexpr auto WriteEvery = std::chrono::seconds(5);
 
 } // namespace
 
@@ -59,7 +61,7 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
 
     std::optional<std::string> current;   // the character as the login line named it
     std::string currentPath;
-    size_t pending = 0;
+    auto lastWrite = std::chrono::steady_clock::now();
     for (const ChatLogFile& file : files) {
         const std::string source = FromFsPath(ToFsPath(file.path).filename());
         FileLineReader lines(file.path);
@@ -89,9 +91,9 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
         ++outcome.filesRead;
         ++state.filesDone;
         state.bytesDone += file.size;
-        if (++pending == FilesPerWrite) {
+        if (std::chrono::steady_clock::now() - lastWrite >= WriteEvery) {
             write();
-            pending = 0;
+            lastWrite = std::chrono::steady_clock::now();
         }
         if (progress)
             progress(state);

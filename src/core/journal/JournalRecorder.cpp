@@ -65,17 +65,28 @@ size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
             if (it == notes_.end())
                 continue;
             const std::string listFile = ListFileOf(path);
+            // First and last seen: the extremes of the logins' and the
+            // events' times, noted once.
+            std::string first = it->second.firstSeen, last = it->second.lastSeen;
+            for (const JournalEvent& event : it->second.events) {
+                if (event.when.empty())
+                    continue;
+                if (first.empty() || event.when < first)
+                    first = event.when;
+                if (event.when > last)
+                    last = event.when;
+            }
             Journal::CharacterFacts facts = it->second.facts;
-            facts.seen = it->second.firstSeen;
+            facts.seen = first;
             journal.NoteCharacter(listFile, facts);
-            if (it->second.lastSeen != it->second.firstSeen) {
-                Journal::CharacterFacts last;
-                last.seen = it->second.lastSeen;
-                journal.NoteCharacter(listFile, last);
+            if (last != first) {
+                Journal::CharacterFacts lastSeen;
+                lastSeen.seen = last;
+                journal.NoteCharacter(listFile, lastSeen);
             }
             for (JournalEvent& event : it->second.events) {
                 event.listFile = listFile;
-                if (journal.Record(event))
+                if (journal.Record(event, Journal::Seen::Noted))
                     ++changed;
             }
         }
