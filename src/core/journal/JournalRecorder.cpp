@@ -36,7 +36,7 @@ std::string JournalRecorder::ListFileOf(const std::string& listPath) const
 
 void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts)
 {
-    Notes& notes = notes_[listPath];
+    Notes& notes = NotesOf(listPath);
     Merge(notes.facts, facts);
     // First and last seen take the extremes of the times noted.
     if (!facts.seen.empty()) {
@@ -47,11 +47,34 @@ void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::
     }
 }
 
+JournalRecorder::Notes& JournalRecorder::NotesOf(const std::string& listPath)
+{
+    // Most notes in a row are for one list.
+    if (!last_.notes || listPath != last_.path) {
+        last_.notes = &notes_[listPath];
+        last_.path = listPath;
+    }
+    return *last_.notes;
+}
+
 void JournalRecorder::NoteEvent(const std::string& listPath, std::string badge, std::string when, JournalHow how,
                                 std::string source)
 {
-    notes_[listPath].events.push_back(
-        JournalEvent{std::string(), std::move(badge), std::move(when), how, std::move(source)});
+    // A badge met again keeps its earliest time here already, as the
+    // journal would (a dated time wins against none).
+    Notes& notes = NotesOf(listPath);
+    std::string key = badge;
+    key += static_cast<char>('0' + static_cast<int>(how));
+    auto [at, added] = notes.index.try_emplace(std::move(key), notes.events.size());
+    if (added) {
+        notes.events.push_back(JournalEvent{std::string(), std::move(badge), std::move(when), how, std::move(source)});
+        return;
+    }
+    JournalEvent& kept = notes.events[at->second];
+    if (!when.empty() && (kept.when.empty() || when < kept.when)) {
+        kept.when = std::move(when);
+        kept.source = std::move(source);
+    }
 }
 
 size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
@@ -118,6 +141,7 @@ void JournalRecorder::ListsSaved(const std::vector<std::string>& listPaths)
     }
     for (const std::string& path : listPaths)
         notes_.erase(path);
+    last_.notes = nullptr;
 }
 
 size_t JournalRecorder::WriteAll()
@@ -130,13 +154,19 @@ size_t JournalRecorder::WriteAll()
         changed = Write(paths);
     } catch (...) {
         notes_.clear();
+        last_.notes = nullptr;
         throw;
     }
     notes_.clear();
+    last_.notes = nullptr;
     return changed;
 }
 
-void JournalRecorder::DropNotes() { notes_.clear(); }
+void JournalRecorder::DropNotes()
+{
+    notes_.clear();
+    last_.notes = nullptr;
+}
 
 bool JournalRecorder::TakeFailed()
 {

@@ -21,6 +21,7 @@
 #include "journal/JournalEvent.h"
 
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,12 +76,28 @@ private:
     struct Notes {
         Journal::CharacterFacts facts;   // without a time seen
         std::string firstSeen, lastSeen;
+        std::unordered_map<std::string, size_t> index;   // badge and how -> its place in events
         std::vector<JournalEvent> events;
     };
     size_t Write(const std::vector<std::string>& listPaths);
+    Notes& NotesOf(const std::string& listPath);
 
     std::string outputDirectory_;
     std::map<std::string, Notes> notes_;   // by list path
+    // The list the last note was for; a copy starts without it (it points
+    // into the map it was found in).
+    struct LastNotes {
+        std::string path;
+        Notes* notes = nullptr;
+        LastNotes() = default;
+        LastNotes(const LastNotes&) {}
+        LastNotes& operator=(const LastNotes&)
+        {
+            notes = nullptr;
+            return *this;
+        }
+    };
+    LastNotes last_;
     OutputPane* pane_ = nullptr;
     std::string problem_;
     bool failed_ = false;
