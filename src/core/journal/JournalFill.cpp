@@ -72,17 +72,18 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
                 continue;
             const std::string_view text = ChatText(line);
             const ChatTextMeaning meaning = RecogniseChatText(text);
-            const std::string when = ChatLineWhen(line);
+            const std::string_view when = ChatLineWhen(line);
             if (meaning.login) {
                 current = std::string(*meaning.login);
                 currentPath = BadgeListPath(outputDir, *current);
-                journal.NoteCharacter(currentPath, {std::string(NameAsPlayerKnowsIt(*current)), "", "", 0, when});
+                journal.NoteCharacter(currentPath,
+                                      {std::string(NameAsPlayerKnowsIt(*current)), "", "", 0, std::string(when)});
             }
             // Only dated lines of a known character: an orphan's owner was the
             // player's choice, made when it was imported.
             if (meaning.badge && current && !when.empty()) {
-                std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
-                journal.NoteEvent(currentPath, std::move(displayName), when,
+                const std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
+                journal.NoteEvent(currentPath, displayName, when,
                                   BadgeKey(text) ? JournalHow::Earned : JournalHow::Title, source);
                 ++outcome.events;
             }

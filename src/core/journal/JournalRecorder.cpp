@@ -57,23 +57,25 @@ JournalRecorder::Notes& JournalRecorder::NotesOf(const std::string& listPath)
     return *last_.notes;
 }
 
-void JournalRecorder::NoteEvent(const std::string& listPath, std::string badge, std::string when, JournalHow how,
-                                std::string source)
+void JournalRecorder::NoteEvent(const std::string& listPath, std::string_view badge, std::string_view when,
+                                JournalHow how, std::string_view source)
 {
     // A badge met again keeps its earliest time here already, as the
-    // journal would (a dated time wins against none).
+    // journal would (a dated time wins against none); most badge lines of
+    // a log name a badge met before, and cost no copy.
     Notes& notes = NotesOf(listPath);
-    std::string key = badge;
-    key += static_cast<char>('0' + static_cast<int>(how));
-    auto [at, added] = notes.index.try_emplace(std::move(key), notes.events.size());
-    if (added) {
-        notes.events.push_back(JournalEvent{std::string(), std::move(badge), std::move(when), how, std::move(source)});
+    auto& index = notes.index[static_cast<size_t>(how)];
+    auto at = index.find(badge);
+    if (at == index.end()) {
+        index.emplace(std::string(badge), notes.events.size());
+        notes.events.push_back(
+            JournalEvent{std::string(), std::string(badge), std::string(when), how, std::string(source)});
         return;
     }
     JournalEvent& kept = notes.events[at->second];
     if (!when.empty() && (kept.when.empty() || when < kept.when)) {
-        kept.when = std::move(when);
-        kept.source = std::move(source);
+        kept.when = when;
+        kept.source = source;
     }
 }
 
