@@ -41,10 +41,8 @@ TEST_F(HistoryCommandTest, FillWritesNoListAndNoKeyAndAddsNothingTheSecondTime)
     CliResult r = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "history", "--fill"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 4 new to the journal"}));
-    auto after = SnapshotFiles(ws.Root());
-    EXPECT_EQ(after.erase("Out/honorledger-journal.sqlite"), 1u);
-    after.erase("Out/.honorledger.lock");
-    EXPECT_EQ(after, before);   // no list, no settings file
+    EXPECT_TRUE(ws.Exists("Out/honorledger-journal.sqlite"));
+    EXPECT_EQ(SnapshotFiles(ws.Root()), before);   // no list, no settings file
 
     r = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "history", "--fill"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -192,6 +192,8 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
         SCOPED_TRACE(name);
         makeFault();
         const auto before = hl::test::SnapshotFiles(ws.Root());
+        const std::uintmax_t faultSize =
+            std::filesystem::is_regular_file(path) ? std::filesystem::file_size(path) : 0;
         LinesPane pane;
         JournalRecorder recorder(out);
         recorder.SetPane(&pane);
@@ -205,6 +207,8 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
         EXPECT_TRUE(recorder.TakeFailed());
         EXPECT_FALSE(recorder.HasNotes());
         EXPECT_EQ(hl::test::SnapshotFiles(ws.Root()), before);
+        if (std::filesystem::is_regular_file(path))
+            EXPECT_EQ(std::filesystem::file_size(path), name == std::string("not a database") ? 4096u : faultSize);
         std::error_code ignored;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(path);
