@@ -30,7 +30,8 @@ namespace hl {
 inline constexpr const char* JournalFileName = "honorledger-journal.sqlite";
 inline constexpr int JournalSchemaVersion = 1;
 
-// The journal's path in `outputDirectory`.
+// The journal's path in `outputDirectory` (the current directory when it is
+// empty, as for the lists).
 std::string JournalPath(const std::string& outputDirectory);
 
 class Journal {

@@ -9,7 +9,7 @@ namespace hl {
 
 std::vector<JournalCharacter> ReadJournalCharacters(const std::string& outputDirectory)
 {
-    if (outputDirectory.empty() || !FileExists(JournalPath(outputDirectory)))
+    if (!FileExists(JournalPath(outputDirectory)))
         return {};
     try {
         Journal journal(outputDirectory, Journal::Access::Read);

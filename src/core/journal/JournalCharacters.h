@@ -14,7 +14,8 @@ struct JournalCharacter {
     std::string firstSeen;     // "YYYY-MM-DD HH:MM:SS", "" when not known
     std::string lastSeen;      // likewise
 };
-// Every character the journal of `outputDirectory` knows, sorted by listFile.
+// Every character the journal of `outputDirectory` knows, sorted by listFile
+// (an empty text: the current directory's, as for the lists).
 // No journal file, or one that cannot be read: an empty list (never throws;
 // readers such as the export fall back to the list file names).
 std::vector<JournalCharacter> ReadJournalCharacters(const std::string& outputDirectory);

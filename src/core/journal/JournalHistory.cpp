@@ -42,7 +42,7 @@ std::optional<std::string> FindJournalCharacter(const std::vector<JournalCharact
 std::vector<HistoryRow> ReadHistory(BadgeDatabase& data, const std::string& outputDirectory,
                                     const std::optional<std::string>& listFile)
 {
-    if (outputDirectory.empty() || !FileExists(JournalPath(outputDirectory)))
+    if (!FileExists(JournalPath(outputDirectory)))
         return {};
     std::vector<JournalCharacter> characters;
     std::vector<JournalEvent> events;

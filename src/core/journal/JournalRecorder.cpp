@@ -131,8 +131,8 @@ void JournalRecorder::ListsSaved(const std::vector<std::string>& listPaths)
     if (!any)
         return;
     try {
-        if (outputDirectory_.empty())
-            throw EngineError("Unable to open journal: no output directory");
+        // No output directory: the lists, and so the journal, lie in the
+        // current directory.
         Write(listPaths);
         problem_.clear();
     } catch (const EngineError& e) {
