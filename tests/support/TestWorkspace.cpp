@@ -161,9 +161,12 @@ std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file())
             continue;
-        // The writer locks' files are empty and never deleted: no data.
+        // The writer locks' files are empty and never deleted: no data. The
+        // journal beside the lists (and its rollback file) is no list: the
+        // journal's own tests read it.
         const std::string name = entry.path().filename().string();
-        if (name == ".honorledger.lock" || name == "honorledger.ini.lock")
+        if (name == ".honorledger.lock" || name == "honorledger.ini.lock" || name == "honorledger-journal.sqlite"
+            || name == "honorledger-journal.sqlite-journal")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         // Keys with '/' between the parts, whatever the system's separator.

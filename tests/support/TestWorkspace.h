@@ -62,7 +62,8 @@ private:
     std::filesystem::path previous_;
 };
 
-// Every regular file below `dir` (relative path) with its bytes.
+// Every regular file below `dir` (relative path) with its bytes; the lock
+// files and the journal beside the lists left out.
 std::map<std::string, std::string> SnapshotFiles(const std::filesystem::path& dir);
 
 // A chat log line: the 20-byte time stamp column, then `text`.

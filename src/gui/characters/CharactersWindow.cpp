@@ -1,6 +1,10 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
+#include "journal/JournalFill.h"
+#include "mainwindow/ScanProgressView.h"
+#include "widgets/BusyScope.h"
 
 #include "widgets/GuiText.h"
 
@@ -12,6 +16,8 @@
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
+
+#include <algorithm>
 
 #include <QCompleter>
 #include <QDir>
@@ -109,7 +115,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::AscendingOrder);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several characters can be selected for the History page's chart.
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
     table->setAlternatingRowColors(true);
@@ -157,6 +164,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(whoPage, QStringLiteral("W&ho needs"));
     routePage = new RoutePage(pages);
     pages->addTab(routePage, QStringLiteral("&Route"));
+    historyPage = new HistoryPage(pages);
+    pages->addTab(historyPage, QStringLiteral("Histor&y"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
@@ -194,6 +203,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
         AnswerWhoNeeds();
     });
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
+    connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
 
     resize(DefaultSize);
     RestoreState();
@@ -235,7 +246,9 @@ void CharactersWindow::Refresh()
         }
     }
     Fill();
+    historyPage->Reload(directories_.OutputDir);
     ShowSelectedCharacter();
+    ShowHistory();
     if (catalogNew && catalog_) {
         for (const auto& entry : catalog_->CompletionEntries()) {
             const QString name = ToQString(entry.name);
@@ -277,7 +290,8 @@ void CharactersWindow::Fill()
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
         const RosterRow& row = roster_.rows[static_cast<size_t>(r)];
-        auto* name = new QStandardItem(ToQString(row.name));
+        // The name the game prints, where the journal knows one that differs.
+        auto* name = new QStandardItem(ToQString(row.ShownName()));
         name->setData(name->text().toCaseFolded(), SortRole);
         name->setData(ToQString(row.path), PathRole);
         name->setToolTip(ToQString(row.path));
@@ -328,7 +342,7 @@ void CharactersWindow::FreezeFirstColumn()
     frozenColumn->setModel(proxy_);
     frozenColumn->setSelectionModel(table->selectionModel());
     frozenColumn->setSelectionBehavior(QAbstractItemView::SelectRows);
-    frozenColumn->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozenColumn->setSelectionMode(QAbstractItemView::ExtendedSelection);
     frozenColumn->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozenColumn->setFocusPolicy(Qt::NoFocus);
     frozenColumn->setAlternatingRowColors(true);
@@ -415,6 +429,60 @@ void CharactersWindow::ShowSelectedCharacter()
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
     routePage->ShowCharacter(ToBytes(name.data().toString()), PathAt(current.row()));
+}
+
+void CharactersWindow::ShowHistory()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    // None selected: every character listed.
+    if (rows.empty())
+        for (int r = 0; r < proxy_->rowCount(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    const std::string directory = WithTrailingSeparator(directories_.OutputDir);
+    std::vector<std::string> files;
+    std::vector<QString> names;
+    for (int r : rows) {
+        const std::string path = PathAt(r);
+        if (directory.empty() || !path.starts_with(directory))
+            continue;
+        files.push_back(path.substr(directory.size()));
+        names.push_back(proxy_->index(r, 0).data().toString());
+    }
+    historyPage->ShowCharacters(files, names);
+}
+
+void CharactersWindow::FillFromOldChatLogs()
+{
+    FillOutcome outcome;
+    QString problem;
+    {
+        BusyScope busy;
+        ScanProgressView progress(this);
+        progress.Dialog().setWindowTitle(QStringLiteral("Fill the journal from old chat logs"));
+        busy.AllowInputTo(progress.Dialog());
+        try {
+            JournalFill fill(*data_, directories_);
+            outcome = fill.Fill(progress.Callback(), &progress);
+        } catch (const std::exception& e) {
+            problem = ToQString(e.what());
+        }
+        data_->CloseDatabase();
+    }
+    if (!problem.isEmpty())
+        historyPage->fillLabel->setText(problem);
+    else if (!outcome.directoryFound)
+        historyPage->fillLabel->setText(QStringLiteral("No chat log directory to fill from: choose it in Options."));
+    else
+        historyPage->fillLabel->setText(
+            QStringLiteral("%1 %2 chat logs: %3 dated badge and title lines, %4 new to the journal")
+                .arg(outcome.cancelled ? QStringLiteral("Cancelled after") : QStringLiteral("Read"))
+                .arg(outcome.filesRead)
+                .arg(outcome.events)
+                .arg(outcome.eventsAdded));
+    Refresh();
 }
 
 bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,8 @@
 // character (double-click or Enter) loads its report in the main window. The
 // window keeps its size, its column order and its sort in the settings file,
 // in a section of its own. Below the table, a page per question: "Who
-// needs" first, then "Route" (RoutePage.h) for the selected character.
+// needs" first, then "Route" (RoutePage.h) for the selected character, then
+// "History" (HistoryPage.h) for the selected characters.
 // Errors (no badge database, an export that fails) show in the "Who needs"
 // answer pane.
 #pragma once
@@ -39,6 +40,7 @@ struct Directories;
 
 namespace hl::gui {
 
+class HistoryPage;
 class RoutePage;
 
 // What the window says when it lists no character, for the output
@@ -70,6 +72,8 @@ public:
     QPlainTextEdit* answerText;
     // The second page: the selected character's zones worth a trip and routes.
     RoutePage* routePage;
+    // The third page: when the selected characters' badges came.
+    HistoryPage* historyPage;
     QPushButton* exportButton;
 
     // Where "Export CSV..." writes (an empty text: the user cancelled).
@@ -88,6 +92,9 @@ public slots:
     // Writes the table as CSV as it shows: its columns in their order, its
     // rows as filtered and sorted.
     void ExportCsv();
+    // Fills the journal from every chat log of the chat log directory, with
+    // a progress window that can cancel it; writes no list.
+    void FillFromOldChatLogs();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -106,6 +113,9 @@ private:
     void Activate(const QModelIndex& index);
     // Shows the current row's character on the route page.
     void ShowSelectedCharacter();
+    // Shows the selected characters (all those listed when none is) on the
+    // History page.
+    void ShowHistory();
     void RestoreState();
     void SaveState();
 
