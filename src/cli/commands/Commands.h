@@ -19,5 +19,6 @@ void AddRosterCommand(CLI::App& app, CliSession& session, int& status);
 void AddWhoCommand(CLI::App& app, CliSession& session, int& status);
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status);
 void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
+void AddExportCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

@@ -1,0 +1,114 @@
+#include "tracker/TrackerBadges.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/Query.h"
+#include "host/EngineError.h"
+#include "text/BadgeList.h"
+#include "tracker/TrackerFile.h"
+
+namespace hl {
+
+namespace {
+
+bool ShownTo(const std::string& alignments, Alignment alignment)
+{
+    if (alignments.empty())
+        return true;
+    const std::string_view word = alignment == Alignment::Hero      ? "hero"
+                                  : alignment == Alignment::Villain ? "villain"
+                                                                    : "praetorian";
+    size_t start = 0;
+    for (;;) {
+        const size_t end = alignments.find('/', start);
+        if (std::string_view(alignments).substr(start, end - start) == word)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+bool ShownTo(const std::string& sexes, Sex sex)
+{
+    if (sexes.empty() || sex == Sex::Unknown)
+        return true;
+    return sexes == (sex == Sex::Male ? "M" : "F");
+}
+
+} // namespace
+
+Alignment AlignmentOf(const TrackerCharacter& character)
+{
+    const std::string& m = character.morality;
+    if (m == "hero" || m == "vigilante")
+        return Alignment::Hero;
+    if (m == "villain" || m == "rogue")
+        return Alignment::Villain;
+    if (m == "resistance" || m == "loyalist" || character.origin == "praetorian")
+        return Alignment::Praetorian;
+    return Alignment::Hero;
+}
+
+Sex SexOf(const TrackerCharacter& character)
+{
+    if (character.sex == "M")
+        return Sex::Male;
+    if (character.sex == "F")
+        return Sex::Female;
+    return Sex::Unknown;
+}
+
+TrackerBadges::TrackerBadges(BadgeDatabase& data)
+{
+    data.OpenDatabase();
+    Query rows(data);
+    rows.SetStatement("select BundleKey, Badge, DisplayName, Alignment, Sex from badges order by rowid");
+    try {
+        rows.Open();
+    } catch (const EngineError& e) {
+        throw EngineError(std::string("The badge database holds no badge keys: ") + e.what());
+    }
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        std::string key = rows.FieldText("BundleKey");
+        if (key.empty())
+            continue;
+        Name name{rows.FieldText("Badge"), rows.FieldText("Alignment"), rows.FieldText("Sex")};
+        std::string displayName = rows.FieldText("DisplayName");
+        auto [it, fresh] = badges_.try_emplace(key);
+        if (fresh)
+            it->second.displayName = displayName;
+        keysByEntry_.try_emplace(displayName, key);
+        keysByFoldedEntry_.try_emplace(FoldCase(displayName), key);
+        keysByFoldedEntry_.try_emplace(FoldCase(name.badge), key);
+        it->second.names.push_back(std::move(name));
+    }
+    rows.Close();
+}
+
+const TrackerBadges::Badge* TrackerBadges::Find(std::string_view key) const
+{
+    const auto it = badges_.find(key);
+    return it == badges_.end() ? nullptr : &it->second;
+}
+
+const std::string& TrackerBadges::NameFor(const Badge& badge, Alignment alignment, Sex sex)
+{
+    for (const auto& name : badge.names)
+        if (ShownTo(name.alignment, alignment) && ShownTo(name.sex, sex))
+            return name.badge;
+    for (const auto& name : badge.names)
+        if (ShownTo(name.alignment, alignment))
+            return name.badge;
+    return badge.names.front().badge;
+}
+
+const std::string* TrackerBadges::KeyOf(std::string_view entry) const
+{
+    if (const auto it = keysByEntry_.find(entry); it != keysByEntry_.end())
+        return &it->second;
+    if (const auto it = keysByFoldedEntry_.find(FoldCase(entry)); it != keysByFoldedEntry_.end())
+        return &it->second;
+    return nullptr;
+}
+
+} // namespace hl

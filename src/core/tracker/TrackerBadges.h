@@ -1,0 +1,68 @@
+// The badge database as the tracker exchange sees it: the content package's
+// badge key (column BundleKey) of each badge, with every name the badge has
+// (column Badge, with the Alignment and Sex it is shown to) and its display
+// name, read once per import or export.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace hl {
+
+class BadgeDatabase;
+struct TrackerCharacter;
+
+// Whose names a character earns.
+enum class Alignment { Hero, Villain, Praetorian };
+enum class Sex { Unknown, Male, Female };
+
+// Hero and vigilante: hero names; villain and rogue: villain names;
+// resistance and loyalist: Praetorian names; with no such morality, a
+// Praetorian origin gives Praetorian names; else hero names.
+Alignment AlignmentOf(const TrackerCharacter& character);
+Sex SexOf(const TrackerCharacter& character);
+
+class TrackerBadges {
+public:
+    struct Name {
+        std::string badge;       // the name as the game prints it
+        std::string alignment;   // "hero", "villain", "praetorian", joined by "/"; "" for every alignment
+        std::string sex;         // "M", "F", or "" for both
+    };
+    struct Badge {
+        std::string displayName;
+        std::vector<Name> names;   // in the table's order
+    };
+
+    // Reads the keys of the connected `data`. Throws EngineError when the
+    // database holds no badge keys.
+    explicit TrackerBadges(BadgeDatabase& data);
+
+    // The badge of a package key; nothing when the database lacks it.
+    const Badge* Find(std::string_view key) const;
+    // The name of `badge` that a character of `alignment` and `sex` earns:
+    // the first name shown to both, else the first shown to the alignment,
+    // else the first name.
+    static const std::string& NameFor(const Badge& badge, Alignment alignment, Sex sex);
+
+    // The package key of a badge list entry (a display name, or one of the
+    // badge's names), letter case ignored; nothing when none.
+    const std::string* KeyOf(std::string_view entry) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    template <class T>
+    using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+
+    Map<Badge> badges_;
+    Map<std::string> keysByEntry_;         // exact entry text to key
+    Map<std::string> keysByFoldedEntry_;   // case-folded entry text to key
+};
+
+} // namespace hl

@@ -1,0 +1,127 @@
+#include "tracker/TrackerExport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/ConnectionCloser.h"
+#include "host/Directories.h"
+#include "host/EngineError.h"
+#include "host/OutputPane.h"
+#include "import/ImportTally.h"
+#include "text/BadgeList.h"
+#include "text/FileSystem.h"
+#include "text/TextLines.h"
+#include "tracker/ExportedCharacters.h"
+#include "tracker/Gzip.h"
+#include "tracker/TrackerBadges.h"
+#include "tracker/TrackerFile.h"
+#include "tracker/TrackerText.h"
+
+#include <unordered_set>
+
+namespace hl {
+
+namespace {
+
+bool EndsWithGz(const std::string& fileName)
+{
+    if (fileName.size() < 3)
+        return false;
+    const std::string end = FoldCase(fileName.substr(fileName.size() - 3));
+    return end == ".gz";
+}
+
+// The tracker's origin of a character: only its own two words pass; a build
+// save file's origin ("Natural", "Science", ...) is none of them.
+std::string TrackerOrigin(const std::string& origin)
+{
+    const std::string folded = FoldCase(origin);
+    return folded == "primal" || folded == "praetorian" ? folded : std::string();
+}
+
+// The characters named in `names` (all when empty), each once, in the order
+// the lists are listed.
+std::vector<ExportedCharacter> Chosen(std::vector<ExportedCharacter> all, const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return all;
+    std::vector<bool> taken(all.size(), false);
+    for (const auto& name : names) {
+        const std::string folded = FoldCase(name);
+        bool found = false;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (FoldCase(all[i].listName) == folded || FoldCase(all[i].printedName) == folded) {
+                taken[i] = true;
+                found = true;
+            }
+        }
+        if (!found)
+            throw EngineError("No badge list of a character \"" + name + "\" in the output directory");
+    }
+    std::vector<ExportedCharacter> chosen;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (taken[i])
+            chosen.push_back(std::move(all[i]));
+    return chosen;
+}
+
+} // namespace
+
+TrackerExport::TrackerExport(BadgeDatabase& data, OutputPane& pane, const Directories& directories)
+    : data_(data), pane_(pane), directories_(directories)
+{
+}
+
+TrackerExport::Result TrackerExport::ExportFile(const std::string& fileName, const std::vector<std::string>& characters)
+{
+    pane_.ClearOutput();
+    const std::vector<ExportedCharacter> chosen = Chosen(CharactersForExport(directories_.OutputDir), characters);
+    if (chosen.empty())
+        throw EngineError("No badge list in the output directory to export");
+
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    const TrackerBadges badges(data_);
+
+    Result result;
+    std::vector<std::string> log;
+    std::vector<TrackerCharacter> payload;
+    payload.reserve(chosen.size());
+    std::string content;
+    for (const ExportedCharacter& character : chosen) {
+        ReadWholeFile(character.path, content);
+        TrackerCharacter& out = payload.emplace_back();
+        out.name = character.printedName;
+        out.archetypeKey = TrackerArchetypeKey(character.archetype);
+        out.origin = TrackerOrigin(character.origin);
+        std::unordered_set<std::string_view> keys;   // each key once, however many entries give it
+        size_t withoutKey = 0;
+        LineSplitter lines(content);
+        std::string_view line;
+        while (lines.Next(line)) {
+            const std::string_view entry = TrimBlanks(line);
+            if (entry.empty())
+                continue;
+            const std::string* key = badges.KeyOf(entry);
+            if (!key) {
+                ++withoutKey;
+                log.push_back(out.name + ": no badge key for \"" + std::string(entry) + "\"");
+                continue;
+            }
+            if (keys.insert(*key).second)
+                out.owned.push_back(*key);
+        }
+        log.push_back(out.name + ": " + CountOf(out.owned.size(), "badge", "badges") + ", "
+                      + CountOf(withoutKey, "entry", "entries") + " without a badge key");
+        ++result.characters;
+        result.badges += out.owned.size();
+        result.withoutKey += withoutKey;
+    }
+    const std::string text = TrackerExportText(payload, TrackerTimeNow());
+    WriteFileAtomically(fileName, EndsWithGz(fileName) ? Gzip(text) : text);
+    log.push_back("Exported " + CountOf(result.characters, "character", "characters") + " with "
+                  + CountOf(result.badges, "badge", "badges") + " to " + QuotedPath(fileName) + "; "
+                  + CountOf(result.withoutKey, "entry", "entries") + " without a badge key");
+    pane_.AppendOutputLines(log);
+    return result;
+}
+
+} // namespace hl
