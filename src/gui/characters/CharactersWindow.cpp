@@ -6,12 +6,14 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"
+#include "host/LinesPane.h"
 #include "places/PlaceCatalog.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
+#include "tracker/TrackerExport.h"
 
 #include <QCompleter>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace hl::gui {
@@ -83,6 +86,11 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     exportButton = new QPushButton(QStringLiteral("&Export CSV…"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     exportButton->setToolTip(QStringLiteral("Write the table as a CSV file for spreadsheets"));
+    badgerButton = new QPushButton(QStringLiteral("Export for &Badger…"), this);
+    badgerButton->setObjectName(QStringLiteral("badgerButton"));
+    badgerButton->setToolTip(QStringLiteral(
+        "Write the selected characters' badges (all characters' when none is selected) as a file that the web "
+        "tracker Badger imports"));
 
     model_ = new QStandardItemModel(0, ColumnCount, this);
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
@@ -109,7 +117,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::AscendingOrder);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows at once for "Export for Badger...".
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
     table->setAlternatingRowColors(true);
@@ -143,6 +152,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     top->addWidget(filterLabel);
     top->addWidget(filterEdit, 1);
     top->addWidget(exportButton);
+    top->addWidget(badgerButton);
     // Below the table, one page per question asked of the characters.
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
@@ -169,7 +179,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
 
     // As they stand: the filter, Export beside it, the table, the pages.
     setTabOrder(filterEdit, exportButton);
-    setTabOrder(exportButton, table);
+    setTabOrder(exportButton, badgerButton);
+    setTabOrder(badgerButton, table);
     setTabOrder(table, pages);
     setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
@@ -178,6 +189,11 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     chooseCsvFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("characters.csv"),
                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
+    };
+
+    chooseBadgerFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export for Badger"), suggested,
+                                            QStringLiteral("Badger exports (*.json.gz *.json);;All files (*)"));
     };
 
     // Escape closes the window, as it closes a dialog.
@@ -194,6 +210,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
         AnswerWhoNeeds();
     });
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
+    connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
 
     resize(DefaultSize);
     RestoreState();
@@ -328,7 +345,7 @@ void CharactersWindow::FreezeFirstColumn()
     frozenColumn->setModel(proxy_);
     frozenColumn->setSelectionModel(table->selectionModel());
     frozenColumn->setSelectionBehavior(QAbstractItemView::SelectRows);
-    frozenColumn->setSelectionMode(QAbstractItemView::SingleSelection);
+    frozenColumn->setSelectionMode(QAbstractItemView::ExtendedSelection);
     frozenColumn->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozenColumn->setFocusPolicy(Qt::NoFocus);
     frozenColumn->setAlternatingRowColors(true);
@@ -467,6 +484,36 @@ void CharactersWindow::ExportCsv()
     } catch (const std::exception& e) {
         ShowProblem(e.what());
     }
+}
+
+void CharactersWindow::ExportForBadger()
+{
+    // The selected rows' characters, in the table's order.
+    std::vector<std::string> names;
+    QModelIndexList rows = table->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        names.push_back(ToBytes(row.data().toString()));
+    // As the tracker names its own exports.
+    const QString suggested = names.size() == 1 ? ToQString(names.front()) + QStringLiteral(".json.gz")
+                                                : QStringLiteral("Badger Characters Export.json.gz");
+    const QString file = chooseBadgerFile ? chooseBadgerFile(suggested) : QString();
+    if (file.isEmpty())
+        return;
+    LinesPane pane;
+    try {
+        TrackerExport(*data_, pane, directories_).ExportFile(ToBytes(QDir::toNativeSeparators(file)), names);
+    } catch (const std::exception& e) {
+        data_->CloseDatabase();
+        ShowProblem(e.what());
+        return;
+    }
+    QStringList text;
+    for (const auto& line : pane.Lines())
+        text << ToQString(line);
+    answerText->setPlainText(text.join(QLatin1Char('\n')));
+    pages->setCurrentIndex(0);
+    asked_.clear();
 }
 
 CsvTable CharactersWindow::ShownTable() const

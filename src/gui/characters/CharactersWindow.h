@@ -7,7 +7,7 @@
 // in a section of its own. Below the table, a page per question: "Who
 // needs" first, then "Route" (RoutePage.h) for the selected character.
 // Errors (no badge database, an export that fails) show in the "Who needs"
-// answer pane.
+// answer pane, and so does what "Export for Badger..." did.
 #pragma once
 
 #include "roster/BadgeCatalog.h"
@@ -71,10 +71,17 @@ public:
     // The second page: the selected character's zones worth a trip and routes.
     RoutePage* routePage;
     QPushButton* exportButton;
+    // "Export for Badger...": the selected characters (every one when none is
+    // selected) as a character export of the web tracker.
+    QPushButton* badgerButton;
 
     // Where "Export CSV..." writes (an empty text: the user cancelled).
     // Asks with a file dialog unless a test sets it.
     std::function<QString()> chooseCsvFile;
+    // Where "Export for Badger..." writes, offered `suggested` as the file
+    // name (an empty text: the user cancelled). Asks with a file dialog
+    // unless a test sets it.
+    std::function<QString(const QString& suggested)> chooseBadgerFile;
 
     const Roster& CurrentRoster() const { return roster_; }
     // The list file of the row shown at `row` of the table (after sort and filter).
@@ -88,6 +95,9 @@ public slots:
     // Writes the table as CSV as it shows: its columns in their order, its
     // rows as filtered and sorted.
     void ExportCsv();
+    // Writes the selected characters (all when none is selected) for Badger;
+    // what the export says shows in the answer pane.
+    void ExportForBadger();
 
 protected:
     void hideEvent(QHideEvent* event) override;
