@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     AddZonesCommand(app, session, status);
     AddRouteCommand(app, session, status);
     AddExportCommand(app, session, status);
+    AddHistoryCommand(app, session, status);
 
     hl::platform::UseByteStandardStreams();
     const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);

@@ -6,6 +6,7 @@
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
+#include "savedbuild/BuildFileImport.h"
 #include "support/TestWorkspace.h"
 #include "tracker/Gzip.h"
 #include "tracker/TrackerExport.h"
@@ -156,4 +157,24 @@ TEST_F(TrackerExportTest, AnExportImportedIntoAnEmptyDirectoryGivesTheListsBack)
                                                       {"Mr ONeil.txt", CrLf({"Tough"})},
                                                       {"Night Owl.txt", CrLf({Defender, Protector, "Tough"})}}));
     }
+}
+
+TEST_F(TrackerExportTest, TheJournalGivesThePrintedNameTheArchetypeAndTheTrackersOriginOnly)
+{
+    // A build save file tells the journal the character's printed name,
+    // archetype and origin; the game's origins are none of the tracker's.
+    std::filesystem::remove(ws.Path("Out/Alts/Mr ONeil.txt"));
+    ws.WriteGameIds({{"Tough1", "Tough"}});
+    ws.Write("build.txt", CrLf({"Mr. O'Neil: Level 50 Natural Class_Arachnos_Soldier", "", "Character Profile:",
+                                "------------------", "Level 1: Inherent Inherent Brawl", "\tEMPTY",
+                                "------------------", "Badges Earned:", "------------------", "Tough1"}));
+    BuildFileImport(data, pane, dirs).ImportFile(ws.Path("build.txt"));
+
+    TrackerExport(data, pane, dirs).ExportFile(ws.Path("named.json"), {"Mr. O'Neil"});
+    EXPECT_EQ(Exported("named.json")["payload"],
+              Json::parse(R"([{"name": "Mr. O'Neil", "archetypeKey": "arachnos-soldier",
+                               "badges": {"tough": {"owned": true}}}])"));
+    // The list's own name chooses it as well.
+    TrackerExport(data, pane, dirs).ExportFile(ws.Path("listed.json"), {"Mr ONeil"});
+    EXPECT_EQ(Exported("listed.json")["payload"], Exported("named.json")["payload"]);
 }

@@ -20,5 +20,6 @@ void AddWhoCommand(CLI::App& app, CliSession& session, int& status);
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status);
 void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
 void AddExportCommand(CLI::App& app, CliSession& session, int& status);
+void AddHistoryCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

@@ -29,7 +29,7 @@ std::vector<std::string> RosterLines(const Roster& roster)
     header.insert(header.end(), {"Unknown", "Last changed"});
     cells.push_back(header);
     for (const auto& row : roster.rows) {
-        std::vector<std::string> line{row.name};
+        std::vector<std::string> line{row.ShownName()};
         if (row.Readable()) {
             line.push_back(std::to_string(row.total));
             for (int count : row.counts)

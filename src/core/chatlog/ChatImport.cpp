@@ -10,6 +10,7 @@
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
 #include "import/ImportTally.h"
+#include "journal/JournalEvent.h"
 #include "text/BadgeList.h"
 #include "lists/ImportedLists.h"
 #include "text/FileLineReader.h"
@@ -28,9 +29,10 @@ namespace {
 class ImportRun {
 public:
     ImportRun(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, ImportedLists& lists,
-              std::optional<WriterLock>& lock, const Directories& directories, bool carryOver, ImportTally* tally)
+              std::optional<WriterLock>& lock, const Directories& directories, bool carryOver, ImportTally* tally,
+              JournalRecorder& journal)
         : data_(data), pane_(pane), chooser_(chooser), lists_(lists), lock_(lock), outputDir_(directories.OutputDir),
-          carryOver_(carryOver), tally_(tally)
+          carryOver_(carryOver), tally_(tally), journal_(journal)
     {
     }
 
@@ -47,6 +49,7 @@ public:
 
     void ImportLines(const std::string& fileName, ChatImport::UnendedLastLine unended)
     {
+        source_ = FromFsPath(ToFsPath(fileName).filename());
         FileLineReader lines(fileName);
         std::string_view line;
         // Most lines are chat, which the reader passes over unseen: a login
@@ -65,11 +68,13 @@ public:
                                       + " bytes");
                 continue;
             }
-            const ChatTextMeaning meaning = RecogniseChatText(ChatText(line));
+            const std::string_view text = ChatText(line);
+            const ChatTextMeaning meaning = RecogniseChatText(text);
             if (meaning.login)
-                Login(*meaning.login);
+                Login(*meaning.login, ChatLineWhen(line));
             if (meaning.badge)
-                AddBadge(*meaning.badge);
+                AddBadge(*meaning.badge, ChatLineWhen(line),
+                         BadgeKey(text) ? JournalHow::Earned : JournalHow::Title);
         }
     }
 
@@ -108,11 +113,16 @@ public:
                 if (tally_)
                     tally_->Badge(*owner, added);
             }
+            // Each orphan keeps the time and kind of the lines it came from.
+            for (auto& note : orphanNotes_)
+                journal_.NoteEvent(OrphanReceiverPath(directory, *owner), std::move(note.badge),
+                                   std::move(note.when), note.how, source_);
             lists_.SaveChanged();
         } else {
             log_.push_back("Canceled adding orphaned badges.");
         }
         orphans_.Clear();
+        orphanNotes_.clear();
     }
 
     void Publish() { pane_.AppendOutputLines(log_); }
@@ -132,7 +142,7 @@ private:
         return found;
     }
 
-    void Login(std::string_view name)
+    void Login(std::string_view name, std::string when)
     {
         if (current_ && carryOver_)
             log_.push_back("Saving badgelist " + currentPath_);
@@ -142,12 +152,17 @@ private:
         const bool found = MakeCurrent(currentPath_);
         if (found && carryOver_)
             log_.push_back("Loading badge list " + currentPath_);
+        journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::move(when)});
     }
 
-    void AddBadge(std::string_view key)
+    void AddBadge(std::string_view key, std::string when, JournalHow how)
     {
         bool unknown = false;
         std::string displayName = data_.LookupDisplayName(key, pane_, &unknown);
+        if (current_)
+            journal_.NoteEvent(currentPath_, displayName, std::move(when), how, source_);
+        else
+            orphanNotes_.push_back({displayName, std::move(when), how});
         const bool added = (current_ ? *badgeList_ : orphans_).Add(displayName);
         // An unknown id counts as such alone; an orphan counts when it finds
         // its owner.
@@ -166,19 +181,31 @@ private:
     const std::string outputDir_;
     const bool carryOver_;
     ImportTally* tally_;
+    JournalRecorder& journal_;
+
+    // What the journal is told of an orphan.
+    struct OrphanNote {
+        std::string badge;
+        std::string when;
+        JournalHow how;
+    };
+    std::string source_;   // the name of the file read
 
     std::optional<std::string> current_;
     std::string currentPath_;
     BadgeList* badgeList_ = nullptr;   // the current character's list, kept in lists_
     BadgeList orphans_;
+    std::vector<OrphanNote> orphanNotes_;
     std::vector<std::string> log_;
 };
 
 } // namespace
 
 ChatImport::ChatImport(BadgeDatabase& data, OutputPane& pane, OrphanOwnerChooser& chooser, const Directories& directories)
-    : data_(data), pane_(pane), chooser_(chooser), directories_(directories)
+    : data_(data), pane_(pane), chooser_(chooser), directories_(directories), journal_(directories.OutputDir)
 {
+    journal_.SetPane(&pane_);
+    lists_.SetSavedObserver([this](const std::vector<std::string>& paths) { journal_.ListsSaved(paths); });
 }
 
 void ChatImport::RunAction(const std::function<void()>& action)
@@ -193,6 +220,10 @@ void ChatImport::RunAction(const std::function<void()>& action)
         ChatImport& self;
         ~ActionEnd()
         {
+            // Notes of lists that could not be saved go with them.
+            self.journal_.EndAction();
+            if (self.journal_.TakeFailed() && self.tally_)
+                self.tally_->JournalNotWritten();
             self.lock_.reset();
             self.actionDepth_ = 0;
             if (self.closeDatabaseAtEnd_)
@@ -202,6 +233,7 @@ void ChatImport::RunAction(const std::function<void()>& action)
     };
     lock_.emplace(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
     ActionEnd end{*this};
+    journal_.SetOutputDirectory(directories_.OutputDir);
     actionDepth_ = 1;
     lists_.BeginAction();
     try {
@@ -226,7 +258,7 @@ void ChatImport::ParseChatFile(const std::string& fileName)
     RunAction([&] {
         data_.OpenDatabase();
         ConnectionCloser closer(data_);
-        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false, tally_);
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false, tally_, journal_);
         run.ImportLines(fileName, UnendedLastLine::Read);
         run.EndOfFile();
         lists_.SaveChanged();
@@ -244,7 +276,7 @@ std::string ChatImport::ParseChatLog(const std::string& fileName, const std::str
     std::string current;
     const bool joined = actionDepth_ > 0;
     RunAction([&] {
-        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true, tally_);
+        ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true, tally_, journal_);
         if (!hero.empty())
             run.StartWith(hero);
         data_.OpenDatabase();

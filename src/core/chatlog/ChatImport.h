@@ -8,6 +8,7 @@
 // handed on from the file before and reports in more detail).
 #pragma once
 
+#include "journal/JournalRecorder.h"
 #include "lists/ImportedLists.h"
 #include "text/WriterLock.h"
 
@@ -60,6 +61,10 @@ public:
     // Where the imports count what they do (none: nothing is counted).
     void SetTally(ImportTally* tally) { tally_ = tally; }
 
+    // The journal the imports note their characters and badges in: a list's
+    // notes go in once the list is saved.
+    JournalRecorder& Journal() { return journal_; }
+
 private:
 
     BadgeDatabase& data_;
@@ -67,6 +72,7 @@ private:
     OrphanOwnerChooser& chooser_;
     const Directories& directories_;
     ImportedLists lists_;
+    JournalRecorder journal_;
     LockWaitNotice* notice_ = nullptr;
     ImportTally* tally_ = nullptr;
     std::optional<WriterLock> lock_;

@@ -4,6 +4,7 @@
 #include "import/FileKind.h"
 #include "savedbuild/BuildFileImport.h"
 #include "tracker/TrackerImport.h"
+#include "text/FileSystem.h"
 
 namespace hl {
 
@@ -21,7 +22,7 @@ FileKind FileImport::ImportFile(const std::string& path)
         BuildFileImport import(data_, pane_, directories_);
         import.SetLockWaitNotice(notice_);
         import.SetTally(tally_);
-        import.Import(*chosen.build);
+        import.Import(*chosen.build, FromFsPath(ToFsPath(path).filename()));
         break;
     }
     case FileKind::TrackerExport: {

@@ -28,6 +28,8 @@ std::string ImportTally::Summary(std::string_view action) const
     line += "; " + std::to_string(alreadyListed_) + " already listed";
     if (unknown_ > 0)
         line += "; " + CountOf(unknown_, "unknown id", "unknown ids");
+    if (journalNotWritten_)
+        line += "; journal not written";
     return line;
 }
 

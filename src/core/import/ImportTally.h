@@ -18,6 +18,8 @@ public:
     void Badge(std::string_view character, bool added);
     // An id (a badge key, a game badge id) the badge database does not know.
     void UnknownId() { ++unknown_; }
+    // The journal beside the lists could not be written (the lists were).
+    void JournalNotWritten() { journalNotWritten_ = true; }
 
     size_t NewBadges() const { return newBadges_; }
     size_t AlreadyListed() const { return alreadyListed_; }
@@ -27,13 +29,14 @@ public:
 
     // "<action>: 12 new badges for 3 characters; 40 already listed; 1
     // unknown id", or "<action>: no new badges; …"; the unknown ids only
-    // when there are some.
+    // when there are some; "; journal not written" when it was not.
     std::string Summary(std::string_view action) const;
 
 private:
     size_t newBadges_ = 0;
     size_t alreadyListed_ = 0;
     size_t unknown_ = 0;
+    bool journalNotWritten_ = false;
     std::set<std::string> characters_;
 };
 

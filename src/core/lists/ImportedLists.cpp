@@ -53,17 +53,20 @@ void ImportedLists::SaveChanged()
     std::optional<EngineError> firstError;
     std::vector<ListFile*> files;
     files.swap(toSave_);
+    std::vector<std::string> saved;
     for (ListFile* file : files) {
         file->toSave = false;
         std::string content = JoinWithCrLf(file->list.Entries());
         if (file->bytes && *file->bytes == content) {
             file->matchesBytes = true;
+            saved.push_back(file->path);
             continue;
         }
         try {
             WriteFileAtomically(file->path, content);
             file->bytes = std::move(content);
             file->matchesBytes = true;
+            saved.push_back(file->path);
         } catch (const EngineError& e) {
             // Not written: the file is whatever it was; the list is looked
             // at afresh when next loaded.
@@ -72,6 +75,8 @@ void ImportedLists::SaveChanged()
                 firstError = e;
         }
     }
+    if (savedObserver_ && !saved.empty())
+        savedObserver_(saved);
     if (firstError)
         throw *firstError;
 }

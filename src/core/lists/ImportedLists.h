@@ -9,6 +9,7 @@
 
 #include "text/BadgeList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,10 +53,18 @@ public:
     // create file").
     void SaveChanged();
 
+    // Told, at the end of each SaveChanged (before its error is thrown),
+    // the paths of the lists that are in their files as the action holds
+    // them (written, or holding those bytes already): what the journal
+    // records of them may go in now.
+    using SavedObserver = std::function<void(const std::vector<std::string>& paths)>;
+    void SetSavedObserver(SavedObserver observer) { savedObserver_ = std::move(observer); }
+
 private:
     std::unordered_map<std::string, ListFile> known_;
     std::vector<ListFile*> toSave_;
     unsigned action_ = 1;
+    SavedObserver savedObserver_;
 };
 
 } // namespace hl

@@ -30,6 +30,11 @@ inline constexpr std::span<const char* const, BadgeTypeChoices.size() - 1> Roste
 struct RosterRow {
     std::string name;   // as the orphan badge selector lists it
     std::string path;   // the list file
+    // The name as the game prints it ("Dr. Who"), from the journal, when it
+    // differs from `name`; empty otherwise.
+    std::string printedName;
+    // `name`, and the printed name in parentheses when there is one.
+    std::string ShownName() const { return printedName.empty() ? name : name + " (" + printedName + ")"; }
     // Why the list could not be read; empty when it was.
     std::string error;
     // Entries the database knows, per type of RosterTypes; entries of another

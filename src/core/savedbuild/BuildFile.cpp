@@ -61,12 +61,13 @@ bool IsDigits(std::string_view text)
     return true;
 }
 
-// The character's name when `line` is "NAME: Level N ORIGIN Class_ARCHETYPE".
-std::optional<std::string> NameOfFirstLine(std::string_view line)
+// The character's name, level, origin and archetype when `line` is
+// "NAME: Level N ORIGIN Class_ARCHETYPE"; false when it is not.
+bool ReadFirstLine(std::string_view line, BuildFile& file)
 {
     const size_t colon = line.find(": ");
     if (colon == std::string_view::npos)
-        return std::nullopt;
+        return false;
     const std::string_view name = TrimBlanks(line.substr(0, colon));
     std::string_view rest = TrimBlanks(line.substr(colon + 2));
     std::string_view words[4];
@@ -78,8 +79,13 @@ std::optional<std::string> NameOfFirstLine(std::string_view line)
     const bool form = words[0] == "Level" && IsDigits(words[1]) && !words[2].empty() && words[3].starts_with("Class_")
                       && words[3].size() > 6 && rest.empty();
     if (name.empty() || !form)
-        return std::nullopt;
-    return std::string(name);
+        return false;
+    file.name = std::string(name);
+    // A level of more digits than any game has is no level known.
+    file.level = words[1].size() <= 4 ? std::stoi(std::string(words[1])) : 0;
+    file.origin = std::string(words[2]);
+    file.archetype = std::string(words[3]);
+    return true;
 }
 
 bool IsRule(std::string_view line)
@@ -101,10 +107,8 @@ std::optional<std::string> Parse(std::istream& in, BuildFile& file)
     std::string_view first = line;
     if (first.starts_with(ByteOrderMark))
         first.remove_prefix(ByteOrderMark.size());
-    auto name = NameOfFirstLine(first);
-    if (!name)
+    if (!ReadFirstLine(first, file))
         return firstLineForm;
-    file.name = std::move(*name);
 
     bool more;
     while ((more = lines.Next(line)) && TrimBlanks(line).empty()) {

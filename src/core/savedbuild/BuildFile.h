@@ -13,6 +13,9 @@ namespace hl {
 
 struct BuildFile {
     std::string name;                   // the character: the first line before its first ": ", trimmed
+    int level = 0;                      // N of the first line
+    std::string origin;                 // ORIGIN of the first line
+    std::string archetype;              // Class_ARCHETYPE of the first line
     std::vector<std::string> gameIds;   // in file order, trimmed, empty lines left out
 };
 

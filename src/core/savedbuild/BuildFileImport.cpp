@@ -8,6 +8,8 @@
 #include "lists/ImportedLists.h"
 #include "host/Directories.h"
 #include "host/OutputPane.h"
+#include "journal/JournalRecorder.h"
+#include "text/FileSystem.h"
 #include "import/ImportTally.h"
 #include "text/BadgeList.h"
 #include "text/WriterLock.h"
@@ -25,10 +27,10 @@ BuildFileImport::BuildFileImport(BadgeDatabase& data, OutputPane& pane, const Di
 void BuildFileImport::ImportFile(const std::string& fileName)
 {
     pane_.ClearOutput();
-    Import(ReadBuildFile(fileName));
+    Import(ReadBuildFile(fileName), FromFsPath(ToFsPath(fileName).filename()));
 }
 
-void BuildFileImport::Import(const BuildFile& file)
+void BuildFileImport::Import(const BuildFile& file, const std::string& source)
 {
     pane_.ClearOutput();
     WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
@@ -36,10 +38,17 @@ void BuildFileImport::Import(const BuildFile& file)
     ConnectionCloser closer(data_);
     GameIdLookup gameIds(data_);
 
+    // The journal learns the character as the file names it, and each badge
+    // (undated: a build file tells no time) once the list is saved.
+    JournalRecorder journal(directories_.OutputDir);
+    journal.SetPane(&pane_);
     ImportedLists lists;
+    lists.SetSavedObserver([&](const std::vector<std::string>& paths) { journal.ListsSaved(paths); });
     lists.BeginAction();
-    ImportedLists::ListFile& listFile = lists.Load(BadgeListPath(directories_.OutputDir, file.name), false);
+    const std::string listPath = BadgeListPath(directories_.OutputDir, file.name);
+    ImportedLists::ListFile& listFile = lists.Load(listPath, false);
     lists.WillSave(listFile);
+    journal.NoteCharacter(listPath, {file.name, file.archetype, file.origin, file.level, ""});
 
     std::vector<std::string> log{"Starting badges for " + file.name};
     size_t added = 0;
@@ -47,6 +56,7 @@ void BuildFileImport::Import(const BuildFile& file)
     std::unordered_set<std::string> namedUnknown;   // case-folded
     for (const auto& id : file.gameIds) {
         if (auto badge = gameIds.Find(id)) {
+            journal.NoteEvent(listPath, badge->displayName, "", JournalHow::BuildExport, source);
             const bool isNew = listFile.list.Add(badge->displayName);
             added += isNew;
             if (tally_)
@@ -61,6 +71,8 @@ void BuildFileImport::Import(const BuildFile& file)
         }
     }
     lists.SaveChanged();
+    if (journal.TakeFailed() && tally_)
+        tally_->JournalNotWritten();
     log.push_back(std::to_string(file.gameIds.size()) + " game badge ids in the file, " + std::to_string(added)
                   + " new to the list, " + std::to_string(unknown) + " unknown");
     pane_.AppendOutputLines(log);

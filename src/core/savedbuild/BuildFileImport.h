@@ -27,8 +27,9 @@ public:
     // A file that is no build file is refused with an EngineError before
     // anything is written.
     void ImportFile(const std::string& fileName);
-    // The same for a build file read already.
-    void Import(const BuildFile& file);
+    // The same for a build file read already (`source`: its file name, for
+    // the journal).
+    void Import(const BuildFile& file, const std::string& source = {});
 
     // Whom to tell that the import waits for another one (none: it waits
     // silently).

@@ -1,7 +1,7 @@
 // The characters an export for the tracker can take: every badge list of the
 // output directory (as the orphan selector and the Characters window list
 // them), each with the name the game prints and the archetype and origin a
-// build save file gave, where the output directory's records know them.
+// build save file gave, where the journal of the output directory knows them.
 #pragma once
 
 #include <string>

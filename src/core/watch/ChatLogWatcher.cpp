@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"
+#include "journal/Journal.h"
 #include "text/WriterLock.h"
 
 namespace hl {
@@ -113,6 +114,7 @@ void ChatLogWatcher::Follow(const ChatLogName& file, const std::string& hero)
 {
     followed_.emplace(Followed{file, ChatLogTail(file.path, ChatLineSieve), hero});
     live_.StartWith(hero);
+    live_.SetSourceFile(file.path);
     // Said once for a file, also when a failed wake-up follows it again.
     if (announcedFile_ == file.path)
         return;
@@ -203,6 +205,13 @@ void ChatLogWatcher::Report(const LiveImport::Saved& saved)
                         "The kept badges are saved to " + QuotedPath(path));
     for (const auto& path : saved.released)
         problems_.Clear(path);
+    // The journal's problem is said once, until it is written again (its
+    // path is no list's).
+    const std::string journalPlace = JournalPath(directories_.OutputDir);
+    if (!saved.journalProblem.empty())
+        problems_.Raise(journalPlace, "Journal not written: " + saved.journalProblem, "The journal is written again");
+    else
+        problems_.Clear(journalPlace);
 }
 
 void ChatLogWatcher::StoreScanPosition()

@@ -7,6 +7,7 @@
 #include "lists/ListNames.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
+#include "journal/JournalEvent.h"
 #include "text/BadgeListFile.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -60,14 +61,18 @@ std::string ChatLineClock(std::string_view line)
     return text;
 }
 
-LiveImport::LiveImport(std::string outputDir, BadgeDatabase& data) : outputDir_(std::move(outputDir)), data_(&data) {}
+LiveImport::LiveImport(std::string outputDir, BadgeDatabase& data)
+    : outputDir_(std::move(outputDir)), data_(&data), journal_(outputDir_)
+{
+}
 
 LiveImport::~LiveImport() { CloseDatabase(); }
 
 LiveImport::LiveImport(const LiveImport& other)
     : outputDir_(other.outputDir_), data_(other.data_), current_(other.current_), currentPath_(other.currentPath_),
       currentUnread_(other.currentUnread_), orphans_(other.orphans_), touched_(other.touched_),
-      held_(other.held_), report_(other.report_)
+      held_(other.held_), report_(other.report_), journal_(other.journal_), source_(other.source_),
+      orphanNotes_(other.orphanNotes_)
 {
 }
 
@@ -84,6 +89,9 @@ LiveImport& LiveImport::operator=(const LiveImport& other)
         touched_ = other.touched_;
         held_ = other.held_;
         report_ = other.report_;
+        journal_ = other.journal_;
+        source_ = other.source_;
+        orphanNotes_ = other.orphanNotes_;
     }
     return *this;
 }
@@ -102,6 +110,8 @@ void LiveImport::StartWith(const std::string& hero)
     currentUnread_ = true;
 }
 
+void LiveImport::SetSourceFile(const std::string& path) { source_ = FromFsPath(ToFsPath(path).filename()); }
+
 std::string LiveImport::CurrentInFileNameForm() const { return current_ ? FileNameForm(*current_) : std::string(); }
 
 void LiveImport::TakeLine(std::string_view line)
@@ -112,9 +122,9 @@ void LiveImport::TakeLine(std::string_view line)
     const std::string clock = ChatLineClock(line);
     const ChatTextMeaning meaning = RecogniseChatText(text);
     if (meaning.login)
-        Login(*meaning.login, clock);
+        Login(*meaning.login, clock, ChatLineWhen(line));
     if (meaning.badge)
-        AddBadge(*meaning.badge, clock);
+        AddBadge(*meaning.badge, clock, ChatLineWhen(line), BadgeKey(text) ? JournalHow::Earned : JournalHow::Title);
 }
 
 BadgeList& LiveImport::ListOf(const std::string& path)
@@ -146,7 +156,7 @@ BadgeList& LiveImport::ListOf(const std::string& path)
     return touched.list;
 }
 
-void LiveImport::Login(std::string_view name, std::string_view clock)
+void LiveImport::Login(std::string_view name, std::string_view clock, std::string when)
 {
     if (currentUnread_ && current_)
         ListOf(currentPath_);   // the carried character gets its file all the same
@@ -154,16 +164,18 @@ void LiveImport::Login(std::string_view name, std::string_view clock)
     currentPath_ = BadgeListPath(outputDir_, name);
     currentUnread_ = false;
     ListOf(currentPath_);
+    journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::move(when)});
     report_.push_back(
         {std::string(clock) + "  Now playing " + std::string(NameAsPlayerKnowsIt(name)), WatchLineKind::Login});
 }
 
-void LiveImport::AddBadge(std::string_view key, std::string_view clock)
+void LiveImport::AddBadge(std::string_view key, std::string_view clock, std::string when, JournalHow how)
 {
     EnsureDatabase();
     LinesPane notFound;   // the report line says "not in the badge database" instead
     const std::string displayName = data_->LookupDisplayName(key, notFound);
     if (!current_) {
+        orphanNotes_.push_back({displayName, std::move(when), how});
         if (orphans_.Add(displayName))
             report_.push_back({std::string(clock) + "  " + displayName
                                    + " earned before any login: kept as an orphan (" + Describe(key, nullptr) + ")",
@@ -171,6 +183,8 @@ void LiveImport::AddBadge(std::string_view key, std::string_view clock)
         return;
     }
     BadgeList& list = ListOf(currentPath_);
+    // Noted also when the list holds it: the journal keeps the earliest time.
+    journal_.NoteEvent(currentPath_, displayName, std::move(when), how, source_);
     if (!list.Add(displayName))
         return;
     touched_[currentPath_].write = true;
@@ -237,6 +251,7 @@ LiveImport::Saved LiveImport::Save()
     for (const auto& held : held_)
         ListOf(held.first);
     Saved saved;
+    std::vector<std::string> written;
     for (auto& [path, touched] : touched_) {
         if (!touched.write)
             continue;
@@ -252,6 +267,7 @@ LiveImport::Saved LiveImport::Save()
                 touched.list = std::move(now);
             }
             WriteBadgeListFile(path, touched.list);
+            written.push_back(path);
             if (held_.erase(path) > 0)
                 saved.released.push_back(path);
         } catch (const EngineError& e) {
@@ -262,6 +278,11 @@ LiveImport::Saved LiveImport::Save()
         }
     }
     touched_.clear();
+    // A list's notes go into the journal once it is written; those of a
+    // held list wait with its badges.
+    journal_.SetOutputDirectory(outputDir_);
+    journal_.ListsSaved(written);
+    saved.journalProblem = journal_.Problem();
     saved.report.swap(report_);
     return saved;
 }
@@ -276,9 +297,13 @@ std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)
         for (const auto& badge : orphans_.Entries())
             receiver.Add(badge);
         WriteBadgeListFile(target, receiver);
+        for (auto& note : orphanNotes_)
+            journal_.NoteEvent(target, std::move(note.badge), std::move(note.when), note.how, source_);
+        journal_.ListsSaved({target});
         line = "Adding orphaned badges to " + *owner;
     }
     orphans_.Clear();
+    orphanNotes_.clear();
     return line;
 }
 

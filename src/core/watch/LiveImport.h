@@ -11,6 +11,7 @@
 #pragma once
 
 #include "host/WatchHost.h"
+#include "journal/JournalRecorder.h"
 #include "text/BadgeList.h"
 
 #include <map>
@@ -41,6 +42,8 @@ public:
     // Makes `hero` (file-name form; empty for none) current without a login
     // line, as the carried character of a new file.
     void StartWith(const std::string& hero);
+    // The chat log file the lines come from, for the journal.
+    void SetSourceFile(const std::string& path);
 
     // One complete chat line (without its line break).
     void TakeLine(std::string_view line);
@@ -53,6 +56,9 @@ public:
         std::vector<std::pair<std::string, std::string>> held;
         // The lists whose held badges went in at last.
         std::vector<std::string> released;
+        // Why the journal could not be written ("" when it was, or was not
+        // written to).
+        std::string journalProblem;
     };
     // Writes every badge list that the lines since the last Save changed (a
     // character met for the first time gets an empty file), and every list
@@ -85,8 +91,8 @@ private:
         bool unread = false;   // the file could not be read: read it at the save
     };
     BadgeList& ListOf(const std::string& path);
-    void Login(std::string_view name, std::string_view clock);
-    void AddBadge(std::string_view key, std::string_view clock);
+    void Login(std::string_view name, std::string_view clock, std::string when);
+    void AddBadge(std::string_view key, std::string_view clock, std::string when, JournalHow how);
     std::string Describe(std::string_view key, const BadgeList* list);
     void EnsureDatabase();
     void CloseDatabase();
@@ -103,6 +109,15 @@ private:
     std::map<std::string, TouchedList> touched_;   // the lists of this batch, by path
     std::map<std::string, BadgeList> held_;         // badges not written yet, by list path
     std::vector<LiveReportLine> report_;
+    // The journal's notes wait for their list's save; an orphan's, for its owner.
+    JournalRecorder journal_;
+    std::string source_;
+    struct OrphanNote {
+        std::string badge;
+        std::string when;
+        JournalHow how;
+    };
+    std::vector<OrphanNote> orphanNotes_;
 };
 
 // The clock time of a chat line ("HH:MM:SS" from its time stamp column), or

@@ -294,7 +294,8 @@ void CharactersWindow::Fill()
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
         const RosterRow& row = roster_.rows[static_cast<size_t>(r)];
-        auto* name = new QStandardItem(ToQString(row.name));
+        // The name the game prints, where the journal knows one that differs.
+        auto* name = new QStandardItem(ToQString(row.ShownName()));
         name->setData(name->text().toCaseFolded(), SortRole);
         name->setData(ToQString(row.path), PathRole);
         name->setToolTip(ToQString(row.path));

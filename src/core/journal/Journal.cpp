@@ -1,0 +1,290 @@
+#include "journal/Journal.h"
+
+#include "host/EngineError.h"
+#include "platform/NativeFile.h"
+#include "text/FileSystem.h"
+
+#include <sqlite3.h>
+
+namespace hl {
+
+namespace {
+
+// Made in one transaction when the journal is new.
+constexpr const char* Schema = R"(
+create table if not exists characters(
+  id integer primary key,
+  list_file text not null unique,
+  printed_name text not null default '',
+  archetype text not null default '',
+  origin text not null default '',
+  level integer not null default 0,
+  first_seen text,
+  last_seen text);
+create table if not exists events(
+  character integer not null references characters(id),
+  badge text not null,
+  at text,
+  how text not null,
+  source text not null default '',
+  unique(character, badge, how));
+create index if not exists events_at on events(at);
+pragma user_version = 1;
+)";
+
+std::string Text(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(statement, column))
+                : std::string();
+}
+
+void Bind(sqlite3_stmt* statement, int index, const std::string& text)
+{
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// An empty text is bound as NULL (not known).
+void BindOrNull(sqlite3_stmt* statement, int index, const std::string& text)
+{
+    if (text.empty())
+        sqlite3_bind_null(statement, index);
+    else
+        Bind(statement, index, text);
+}
+
+} // namespace
+
+std::string JournalPath(const std::string& outputDirectory)
+{
+    return WithTrailingSeparator(outputDirectory) + JournalFileName;
+}
+
+Journal::Journal(const std::string& outputDirectory, Access access) : path_(JournalPath(outputDirectory))
+{
+    const auto refuse = [&](const std::string& why) {
+        if (db_)
+            sqlite3_close(db_);
+        db_ = nullptr;
+        throw EngineError("Unable to open journal " + QuotedPath(path_) + ": " + why);
+    };
+    // SQLite would wait for ever on a pipe, and read a device as a database.
+    if (FileExists(path_) && !RegularFileExists(path_))
+        refuse("not a file");
+    if (access == Access::Read && !FileExists(path_))
+        refuse("no such file");
+    // A journal the user made read-only stays as it is, as a list does
+    // (SQLite alone would write it anyway when run by root).
+    if (access == Access::Write && platform::LookAtFile(ToFsPath(path_)).readOnly)
+        refuse("the file is read-only");
+    const int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK)
+        refuse(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (access == Access::Write && sqlite3_db_readonly(db_, "main") == 1)
+        refuse("the file is read-only");
+    // Writers come one at a time (they hold the writer lock of the lists);
+    // a reader (the History view) may meet a commit under way.
+    sqlite3_busy_timeout(db_, 10000);
+    // A rollback journal, not WAL: the journal is one file beside the lists
+    // between writes (no -wal and -shm files left lying there), it works on
+    // every file system a player may keep the lists on (network shares,
+    // wine's drives), and writes come in few batches (once per saving of
+    // the lists), so WAL's cheaper commits would buy little. synchronous=FULL:
+    // a commit is on the disk when it returns, so an event recorded after its
+    // list was saved survives a crash or power loss as the list does.
+    if (access == Access::Write) {
+        if (sqlite3_exec(db_, "pragma journal_mode = delete; pragma synchronous = full", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            refuse(sqlite3_errmsg(db_));
+    }
+    sqlite3_stmt* version = nullptr;
+    if (sqlite3_prepare_v2(db_, "pragma user_version", -1, &version, nullptr) != SQLITE_OK)
+        refuse(sqlite3_errmsg(db_));
+    int found = -1;
+    if (sqlite3_step(version) == SQLITE_ROW)
+        found = sqlite3_column_int(version, 0);
+    const std::string stepError = sqlite3_errmsg(db_);
+    sqlite3_finalize(version);
+    if (found < 0)
+        refuse(stepError);
+    if (found > JournalSchemaVersion)
+        refuse("made by a later release (schema " + std::to_string(found) + ")");
+    if (found == 0) {
+        // A new file, or an SQLite database that is not a journal.
+        sqlite3_stmt* tables = nullptr;
+        sqlite3_prepare_v2(db_, "select count(*) from sqlite_master", -1, &tables, nullptr);
+        const bool empty = sqlite3_step(tables) == SQLITE_ROW && sqlite3_column_int(tables, 0) == 0;
+        sqlite3_finalize(tables);
+        if (!empty)
+            refuse("not a journal");
+        if (access == Access::Read)
+            refuse("no schema");
+        char* error = nullptr;
+        if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema + "commit;").c_str(), nullptr, nullptr,
+                         &error)
+            != SQLITE_OK) {
+            const std::string why = error ? error : "schema not made";
+            sqlite3_free(error);
+            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+            refuse(why);
+        }
+    }
+}
+
+Journal::~Journal()
+{
+    sqlite3_finalize(noteCharacter_);
+    sqlite3_finalize(characterId_);
+    sqlite3_finalize(record_);
+    if (db_) {
+        // A transaction left open by an error is undone.
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+}
+
+void Journal::Fail(const std::string& what)
+{
+    throw EngineError("Unable to write journal " + QuotedPath(path_) + ": " + what);
+}
+
+void Journal::Exec(const char* sql)
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(sqlite3_errmsg(db_));
+}
+
+void Journal::Begin() { Exec("begin immediate"); }
+void Journal::Commit() { Exec("commit"); }
+void Journal::Rollback()
+{
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* Journal::Prepare(sqlite3_stmt*& slot, const char* sql)
+{
+    if (!slot && sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr) != SQLITE_OK)
+        Fail(sqlite3_errmsg(db_));
+    sqlite3_reset(slot);
+    sqlite3_clear_bindings(slot);
+    return slot;
+}
+
+void Journal::NoteCharacter(const std::string& listFile, const CharacterFacts& facts)
+{
+    sqlite3_stmt* s = Prepare(noteCharacter_, R"(
+insert into characters(list_file, printed_name, archetype, origin, level, first_seen, last_seen)
+values(?1, ?2, ?3, ?4, ?5, ?6, ?6)
+on conflict(list_file) do update set
+  printed_name = case when excluded.printed_name <> '' then excluded.printed_name else printed_name end,
+  archetype = case when excluded.archetype <> '' then excluded.archetype else archetype end,
+  origin = case when excluded.origin <> '' then excluded.origin else origin end,
+  level = case when excluded.level > 0 then excluded.level else level end,
+  first_seen = case when first_seen is null or excluded.first_seen < first_seen
+                    then coalesce(excluded.first_seen, first_seen) else first_seen end,
+  last_seen = case when last_seen is null or excluded.last_seen > last_seen
+                   then coalesce(excluded.last_seen, last_seen) else last_seen end)");
+    Bind(s, 1, listFile);
+    Bind(s, 2, facts.printedName);
+    Bind(s, 3, facts.archetype);
+    Bind(s, 4, facts.origin);
+    sqlite3_bind_int(s, 5, facts.level);
+    BindOrNull(s, 6, facts.seen);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        Fail(sqlite3_errmsg(db_));
+    sqlite3_reset(s);
+}
+
+std::int64_t Journal::CharacterId(const std::string& listFile)
+{
+    sqlite3_stmt* s = Prepare(characterId_, "select id from characters where list_file = ?1");
+    Bind(s, 1, listFile);
+    if (sqlite3_step(s) != SQLITE_ROW)
+        Fail(sqlite3_errmsg(db_));
+    const std::int64_t id = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return id;
+}
+
+bool Journal::Record(const JournalEvent& event)
+{
+    CharacterFacts facts;
+    facts.seen = event.when;
+    NoteCharacter(event.listFile, facts);
+    const std::int64_t character = CharacterId(event.listFile);
+    sqlite3_stmt* s = Prepare(record_, R"(
+insert into events(character, badge, at, how, source) values(?1, ?2, ?3, ?4, ?5)
+on conflict(character, badge, how) do update set at = excluded.at, source = excluded.source
+where excluded.at is not null and (events.at is null or excluded.at < events.at))");
+    sqlite3_bind_int64(s, 1, character);
+    Bind(s, 2, event.badge);
+    BindOrNull(s, 3, event.when);
+    Bind(s, 4, std::string(HowText(event.how)));
+    Bind(s, 5, event.source);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        Fail(sqlite3_errmsg(db_));
+    sqlite3_reset(s);
+    return sqlite3_changes(db_) > 0;
+}
+
+std::vector<JournalCharacter> Journal::Characters()
+{
+    std::vector<JournalCharacter> characters;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "select list_file, printed_name, archetype, origin, level, first_seen, last_seen"
+                           " from characters order by list_file",
+                           -1, &s, nullptr)
+        != SQLITE_OK)
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        JournalCharacter c;
+        c.listFile = Text(s, 0);
+        c.printedName = Text(s, 1);
+        c.archetype = Text(s, 2);
+        c.origin = Text(s, 3);
+        c.level = sqlite3_column_int(s, 4);
+        c.firstSeen = Text(s, 5);
+        c.lastSeen = Text(s, 6);
+        characters.push_back(std::move(c));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
+    return characters;
+}
+
+std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile)
+{
+    std::vector<JournalEvent> events;
+    std::string sql = "select c.list_file, e.badge, e.at, e.how, e.source from events e"
+                      " join characters c on c.id = e.character";
+    if (listFile)
+        sql += " where c.list_file = ?1";
+    sql += " order by e.at is null, e.at, c.list_file, e.badge, e.how";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
+    if (listFile)
+        Bind(s, 1, *listFile);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        JournalEvent e;
+        e.listFile = Text(s, 0);
+        e.badge = Text(s, 1);
+        e.when = Text(s, 2);
+        e.how = HowFromText(Text(s, 3)).value_or(JournalHow::Earned);
+        e.source = Text(s, 4);
+        events.push_back(std::move(e));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
+    return events;
+}
+
+} // namespace hl

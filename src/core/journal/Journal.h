@@ -1,0 +1,90 @@
+// The journal: one SQLite database beside the badge lists, in the output
+// directory ("honorledger-journal.sqlite"), that keeps when each entry of a
+// list came and how, and what is known of each character. The lists stay
+// the record; the journal only adds what they cannot hold.
+//
+// Schema (PRAGMA user_version 1):
+//   characters(id, list_file UNIQUE, printed_name, archetype, origin, level,
+//              first_seen, last_seen)
+//   events(character -> characters.id, badge, at, how, source,
+//          UNIQUE(character, badge, how))
+// An event is kept once per character, badge and how, with the earliest
+// time known (a dated row wins against an undated one).
+#pragma once
+
+#include "journal/JournalCharacters.h"
+#include "journal/JournalEvent.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hl {
+
+inline constexpr const char* JournalFileName = "honorledger-journal.sqlite";
+inline constexpr int JournalSchemaVersion = 1;
+
+// The journal's path in `outputDirectory`.
+std::string JournalPath(const std::string& outputDirectory);
+
+class Journal {
+public:
+    enum class Access { Read, Write };
+
+    // Opens the journal of `outputDirectory`. For writing, a missing journal
+    // is made (with its schema); for reading, a missing one is an error.
+    // Throws EngineError "Unable to open journal \"PATH\": WHY" when the
+    // file is no journal (not a database, a later schema, not a file), cannot
+    // be made, or (for writing) cannot be written.
+    Journal(const std::string& outputDirectory, Access access);
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    // One transaction around a batch of writes (each write outside one is a
+    // transaction of its own). Commit makes it durable before it returns.
+    void Begin();
+    void Commit();
+    void Rollback();
+
+    // What is known of a character (empty texts and level 0: not known; the
+    // known facts replace those stored, first and last seen widen).
+    struct CharacterFacts {
+        std::string printedName;
+        std::string archetype;
+        std::string origin;
+        int level = 0;
+        std::string seen;   // a time the character was seen at, "" when none
+    };
+    void NoteCharacter(const std::string& listFile, const CharacterFacts& facts);
+
+    // Records `event` (its character is noted too). Returns whether the
+    // journal changed: a new row, or an earlier time for a row it held.
+    bool Record(const JournalEvent& event);
+
+    // Every character, sorted by list file.
+    std::vector<JournalCharacter> Characters();
+    // The events of one character (its list file), or of all when none is
+    // given: sorted by time, undated ones last, then by character and badge.
+    std::vector<JournalEvent> Events(const std::optional<std::string>& listFile = std::nullopt);
+
+private:
+    void Exec(const char* sql);
+    sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
+    std::int64_t CharacterId(const std::string& listFile);
+    [[noreturn]] void Fail(const std::string& what);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* noteCharacter_ = nullptr;
+    sqlite3_stmt* characterId_ = nullptr;
+    sqlite3_stmt* record_ = nullptr;
+};
+
+} // namespace hl

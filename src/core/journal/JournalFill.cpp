@@ -1,0 +1,107 @@
+#include "journal/JournalFill.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/ConnectionCloser.h"
+#include "chatlog/ChatLine.h"
+#include "chatlog/ChatLogFiles.h"
+#include "host/CancelRequest.h"
+#include "host/Directories.h"
+#include "host/LinesPane.h"
+#include "journal/JournalRecorder.h"
+#include "lists/ListNames.h"
+#include "text/FileLineReader.h"
+#include "text/FileSystem.h"
+#include "text/WriterLock.h"
+
+#include <optional>
+
+namespace hl {
+
+namespace {
+
+// How many files are read before their notes go into the journal: few
+// commits (each one waits for the disk), and little lost to a kill.
+constexpr size_t FilesPerWrite = 64;
+
+} // namespace
+
+JournalFill::JournalFill(BadgeDatabase& data, const Directories& directories) : data_(data), directories_(directories)
+{
+}
+
+FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelRequest* cancel)
+{
+    FillOutcome outcome;
+    const std::string chatLogDir = directories_.ChatLogDir;
+    const std::string outputDir = directories_.OutputDir;
+    if (!DirectoryExists(chatLogDir))
+        return outcome;
+    outcome.directoryFound = true;
+    const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
+
+    ScanProgress state;
+    state.filesTotal = files.size();
+    for (const auto& file : files)
+        state.bytesTotal += file.size;
+    if (progress)
+        progress(state);
+
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    LinesPane unknownIds;   // an id the database lacks is written as it stands, as the imports do
+    JournalRecorder journal(outputDir);
+    const auto write = [&] {
+        if (!journal.HasNotes())
+            return;
+        WriterLock lock(WriterLock::ForOutputDirectory(outputDir), notice_);
+        outcome.eventsAdded += journal.WriteAll();
+    };
+
+    std::optional<std::string> current;   // the character as the login line named it
+    std::string currentPath;
+    size_t pending = 0;
+    for (const ChatLogFile& file : files) {
+        const std::string source = FromFsPath(ToFsPath(file.path).filename());
+        FileLineReader lines(file.path);
+        std::string_view line;
+        while (lines.NextSifted(line, ChatLineSieve)) {
+            // Far longer than any line the game writes: no line to learn from.
+            if (lines.LongLine())
+                continue;
+            const std::string_view text = ChatText(line);
+            const ChatTextMeaning meaning = RecogniseChatText(text);
+            const std::string when = ChatLineWhen(line);
+            if (meaning.login) {
+                current = std::string(*meaning.login);
+                currentPath = BadgeListPath(outputDir, *current);
+                journal.NoteCharacter(currentPath, {std::string(NameAsPlayerKnowsIt(*current)), "", "", 0, when});
+            }
+            // Only dated lines of a known character: an orphan's owner was the
+            // player's choice, made when it was imported.
+            if (meaning.badge && current && !when.empty()) {
+                std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
+                journal.NoteEvent(currentPath, std::move(displayName), when,
+                                  BadgeKey(text) ? JournalHow::Earned : JournalHow::Title, source);
+                ++outcome.events;
+            }
+        }
+        unknownIds.ClearOutput();
+        ++outcome.filesRead;
+        ++state.filesDone;
+        state.bytesDone += file.size;
+        if (++pending == FilesPerWrite) {
+            write();
+            pending = 0;
+        }
+        if (progress)
+            progress(state);
+        if (cancel != nullptr && state.filesDone < files.size() && cancel->CancelRequested()) {
+            outcome.cancelled = true;
+            break;
+        }
+    }
+    write();
+    return outcome;
+}
+
+} // namespace hl

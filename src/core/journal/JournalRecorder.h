@@ -1,0 +1,89 @@
+// What the imports tell the journal, and when it goes in. An import notes,
+// while it reads, the characters it meets and the entries it gives their
+// lists; the notes of a list wait until that list is saved in its file, and
+// then go into the journal in one transaction, still inside the writer lock
+// (ListsSaved). So a program killed at any point leaves no event whose entry
+// its list lacks; what a kill lost is filled by the next import of the same
+// lines, since recording an event twice changes nothing.
+//
+// The lists stay the record: a journal that cannot be opened or written
+// costs its notes and never an import. The problem is said once, in the
+// output pane ("Journal not written: WHY"), until a write succeeds again.
+//
+// Every import uses it the same way (the tracker import too):
+//   recorder.NoteCharacter(listPath, {printedName, ...});
+//   recorder.NoteEvent(listPath, entry, when, JournalHow::Import, sourceFile);
+//   ... the list is written ...
+//   recorder.ListsSaved({listPath});
+#pragma once
+
+#include "journal/Journal.h"
+#include "journal/JournalEvent.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hl {
+
+class OutputPane;
+
+class JournalRecorder {
+public:
+    // The journal of `outputDirectory` (none when it is empty).
+    explicit JournalRecorder(std::string outputDirectory = {});
+    // Another output directory from the next write on (the options changed).
+    void SetOutputDirectory(const std::string& outputDirectory) { outputDirectory_ = outputDirectory; }
+
+    // What is known of the character whose list is at `listPath` (a path of
+    // a list in the output directory or below it).
+    void NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts);
+    // An entry given to the list at `listPath`; `when` "" when not known.
+    void NoteEvent(const std::string& listPath, std::string badge, std::string when, JournalHow how,
+                   std::string source);
+
+    // The lists at `listPaths` are in their files: their notes go into the
+    // journal. Never throws.
+    void ListsSaved(const std::vector<std::string>& listPaths);
+    // Every note goes into the journal, saved list or not (the fill from old
+    // logs, which writes no list). Returns how many events changed the
+    // journal. Throws EngineError when the journal cannot be written.
+    size_t WriteAll();
+    // Notes of lists that were not saved are let go.
+    void DropNotes();
+    // An action on the lists ends: its notes of lists not saved are let go,
+    // and a problem is said again in the next action.
+    void EndAction()
+    {
+        DropNotes();
+        problem_.clear();
+    }
+    bool HasNotes() const { return !notes_.empty(); }
+
+    // Where the problem is said (none: nowhere).
+    void SetPane(OutputPane* pane) { pane_ = pane; }
+    // The problem of the last write, when it failed ("" when it went in).
+    const std::string& Problem() const { return problem_; }
+    // Whether a write failed since the last call (for the status line).
+    bool TakeFailed();
+
+    // The list file as the journal names it: relative to the output directory.
+    std::string ListFileOf(const std::string& listPath) const;
+
+private:
+    struct Notes {
+        Journal::CharacterFacts facts;   // without a time seen
+        std::string firstSeen, lastSeen;
+        std::vector<JournalEvent> events;
+    };
+    size_t Write(const std::vector<std::string>& listPaths);
+
+    std::string outputDirectory_;
+    std::map<std::string, Notes> notes_;   // by list path
+    OutputPane* pane_ = nullptr;
+    std::string problem_;
+    bool failed_ = false;
+};
+
+} // namespace hl

@@ -1,0 +1,220 @@
+// The journal beside the lists: the character store other features read,
+// one event per character, badge and how with the earliest time, and a
+// journal that cannot be opened or written, which costs only its notes.
+#include "host/EngineError.h"
+#include "host/LinesPane.h"
+#include "journal/Journal.h"
+#include "journal/JournalCharacters.h"
+#include "journal/JournalRecorder.h"
+#include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <sqlite3.h>
+
+using namespace hl;
+using V = std::vector<std::string>;
+
+namespace {
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ws.MakeDirectory("Out");
+        out = ws.Path("Out");
+    }
+    std::string List(const std::string& name) const { return out + PathSeparator + name; }
+
+    // The events as "list|badge|when|how|source".
+    V Rows()
+    {
+        Journal journal(out, Journal::Access::Read);
+        V rows;
+        for (const JournalEvent& e : journal.Events())
+            rows.push_back(e.listFile + "|" + e.badge + "|" + e.when + "|" + std::string(HowText(e.how)) + "|"
+                           + e.source);
+        return rows;
+    }
+
+    // Runs `sql` on the journal file; the first column of the first row.
+    std::string Sql(const std::string& sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(JournalPath(out).c_str(), &db);
+        std::string first;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* into, int, char** values, char**) {
+                if (values[0])
+                    *static_cast<std::string*>(into) = values[0];
+                return 0;
+            },
+            &first, nullptr);
+        sqlite3_close(db);
+        return first;
+    }
+
+    hl::test::TestWorkspace ws;
+    std::string out;
+};
+
+TEST_F(JournalTest, NoJournalOrNoDatabaseGivesNoCharacters)
+{
+    EXPECT_TRUE(ReadJournalCharacters(out).empty());
+    EXPECT_TRUE(ReadJournalCharacters("").empty());
+    EXPECT_FALSE(ws.Exists("Out/honorledger-journal.sqlite"));   // reading makes no journal
+    ws.Write("Out/honorledger-journal.sqlite", "Night Owl\r\nAlpha\r\n");
+    EXPECT_TRUE(ReadJournalCharacters(out).empty());
+    std::filesystem::remove(ws.Path("Out/honorledger-journal.sqlite"));
+    std::filesystem::create_directory(ws.Path("Out/honorledger-journal.sqlite"));
+    EXPECT_TRUE(ReadJournalCharacters(out).empty());
+}
+
+TEST_F(JournalTest, CharactersKeepWhatIsKnownSortedByListFile)
+{
+    {
+        Journal journal(out, Journal::Access::Write);
+        journal.NoteCharacter("Night Owl.txt", {"Night Owl", "", "", 0, "2019-06-15 20:01:02"});
+        journal.NoteCharacter("Dr Who.txt", {"Dr. Who", "Class_Blaster", "Science", 50, ""});
+        // Later facts replace those known; unknown ones leave them; the times widen.
+        journal.NoteCharacter("Night Owl.txt", {"", "Class_Arachnos_Soldier", "Natural", 32, "2019-06-14 08:00:00"});
+        journal.NoteCharacter("Night Owl.txt", {"", "", "", 0, "2020-01-01 00:00:00"});
+        journal.NoteCharacter("Dr Who.txt", {"", "", "", 0, ""});
+    }
+    const std::vector<JournalCharacter> characters = ReadJournalCharacters(out);
+    ASSERT_EQ(characters.size(), 2u);
+    EXPECT_EQ(characters[0].listFile, "Dr Who.txt");
+    EXPECT_EQ(characters[0].printedName, "Dr. Who");
+    EXPECT_EQ(characters[0].archetype, "Class_Blaster");
+    EXPECT_EQ(characters[0].origin, "Science");
+    EXPECT_EQ(characters[0].level, 50);
+    EXPECT_EQ(characters[0].firstSeen, "");
+    EXPECT_EQ(characters[0].lastSeen, "");
+    EXPECT_EQ(characters[1].listFile, "Night Owl.txt");
+    EXPECT_EQ(characters[1].printedName, "Night Owl");
+    EXPECT_EQ(characters[1].archetype, "Class_Arachnos_Soldier");
+    EXPECT_EQ(characters[1].origin, "Natural");
+    EXPECT_EQ(characters[1].level, 32);
+    EXPECT_EQ(characters[1].firstSeen, "2019-06-14 08:00:00");
+    EXPECT_EQ(characters[1].lastSeen, "2020-01-01 00:00:00");
+}
+
+TEST_F(JournalTest, OneEventPerCharacterBadgeAndHowWithTheEarliestTime)
+{
+    struct Case {
+        JournalEvent event;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {{"Rex.txt", "Alpha Medal", "", JournalHow::Import, "tracker.json"}, true},
+        {{"Rex.txt", "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Earned, "a.txt"}, true},
+        {{"Rex.txt", "Alpha Medal", "2019-06-16 10:00:00", JournalHow::Earned, "b.txt"}, false},   // later
+        {{"Rex.txt", "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Earned, "a.txt"}, false},   // again
+        {{"Rex.txt", "Alpha Medal", "", JournalHow::Earned, "c.txt"}, false},                      // undated
+        {{"Rex.txt", "Alpha Medal", "2019-06-14 09:00:00", JournalHow::Earned, "d.txt"}, true},    // earlier
+        {{"Rex.txt", "Alpha Medal", "2019-06-13 09:00:00", JournalHow::Import, "e.json"}, true},   // dated wins
+        {{"Old.txt", "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Title, "a.txt"}, true},
+    };
+    {
+        Journal journal(out, Journal::Access::Write);
+        for (const Case& c : cases)
+            EXPECT_EQ(journal.Record(c.event), c.changes) << c.event.listFile << " " << c.event.when;
+    }
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|2019-06-13 09:00:00|import|e.json",
+                         "Rex.txt|Alpha Medal|2019-06-14 09:00:00|earned|d.txt",
+                         "Old.txt|Alpha Medal|2019-06-15 20:01:02|title|a.txt"}));
+    const std::vector<JournalCharacter> characters = ReadJournalCharacters(out);
+    ASSERT_EQ(characters.size(), 2u);
+    EXPECT_EQ(characters[1].firstSeen, "2019-06-13 09:00:00");
+    EXPECT_EQ(characters[1].lastSeen, "2019-06-16 10:00:00");
+}
+
+TEST_F(JournalTest, SchemaIsVersionedAndOtherDatabasesAreRefused)
+{
+    {
+        Journal journal(out, Journal::Access::Write);
+        journal.NoteCharacter("Rex.txt", {"Rex", "", "", 0, ""});
+    }
+    EXPECT_EQ(Sql("pragma user_version"), "1");
+    const std::vector<std::pair<const char*, const char*>> refused = {
+        {"pragma user_version = 2", "made by a later release (schema 2)"},
+        {"pragma user_version = 0", "not a journal"},
+    };
+    for (const auto& [change, why] : refused) {
+        Sql(change);
+        for (Journal::Access access : {Journal::Access::Read, Journal::Access::Write}) {
+            try {
+                Journal journal(out, access);
+                ADD_FAILURE() << change << ": opened";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.what(), "Unable to open journal " + QuotedPath(JournalPath(out)) + ": " + why);
+            }
+        }
+        EXPECT_TRUE(ReadJournalCharacters(out).empty());
+    }
+}
+
+// The recorder writes a list's notes only once that list is saved.
+TEST_F(JournalTest, NotesGoInWhenTheirListIsSaved)
+{
+    JournalRecorder recorder(out);
+    recorder.NoteCharacter(List("Rex.txt"), {"Rex!", "", "", 0, "2019-06-15 20:01:02"});
+    recorder.NoteEvent(List("Rex.txt"), "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Earned, "chat.txt");
+    recorder.NoteEvent(List("Old.txt"), "Beta Medal", "2019-06-15 20:01:03", JournalHow::Earned, "chat.txt");
+    recorder.ListsSaved({List("Rex.txt")});
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|2019-06-15 20:01:02|earned|chat.txt"}));
+    recorder.DropNotes();
+    recorder.ListsSaved({List("Old.txt")});
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(ReadJournalCharacters(out).at(0).printedName, "Rex!");
+}
+
+// A journal that is no database, a read-only one, a directory in its place:
+// the problem is said once, and said again only after a write went in.
+TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
+{
+    const std::string path = ws.Path("Out/honorledger-journal.sqlite");
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"not a database", [&] { ws.Write("Out/honorledger-journal.sqlite", std::string(4096, 'x')); }},
+        {"read-only",
+         [&] {
+             { Journal journal(out, Journal::Access::Write); }
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+         }},
+        {"a directory", [&] { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, makeFault] : faults) {
+        SCOPED_TRACE(name);
+        makeFault();
+        const auto before = hl::test::SnapshotFiles(ws.Root());
+        LinesPane pane;
+        JournalRecorder recorder(out);
+        recorder.SetPane(&pane);
+        for (int round = 0; round < 2; ++round) {
+            recorder.NoteEvent(List("Rex.txt"), "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Earned, "c.txt");
+            recorder.ListsSaved({List("Rex.txt")});
+        }
+        ASSERT_EQ(pane.Lines().size(), 1u);
+        EXPECT_TRUE(pane.Lines()[0].starts_with("Journal not written: Unable to open journal \"" + path + "\": "))
+            << pane.Lines()[0];
+        EXPECT_TRUE(recorder.TakeFailed());
+        EXPECT_FALSE(recorder.HasNotes());
+        EXPECT_EQ(hl::test::SnapshotFiles(ws.Root()), before);
+        std::error_code ignored;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path);
+        // Once the journal can be written, the next problem is said again.
+        recorder.NoteEvent(List("Rex.txt"), "Alpha Medal", "", JournalHow::Earned, "c.txt");
+        recorder.ListsSaved({List("Rex.txt")});
+        EXPECT_EQ(pane.Lines().size(), 1u);
+        EXPECT_EQ(recorder.Problem(), "");
+        std::filesystem::remove(path);
+    }
+}
+
+} // namespace
