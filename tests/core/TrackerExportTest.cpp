@@ -136,6 +136,13 @@ TEST_F(TrackerExportTest, NamedCharactersAloneGoAndANameWithoutAListWritesNothin
                  EngineError);
     EXPECT_FALSE(ws.Exists("none.json"));
 
+    // By the list files, as the Characters window's rows give them.
+    const std::string alt = ws.Path("Out") + test::Native("/Alts/Mr ONeil.txt");
+    TrackerExport(data, pane, dirs).ExportListFiles(ws.Path("alt.json"), {alt});
+    EXPECT_EQ(Exported("alt.json")["payload"], Json::parse(R"([{"name": "Mr ONeil", "badges": {"tough": {"owned": true}}}])"));
+    EXPECT_THROW(TrackerExport(data, pane, dirs).ExportListFiles(ws.Path("none.json"), {alt, alt + "x"}), EngineError);
+    EXPECT_FALSE(ws.Exists("none.json"));
+
     dirs.OutputDir = ws.Path("Nowhere");
     EXPECT_THROW(TrackerExport(data, pane, dirs).ExportFile(ws.Path("none.json"), {}), EngineError);
     EXPECT_FALSE(ws.Exists("none.json"));

@@ -15,6 +15,7 @@
 #include "tracker/TrackerFile.h"
 #include "tracker/TrackerText.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace hl {
@@ -73,7 +74,29 @@ TrackerExport::TrackerExport(BadgeDatabase& data, OutputPane& pane, const Direct
 TrackerExport::Result TrackerExport::ExportFile(const std::string& fileName, const std::vector<std::string>& characters)
 {
     pane_.ClearOutput();
-    const std::vector<ExportedCharacter> chosen = Chosen(CharactersForExport(directories_.OutputDir), characters);
+    return Write(fileName, Chosen(CharactersForExport(directories_.OutputDir), characters));
+}
+
+TrackerExport::Result TrackerExport::ExportListFiles(const std::string& fileName,
+                                                     const std::vector<std::string>& listPaths)
+{
+    pane_.ClearOutput();
+    std::vector<ExportedCharacter> all = CharactersForExport(directories_.OutputDir);
+    if (listPaths.empty())
+        return Write(fileName, all);
+    std::vector<ExportedCharacter> chosen;
+    for (auto& character : all)
+        if (std::find(listPaths.begin(), listPaths.end(), character.path) != listPaths.end())
+            chosen.push_back(std::move(character));
+    if (chosen.size() < listPaths.size())
+        for (const auto& path : listPaths)
+            if (std::none_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c.path == path; }))
+                throw EngineError("No badge list " + QuotedPath(path) + " in the output directory");
+    return Write(fileName, chosen);
+}
+
+TrackerExport::Result TrackerExport::Write(const std::string& fileName, const std::vector<ExportedCharacter>& chosen)
+{
     if (chosen.empty())
         throw EngineError("No badge list in the output directory to export");
 

@@ -6,6 +6,8 @@
 // replaces one. The file is written whole and atomically.
 #pragma once
 
+#include "tracker/ExportedCharacters.h"
+
 #include <string>
 #include <vector>
 
@@ -33,8 +35,13 @@ public:
     // written when a name has no list, there is no list at all, or a list
     // cannot be read; "Unable to create file" when the file cannot be written.
     Result ExportFile(const std::string& fileName, const std::vector<std::string>& characters);
+    // The same for the characters whose list files are at `listPaths` (as
+    // the Characters window's rows give them; every list when empty).
+    Result ExportListFiles(const std::string& fileName, const std::vector<std::string>& listPaths);
 
 private:
+    Result Write(const std::string& fileName, const std::vector<ExportedCharacter>& chosen);
+
     BadgeDatabase& data_;
     OutputPane& pane_;
     const Directories& directories_;

@@ -18,6 +18,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -489,21 +490,22 @@ void CharactersWindow::ExportCsv()
 
 void CharactersWindow::ExportForBadger()
 {
-    // The selected rows' characters, in the table's order.
-    std::vector<std::string> names;
+    // The selected rows' lists, in the table's order.
+    std::vector<std::string> paths;
     QModelIndexList rows = table->selectionModel()->selectedRows(0);
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
-        names.push_back(ToBytes(row.data().toString()));
+        paths.push_back(PathAt(row.row()));
     // As the tracker names its own exports.
-    const QString suggested = names.size() == 1 ? ToQString(names.front()) + QStringLiteral(".json.gz")
-                                                : QStringLiteral("Badger Characters Export.json.gz");
+    const QString suggested = paths.size() == 1
+                                  ? QFileInfo(ToQString(paths.front())).completeBaseName() + QStringLiteral(".json.gz")
+                                  : QStringLiteral("Badger Characters Export.json.gz");
     const QString file = chooseBadgerFile ? chooseBadgerFile(suggested) : QString();
     if (file.isEmpty())
         return;
     LinesPane pane;
     try {
-        TrackerExport(*data_, pane, directories_).ExportFile(ToBytes(QDir::toNativeSeparators(file)), names);
+        TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(QDir::toNativeSeparators(file)), paths);
     } catch (const std::exception& e) {
         data_->CloseDatabase();
         ShowProblem(e.what());
