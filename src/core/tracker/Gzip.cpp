@@ -88,7 +88,7 @@ std::string Gunzip(std::string_view bytes, size_t limit)
 std::string Gzip(std::string_view bytes)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw EngineError("Unable to start compressing a gzip stream");
     std::string out;
     size_t consumed = 0;

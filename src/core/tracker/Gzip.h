@@ -21,7 +21,8 @@ inline constexpr size_t GzipLimit = size_t(64) * 1024 * 1024;
 // or cut short, or when it would decompress past `limit` bytes.
 std::string Gunzip(std::string_view bytes, size_t limit = GzipLimit);
 
-// `bytes` as one gzip member.
+// `bytes` as one gzip member, compressed for speed (the exports' JSON is
+// so repetitive that the fastest level already shrinks it tenfold).
 std::string Gzip(std::string_view bytes);
 
 } // namespace hl

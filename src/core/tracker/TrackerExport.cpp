@@ -106,16 +106,17 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
 
     Result result;
     std::vector<std::string> log;
-    std::vector<TrackerCharacter> payload;
-    payload.reserve(chosen.size());
+    TrackerExportWriter writer(TrackerTimeNow());
     std::string content;
+    std::unordered_set<std::string_view> keys;   // each key once, however many entries give it
     for (const ExportedCharacter& character : chosen) {
         ReadWholeFile(character.path, content);
-        TrackerCharacter& out = payload.emplace_back();
-        out.name = character.printedName;
-        out.archetypeKey = TrackerArchetypeKey(character.archetype);
-        out.origin = TrackerOrigin(character.origin);
-        std::unordered_set<std::string_view> keys;   // each key once, however many entries give it
+        TrackerCharacter fields;
+        fields.name = character.printedName;
+        fields.archetypeKey = TrackerArchetypeKey(character.archetype);
+        fields.origin = TrackerOrigin(character.origin);
+        writer.StartCharacter(fields);
+        keys.clear();
         size_t withoutKey = 0;
         LineSplitter lines(content);
         std::string_view line;
@@ -126,20 +127,27 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
             const std::string* key = badges.KeyOf(entry);
             if (!key) {
                 ++withoutKey;
-                log.push_back(out.name + ": no badge key for \"" + std::string(entry) + "\"");
+                log.push_back(fields.name + ": no badge key for \"" + std::string(entry) + "\"");
                 continue;
             }
             if (keys.insert(*key).second)
-                out.owned.push_back(*key);
+                writer.AddOwned(*key);
         }
-        log.push_back(out.name + ": " + CountOf(out.owned.size(), "badge", "badges") + ", "
+        writer.EndCharacter();
+        // The first character tells about how large the file grows.
+        if (result.characters == 0)
+            writer.Reserve(writer.Size() * (chosen.size() + 1) + 4096);
+        log.push_back(fields.name + ": " + CountOf(keys.size(), "badge", "badges") + ", "
                       + CountOf(withoutKey, "entry", "entries") + " without a badge key");
         ++result.characters;
-        result.badges += out.owned.size();
+        result.badges += keys.size();
         result.withoutKey += withoutKey;
     }
-    const std::string text = TrackerExportText(payload, TrackerTimeNow());
-    WriteFileAtomically(fileName, EndsWithGz(fileName) ? Gzip(text) : text);
+    const std::string text = writer.Finish();
+    if (EndsWithGz(fileName))
+        WriteFileAtomically(fileName, Gzip(text));
+    else
+        WriteFileAtomically(fileName, text);
     log.push_back("Exported " + CountOf(result.characters, "character", "characters") + " with "
                   + CountOf(result.badges, "badge", "badges") + " to " + QuotedPath(fileName) + "; "
                   + CountOf(result.withoutKey, "entry", "entries") + " without a badge key");

@@ -301,7 +301,7 @@ TrackerFile Parse(std::string_view bytes)
 }
 
 // `text` as a JSON string; bytes that are no UTF-8 become U+FFFD.
-void AppendJsonString(std::string& out, const std::string& text)
+void AppendJsonString(std::string& out, std::string_view text)
 {
     bool plain = true;
     for (char c : text) {
@@ -317,7 +317,7 @@ void AppendJsonString(std::string& out, const std::string& text)
         out += '"';
         return;
     }
-    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void AppendField(std::string& out, const char* field, const std::string& value)
@@ -356,36 +356,47 @@ TrackerFile ReadTrackerFile(const std::string& path)
     return ParseTrackerFile(ReadWholeFile(path), path);
 }
 
-std::string TrackerExportText(const std::vector<TrackerCharacter>& characters, const std::string& createdAt)
+TrackerExportWriter::TrackerExportWriter(const std::string& createdAt)
 {
-    std::string out = "{\"format\":\"badger-export\",\"version\":1,\"createdAt\":";
-    AppendJsonString(out, createdAt);
-    out += ",\"type\":\"character\",\"payload\":[";
-    bool firstCharacter = true;
-    for (const auto& character : characters) {
-        if (!firstCharacter)
-            out += ',';
-        firstCharacter = false;
-        out += "{\"name\":";
-        AppendJsonString(out, character.name);
-        AppendField(out, "server", character.server);
-        AppendField(out, "origin", character.origin);
-        AppendField(out, "morality", character.morality);
-        AppendField(out, "archetypeKey", character.archetypeKey);
-        AppendField(out, "sex", character.sex);
-        out += ",\"badges\":{";
-        bool firstBadge = true;
-        for (const auto& key : character.owned) {
-            if (!firstBadge)
-                out += ',';
-            firstBadge = false;
-            AppendJsonString(out, key);
-            out += ":{\"owned\":true}";
-        }
-        out += "}}";
-    }
-    out += "]}\n";
-    return out;
+    text_ = "{\"format\":\"badger-export\",\"version\":1,\"createdAt\":";
+    AppendJsonString(text_, createdAt);
+    text_ += ",\"type\":\"character\",\"payload\":[";
+}
+
+void TrackerExportWriter::StartCharacter(const TrackerCharacter& fields)
+{
+    if (!firstCharacter_)
+        text_ += ',';
+    firstCharacter_ = false;
+    text_ += "{\"name\":";
+    AppendJsonString(text_, fields.name);
+    AppendField(text_, "server", fields.server);
+    AppendField(text_, "origin", fields.origin);
+    AppendField(text_, "morality", fields.morality);
+    AppendField(text_, "archetypeKey", fields.archetypeKey);
+    AppendField(text_, "sex", fields.sex);
+    text_ += ",\"badges\":{";
+    firstBadge_ = true;
+}
+
+void TrackerExportWriter::AddOwned(std::string_view key)
+{
+    if (!firstBadge_)
+        text_ += ',';
+    firstBadge_ = false;
+    AppendJsonString(text_, key);
+    text_ += ":{\"owned\":true}";
+}
+
+void TrackerExportWriter::EndCharacter()
+{
+    text_ += "}}";
+}
+
+std::string TrackerExportWriter::Finish()
+{
+    text_ += "]}\n";
+    return std::move(text_);
 }
 
 std::string TrackerTimeNow()

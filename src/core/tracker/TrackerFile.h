@@ -43,10 +43,31 @@ TrackerFile ReadTrackerFile(const std::string& path);
 // The same for the file's bytes.
 TrackerFile ParseTrackerFile(std::string_view bytes, const std::string& path);
 
-// The version 2 file of `characters` (the "payload"), JSON without gzip,
-// with `createdAt` as given ("2026-08-21T09:15:02.123Z"). Each owned key
-// becomes {"owned": true}; empty fields are left out; no "key" is written.
-std::string TrackerExportText(const std::vector<TrackerCharacter>& characters, const std::string& createdAt);
+// Writes a version 2 file, JSON without gzip, character by character:
+// `createdAt` as given ("2026-08-21T09:15:02.123Z"), each owned key as
+// {"owned": true}, empty fields left out, no "key".
+class TrackerExportWriter {
+public:
+    explicit TrackerExportWriter(const std::string& createdAt);
+
+    // A character with the fields of `fields` (its `owned` is not read);
+    // its owned keys follow with AddOwned.
+    void StartCharacter(const TrackerCharacter& fields);
+    void AddOwned(std::string_view key);
+    void EndCharacter();
+
+    // The text so far, for a guess of the whole size.
+    size_t Size() const { return text_.size(); }
+    void Reserve(size_t bytes) { text_.reserve(bytes); }
+
+    // The whole file; the writer is done.
+    std::string Finish();
+
+private:
+    std::string text_;
+    bool firstCharacter_ = true;
+    bool firstBadge_ = true;
+};
 
 // The present time in UTC as "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string TrackerTimeNow();
