@@ -75,11 +75,15 @@ TrackerBadges::TrackerBadges(BadgeDatabase& data)
         Name name{rows.FieldText("Badge"), rows.FieldText("Alignment"), rows.FieldText("Sex")};
         std::string displayName = rows.FieldText("DisplayName");
         auto [it, fresh] = badges_.try_emplace(key);
-        if (fresh)
+        if (fresh) {
             it->second.displayName = displayName;
-        keysByEntry_.try_emplace(displayName, key);
-        keysByFoldedEntry_.try_emplace(FoldCase(displayName), key);
-        keysByFoldedEntry_.try_emplace(FoldCase(name.badge), key);
+            it->second.index = static_cast<int>(keys_.size());
+            keys_.push_back(key);
+        }
+        const int index = it->second.index;
+        keysByEntry_.try_emplace(displayName, index);
+        keysByFoldedEntry_.try_emplace(FoldCase(displayName), index);
+        keysByFoldedEntry_.try_emplace(FoldCase(name.badge), index);
         it->second.names.push_back(std::move(name));
     }
     rows.Close();
@@ -102,13 +106,13 @@ const std::string& TrackerBadges::NameFor(const Badge& badge, Alignment alignmen
     return badge.names.front().badge;
 }
 
-const std::string* TrackerBadges::KeyOf(std::string_view entry) const
+int TrackerBadges::KeyIndexOf(std::string_view entry) const
 {
     if (const auto it = keysByEntry_.find(entry); it != keysByEntry_.end())
-        return &it->second;
+        return it->second;
     if (const auto it = keysByFoldedEntry_.find(FoldCase(entry)); it != keysByFoldedEntry_.end())
-        return &it->second;
-    return nullptr;
+        return it->second;
+    return -1;
 }
 
 } // namespace hl

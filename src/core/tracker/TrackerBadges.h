@@ -33,6 +33,7 @@ public:
         std::string sex;         // "M", "F", or "" for both
     };
     struct Badge {
+        int index = 0;   // of its key
         std::string displayName;
         std::vector<Name> names;   // in the table's order
     };
@@ -50,7 +51,15 @@ public:
 
     // The package key of a badge list entry (a display name, or one of the
     // badge's names), letter case ignored; nothing when none.
-    const std::string* KeyOf(std::string_view entry) const;
+    const std::string* KeyOf(std::string_view entry) const
+    {
+        const int index = KeyIndexOf(entry);
+        return index < 0 ? nullptr : &keys_[static_cast<size_t>(index)];
+    }
+    // The same as a number below KeyCount() (-1 when none), one per key.
+    int KeyIndexOf(std::string_view entry) const;
+    size_t KeyCount() const { return keys_.size(); }
+    const std::string& Key(int index) const { return keys_[static_cast<size_t>(index)]; }
 
 private:
     struct Hash {
@@ -61,8 +70,9 @@ private:
     using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
 
     Map<Badge> badges_;
-    Map<std::string> keysByEntry_;         // exact entry text to key
-    Map<std::string> keysByFoldedEntry_;   // case-folded entry text to key
+    std::vector<std::string> keys_;   // each key once, in the table's order
+    Map<int> keysByEntry_;            // exact entry text to key index
+    Map<int> keysByFoldedEntry_;      // case-folded entry text to key index
 };
 
 } // namespace hl

@@ -16,7 +16,6 @@
 #include "tracker/TrackerText.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace hl {
 
@@ -108,7 +107,9 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
     std::vector<std::string> log;
     TrackerExportWriter writer(TrackerTimeNow());
     std::string content;
-    std::unordered_set<std::string_view> keys;   // each key once, however many entries give it
+    // Each key once per character, however many entries give it: the
+    // number of the character that last had it.
+    std::vector<size_t> lastHolder(badges.KeyCount(), 0);
     for (const ExportedCharacter& character : chosen) {
         ReadWholeFile(character.path, content);
         TrackerCharacter fields;
@@ -116,7 +117,8 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         fields.archetypeKey = TrackerArchetypeKey(character.archetype);
         fields.origin = TrackerOrigin(character.origin);
         writer.StartCharacter(fields);
-        keys.clear();
+        const size_t holder = result.characters + 1;
+        size_t owned = 0;
         size_t withoutKey = 0;
         LineSplitter lines(content);
         std::string_view line;
@@ -124,23 +126,26 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
             const std::string_view entry = TrimBlanks(line);
             if (entry.empty())
                 continue;
-            const std::string* key = badges.KeyOf(entry);
-            if (!key) {
+            const int key = badges.KeyIndexOf(entry);
+            if (key < 0) {
                 ++withoutKey;
                 log.push_back(fields.name + ": no badge key for \"" + std::string(entry) + "\"");
                 continue;
             }
-            if (keys.insert(*key).second)
-                writer.AddOwned(*key);
+            if (lastHolder[static_cast<size_t>(key)] != holder) {
+                lastHolder[static_cast<size_t>(key)] = holder;
+                writer.AddOwned(badges.Key(key));
+                ++owned;
+            }
         }
         writer.EndCharacter();
         // The first character tells about how large the file grows.
         if (result.characters == 0)
             writer.Reserve(writer.Size() * (chosen.size() + 1) + 4096);
-        log.push_back(fields.name + ": " + CountOf(keys.size(), "badge", "badges") + ", "
+        log.push_back(fields.name + ": " + CountOf(owned, "badge", "badges") + ", "
                       + CountOf(withoutKey, "entry", "entries") + " without a badge key");
         ++result.characters;
-        result.badges += keys.size();
+        result.badges += owned;
         result.withoutKey += withoutKey;
     }
     const std::string text = writer.Finish();
