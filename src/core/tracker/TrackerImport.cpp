@@ -73,8 +73,9 @@ void TrackerImport::Import(const TrackerFile& file)
             ++added;
             log.push_back(TrackerBadges::NameFor(*badge, alignment, sex));
             // The one place where a badge new to a character's list is known
-            // with its character: a recorder of imported badges (undated) is
-            // called here, inside the writer lock.
+            // with its character (`character`, its list `listFile`, the entry
+            // `badge->displayName`), inside the writer lock: the journal's
+            // recorder notes it here as an undated import event.
         }
         log.push_back(CountOf(character.owned.size(), "owned badge key", "owned badge keys") + " in the file, "
                       + std::to_string(added) + " new to the list, " + std::to_string(unknown) + " unknown");
