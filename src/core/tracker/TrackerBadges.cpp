@@ -81,7 +81,7 @@ TrackerBadges::TrackerBadges(BadgeDatabase& data)
             keys_.push_back(key);
         }
         const int index = it->second.index;
-        keysByEntry_.try_emplace(displayName, index);
+        AddExact(displayName, index);
         keysByFoldedEntry_.try_emplace(FoldCase(displayName), index);
         keysByFoldedEntry_.try_emplace(FoldCase(name.badge), index);
         it->second.names.push_back(std::move(name));
@@ -106,10 +106,41 @@ const std::string& TrackerBadges::NameFor(const Badge& badge, Alignment alignmen
     return badge.names.front().badge;
 }
 
+void TrackerBadges::AddExact(const std::string& entry, int key)
+{
+    if ((exactTexts_.size() + 1) * 2 > exact_.size())
+        GrowExact();
+    const size_t hash = std::hash<std::string_view>()(entry);
+    size_t i = hash & (exact_.size() - 1);
+    for (; exact_[i].key >= 0; i = (i + 1) & (exact_.size() - 1))
+        if (exact_[i].hash == hash && exactTexts_[exact_[i].text] == entry)
+            return;   // the first row's key stays
+    exact_[i] = {hash, key, static_cast<unsigned>(exactTexts_.size())};
+    exactTexts_.push_back(entry);
+}
+
+void TrackerBadges::GrowExact()
+{
+    std::vector<Slot> grown(exact_.empty() ? 1024 : exact_.size() * 2);
+    for (const Slot& slot : exact_) {
+        if (slot.key < 0)
+            continue;
+        size_t i = slot.hash & (grown.size() - 1);
+        while (grown[i].key >= 0)
+            i = (i + 1) & (grown.size() - 1);
+        grown[i] = slot;
+    }
+    exact_.swap(grown);
+}
+
 int TrackerBadges::KeyIndexOf(std::string_view entry) const
 {
-    if (const auto it = keysByEntry_.find(entry); it != keysByEntry_.end())
-        return it->second;
+    if (!exact_.empty()) {
+        const size_t hash = std::hash<std::string_view>()(entry);
+        for (size_t i = hash & (exact_.size() - 1); exact_[i].key >= 0; i = (i + 1) & (exact_.size() - 1))
+            if (exact_[i].hash == hash && exactTexts_[exact_[i].text] == entry)
+                return exact_[i].key;
+    }
     if (const auto it = keysByFoldedEntry_.find(FoldCase(entry)); it != keysByFoldedEntry_.end())
         return it->second;
     return -1;

@@ -69,9 +69,20 @@ private:
     template <class T>
     using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
 
+    // Exact entry texts to key indexes, in one flat open-addressed table
+    // (an export looks up every line of every list here).
+    struct Slot {
+        size_t hash = 0;
+        int key = -1;   // -1: an empty slot
+        unsigned text = 0;
+    };
+    void AddExact(const std::string& entry, int key);
+    void GrowExact();
+
     Map<Badge> badges_;
     std::vector<std::string> keys_;   // each key once, in the table's order
-    Map<int> keysByEntry_;            // exact entry text to key index
+    std::vector<Slot> exact_;         // a power of two, at most half used
+    std::vector<std::string> exactTexts_;
     Map<int> keysByFoldedEntry_;      // case-folded entry text to key index
 };
 
