@@ -110,6 +110,8 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
     // Each key once per character, however many entries give it: the
     // number of the character that last had it.
     std::vector<size_t> lastHolder(badges.KeyCount(), 0);
+    // Each key's JSON, made when first met.
+    std::vector<std::string> entries(badges.KeyCount());
     for (const ExportedCharacter& character : chosen) {
         ReadWholeFile(character.path, content);
         TrackerCharacter fields;
@@ -118,7 +120,7 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         fields.origin = TrackerOrigin(character.origin);
         writer.StartCharacter(fields);
         const size_t holder = result.characters + 1;
-        size_t owned = 0;
+        size_t ownedKeys = 0;
         size_t withoutKey = 0;
         LineSplitter lines(content);
         std::string_view line;
@@ -134,18 +136,21 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
             }
             if (lastHolder[static_cast<size_t>(key)] != holder) {
                 lastHolder[static_cast<size_t>(key)] = holder;
-                writer.AddOwned(badges.Key(key));
-                ++owned;
+                std::string& owned = entries[static_cast<size_t>(key)];
+                if (owned.empty())
+                    owned = TrackerExportWriter::OwnedEntry(badges.Key(key));
+                writer.AddOwnedEntry(owned);
+                ++ownedKeys;
             }
         }
         writer.EndCharacter();
         // The first character tells about how large the file grows.
         if (result.characters == 0)
             writer.Reserve(writer.Size() * (chosen.size() + 1) + 4096);
-        log.push_back(fields.name + ": " + CountOf(owned, "badge", "badges") + ", "
+        log.push_back(fields.name + ": " + CountOf(ownedKeys, "badge", "badges") + ", "
                       + CountOf(withoutKey, "entry", "entries") + " without a badge key");
         ++result.characters;
-        result.badges += owned;
+        result.badges += ownedKeys;
         result.withoutKey += withoutKey;
     }
     const std::string text = writer.Finish();

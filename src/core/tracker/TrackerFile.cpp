@@ -379,13 +379,20 @@ void TrackerExportWriter::StartCharacter(const TrackerCharacter& fields)
     firstBadge_ = true;
 }
 
-void TrackerExportWriter::AddOwned(std::string_view key)
+std::string TrackerExportWriter::OwnedEntry(std::string_view key)
+{
+    std::string entry;
+    AppendJsonString(entry, key);
+    entry += ":{\"owned\":true}";
+    return entry;
+}
+
+void TrackerExportWriter::AddOwnedEntry(std::string_view entry)
 {
     if (!firstBadge_)
         text_ += ',';
     firstBadge_ = false;
-    AppendJsonString(text_, key);
-    text_ += ":{\"owned\":true}";
+    text_ += entry;
 }
 
 void TrackerExportWriter::EndCharacter()

@@ -53,7 +53,11 @@ public:
     // A character with the fields of `fields` (its `owned` is not read);
     // its owned keys follow with AddOwned.
     void StartCharacter(const TrackerCharacter& fields);
-    void AddOwned(std::string_view key);
+    void AddOwned(std::string_view key) { AddOwnedEntry(OwnedEntry(key)); }
+    // The same with the entry of the key made once (OwnedEntry), for a key
+    // that many characters own.
+    static std::string OwnedEntry(std::string_view key);
+    void AddOwnedEntry(std::string_view entry);
     void EndCharacter();
 
     // The text so far, for a guess of the whole size.
