@@ -7,7 +7,10 @@
 #include "app/ApplicationObjects.h"
 #include "characters/CharactersWindow.h"
 #include "characters/PlaceBeside.h"
+#include "characters/HistoryChart.h"
+#include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
+#include "journal/Journal.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsDialog.h"
 #include "mainwindow/WatchControl.h"
@@ -558,6 +561,71 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->answerText->toPlainText().contains(QStringLiteral("Alice, Bob, Carl")), 30000);
         QVERIFY(window->answerText->toPlainText().startsWith(QStringLiteral("Peak\n")));
         QVERIFY(!window->answerText->toPlainText().contains(QStringLiteral("Needs it: Bob")));
+        form->Watch().SetWatching(false);
+    }
+
+    // The History page: a line per character of the running count of its
+    // dated badges (all characters listed while none is selected), the
+    // undated ones counted beside it, the latest events below, a tooltip
+    // naming the badge at a point, the picture saved, and the watcher's
+    // badge shown as it is saved.
+    void historyPageChartsTheJournal()
+    {
+        {
+            hl::Journal journal(ws->Path("out"), hl::Journal::Access::Write);
+            journal.NoteCharacter("Alice.txt", {"Alice the Bold", "", "", 0, ""});
+            journal.Record({"Alice.txt", "Peak", "2026-12-10 10:00:00", hl::JournalHow::Earned, "chatlog 2026-12-10.txt"});
+            journal.Record({"Alice.txt", "Vale", "2026-12-12 18:30:00", hl::JournalHow::Title, "chatlog 2026-12-12.txt"});
+            journal.Record({"Alice.txt", "Slayer", "", hl::JournalHow::BuildExport, "build.txt"});
+            journal.Record({"Bob.txt", "Vale", "2026-12-11 09:15:00", hl::JournalHow::Earned, "chatlog 2026-12-11.txt"});
+        }
+        ws->Write("logs/chatlog 2026-12-17.txt", CrLf({"2026-12-17 20:00:00 Welcome to City of Heroes, Bob"}));
+        hl::gui::test::StoreDirectories(ws->Path("logs"), ws->Path("out"));
+        app.reset();
+        Start();
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        window->pages->setCurrentWidget(window->historyPage);
+        HistoryPage& page = *window->historyPage;
+        QTRY_VERIFY(page.chart->isVisible());
+        // The printed name where it differs from the file's.
+        QCOMPARE(Column(*window, 0), (QStringList{"Alice (Alice the Bold)", "Bob", "Carl"}));
+        QCOMPARE(page.chart->ShownSeries().size(), size_t(3));
+        QCOMPARE(page.chart->ShownSeries()[0].points.size(), size_t(2));
+        QCOMPARE(page.chart->ShownSeries()[1].points.size(), size_t(1));
+        QCOMPARE(page.undatedLabel->text(), QStringLiteral("1 badge without a date"));
+        QCOMPARE(page.latestTable->rowCount(), 4);
+        QCOMPARE(page.latestTable->item(0, 0)->text(), QStringLiteral("2026-12-12 18:30:00"));
+        QCOMPARE(page.latestTable->item(0, 1)->text(), QStringLiteral("Alice (Alice the Bold)"));
+        QCOMPARE(page.latestTable->item(0, 2)->text(), QStringLiteral("Vale"));
+        QCOMPARE(page.latestTable->item(0, 3)->text(), QStringLiteral("title"));
+        QCOMPARE(page.latestTable->item(3, 2)->text(), QStringLiteral("Slayer"));
+
+        // One character selected: its line alone.
+        window->table->selectRow(1);
+        QCOMPARE(page.chart->ShownSeries().size(), size_t(1));
+        QCOMPARE(page.chart->ShownSeries()[0].name, QStringLiteral("Bob"));
+        QCOMPARE(page.undatedLabel->text(), QStringLiteral("0 badges without a date"));
+        const QPoint at = page.chart->PointPosition(0, 0).toPoint();
+        QCOMPARE(page.chart->PointText(at), QStringLiteral("Bob: Vale\n2026-12-11 09:15:00, badge 1"));
+        QCOMPARE(page.chart->PointText(at + QPoint(40, -40)), QString());
+
+        page.choosePictureFile = [this] { return QString::fromStdString(ws->Path("history.png")); };
+        QTest::mouseClick(page.savePictureButton, Qt::LeftButton);
+        QImage saved(QString::fromStdString(ws->Path("history.png")));
+        QCOMPARE(saved.size(), page.chart->size() * page.chart->devicePixelRatioF());
+
+        // The watcher's badge comes in with its time.
+        form->Watch().SetWatching(true);
+        QVERIFY(form->Watch().Watching());
+        {
+            std::ofstream out(ws->Path("logs/chatlog 2026-12-17.txt"), std::ios::binary | std::ios::app);
+            out << CrLf({"2026-12-17 20:05:00 Congratulations! You earned the peak badge."});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page.latestTable->rowCount() > 0
+                                     && page.latestTable->item(0, 0)->text() == QStringLiteral("2026-12-17 20:05:00"),
+                                 30000);
+        QCOMPARE(page.latestTable->item(0, 2)->text(), QStringLiteral("Peak"));
         form->Watch().SetWatching(false);
     }
 

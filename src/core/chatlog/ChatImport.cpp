@@ -115,8 +115,7 @@ public:
             }
             // Each orphan keeps the time and kind of the lines it came from.
             for (auto& note : orphanNotes_)
-                journal_.NoteEvent(OrphanReceiverPath(directory, *owner), std::move(note.badge),
-                                   std::move(note.when), note.how, source_);
+                journal_.NoteEvent(OrphanReceiverPath(directory, *owner), note.badge, note.when, note.how, source_);
             lists_.SaveChanged();
         } else {
             log_.push_back("Canceled adding orphaned badges.");
@@ -142,7 +141,7 @@ private:
         return found;
     }
 
-    void Login(std::string_view name, std::string when)
+    void Login(std::string_view name, std::string_view when)
     {
         if (current_ && carryOver_)
             log_.push_back("Saving badgelist " + currentPath_);
@@ -152,17 +151,17 @@ private:
         const bool found = MakeCurrent(currentPath_);
         if (found && carryOver_)
             log_.push_back("Loading badge list " + currentPath_);
-        journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::move(when)});
+        journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::string(when)});
     }
 
-    void AddBadge(std::string_view key, std::string when, JournalHow how)
+    void AddBadge(std::string_view key, std::string_view when, JournalHow how)
     {
         bool unknown = false;
         std::string displayName = data_.LookupDisplayName(key, pane_, &unknown);
         if (current_)
-            journal_.NoteEvent(currentPath_, displayName, std::move(when), how, source_);
+            journal_.NoteEvent(currentPath_, displayName, when, how, source_);
         else
-            orphanNotes_.push_back({displayName, std::move(when), how});
+            orphanNotes_.push_back({displayName, std::string(when), how});
         const bool added = (current_ ? *badgeList_ : orphans_).Add(displayName);
         // An unknown id counts as such alone; an orphan counts when it finds
         // its owner.

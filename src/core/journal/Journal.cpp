@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace hl {
 
 namespace {
@@ -77,8 +79,19 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
     // (SQLite alone would write it anyway when run by root).
     if (access == Access::Write && platform::LookAtFile(ToFsPath(path_)).readOnly)
         refuse("the file is read-only");
-    const int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    // A reader opens for writing where it may: a program killed in the
+    // middle of a write leaves its rollback journal, which the next
+    // connection that can write plays back before anyone reads. A journal
+    // that cannot be written is read as it is.
+    // One connection serves one thread: no mutex around each call.
+    const int flags = SQLITE_OPEN_NOMUTEX
+                      | (access == Access::Read ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK && access == Access::Read) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK)
         refuse(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (access == Access::Write && sqlite3_db_readonly(db_, "main") == 1)
@@ -118,17 +131,22 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
         sqlite3_finalize(tables);
         if (!empty)
             refuse("not a journal");
-        if (access == Access::Read)
-            refuse("no schema");
+        // Made by a writer killed before its schema went in: nothing yet.
+        if (access == Access::Read) {
+            empty_ = true;
+            return;
+        }
+        // The schema goes in with the first batch of writes: one commit
+        // (each one waits for the disk) for both.
         char* error = nullptr;
-        if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema + "commit;").c_str(), nullptr, nullptr,
-                         &error)
+        if (sqlite3_exec(db_, (std::string("begin immediate;") + Schema).c_str(), nullptr, nullptr, &error)
             != SQLITE_OK) {
             const std::string why = error ? error : "schema not made";
             sqlite3_free(error);
             sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
             refuse(why);
         }
+        schemaPending_ = true;
     }
 }
 
@@ -138,8 +156,11 @@ Journal::~Journal()
     sqlite3_finalize(characterId_);
     sqlite3_finalize(record_);
     if (db_) {
-        // A transaction left open by an error is undone.
-        if (!sqlite3_get_autocommit(db_))
+        // A new journal's schema (and what was written beside it outside a
+        // batch) goes in; a batch left open by an error is undone.
+        if (schemaPending_)
+            sqlite3_exec(db_, "commit", nullptr, nullptr, nullptr);
+        else if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
         sqlite3_close(db_);
     }
@@ -156,7 +177,15 @@ void Journal::Exec(const char* sql)
         Fail(sqlite3_errmsg(db_));
 }
 
-void Journal::Begin() { Exec("begin immediate"); }
+void Journal::Begin()
+{
+    // A new journal's schema waits in a transaction that the batch joins.
+    if (schemaPending_) {
+        schemaPending_ = false;
+        return;
+    }
+    Exec("begin immediate");
+}
 void Journal::Commit() { Exec("commit"); }
 void Journal::Rollback()
 {
@@ -209,12 +238,17 @@ std::int64_t Journal::CharacterId(const std::string& listFile)
     return id;
 }
 
-bool Journal::Record(const JournalEvent& event)
+bool Journal::Record(const JournalEvent& event, Seen seen)
 {
-    CharacterFacts facts;
-    facts.seen = event.when;
-    NoteCharacter(event.listFile, facts);
-    const std::int64_t character = CharacterId(event.listFile);
+    if (seen == Seen::Note || event.listFile != idOf_) {
+        CharacterFacts facts;
+        if (seen == Seen::Note)
+            facts.seen = event.when;
+        NoteCharacter(event.listFile, facts);
+        id_ = CharacterId(event.listFile);
+        idOf_ = event.listFile;
+    }
+    const std::int64_t character = id_;
     sqlite3_stmt* s = Prepare(record_, R"(
 insert into events(character, badge, at, how, source) values(?1, ?2, ?3, ?4, ?5)
 on conflict(character, badge, how) do update set at = excluded.at, source = excluded.source
@@ -233,6 +267,8 @@ where excluded.at is not null and (events.at is null or excluded.at < events.at)
 std::vector<JournalCharacter> Journal::Characters()
 {
     std::vector<JournalCharacter> characters;
+    if (empty_)
+        return characters;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_,
                            "select list_file, printed_name, archetype, origin, level, first_seen, last_seen"
@@ -258,14 +294,18 @@ std::vector<JournalCharacter> Journal::Characters()
     return characters;
 }
 
-std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile)
+std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& listFile, Order order)
 {
     std::vector<JournalEvent> events;
-    std::string sql = "select c.list_file, e.badge, e.at, e.how, e.source from events e"
-                      " join characters c on c.id = e.character";
+    if (empty_)
+        return events;
+    const bool sorted = order == Order::ByTime;
+    std::string sql = std::string("select c.list_file, e.badge, e.at, e.how, ") + (sorted ? "e.source" : "''")
+                      + " from events e join characters c on c.id = e.character";
     if (listFile)
         sql += " where c.list_file = ?1";
-    sql += " order by e.at is null, e.at, c.list_file, e.badge, e.how";
+    if (sorted)
+        sql += " order by e.at is null, e.at, c.list_file, e.badge, e.how";
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
         throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
@@ -277,7 +317,9 @@ std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& list
         e.listFile = Text(s, 0);
         e.badge = Text(s, 1);
         e.when = Text(s, 2);
-        e.how = HowFromText(Text(s, 3)).value_or(JournalHow::Earned);
+        const auto* how = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+        e.how = HowFromText(how ? std::string_view(how, sqlite3_column_bytes(s, 3)) : std::string_view())
+                    .value_or(JournalHow::Earned);
         e.source = Text(s, 4);
         events.push_back(std::move(e));
     }
@@ -285,6 +327,45 @@ std::vector<JournalEvent> Journal::Events(const std::optional<std::string>& list
     if (rc != SQLITE_DONE)
         throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
     return events;
+}
+
+void Journal::ForEachEvent(const EventTaker& take)
+{
+    if (empty_)
+        return;
+    std::unordered_map<std::int64_t, std::string> listFiles;
+    sqlite3_stmt* s = nullptr;
+    const auto fail = [&] {
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_finalize(s);
+        throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + why);
+    };
+    if (sqlite3_prepare_v2(db_, "select id, list_file from characters", -1, &s, nullptr) != SQLITE_OK)
+        fail();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        listFiles.emplace(sqlite3_column_int64(s, 0), Text(s, 1));
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(s);
+    s = nullptr;
+    // In the order of the unique index: no sort.
+    if (sqlite3_prepare_v2(db_, "select character, badge, at, how from events order by character", -1, &s, nullptr)
+        != SQLITE_OK)
+        fail();
+    const auto view = [&](int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string_view();
+    };
+    static const std::string unknown;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto found = listFiles.find(sqlite3_column_int64(s, 0));
+        take(found == listFiles.end() ? unknown : found->second, view(1), view(2),
+             HowFromText(view(3)).value_or(JournalHow::Earned));
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(s);
 }
 
 } // namespace hl

@@ -16,6 +16,8 @@
 #include "journal/JournalEvent.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +38,9 @@ public:
     enum class Access { Read, Write };
 
     // Opens the journal of `outputDirectory`. For writing, a missing journal
-    // is made (with its schema); for reading, a missing one is an error.
+    // is made (with its schema); for reading, a missing one is an error, and
+    // an empty database (its maker killed before the schema went in) holds
+    // nothing.
     // Throws EngineError "Unable to open journal \"PATH\": WHY" when the
     // file is no journal (not a database, a later schema, not a file), cannot
     // be made, or (for writing) cannot be written.
@@ -64,15 +68,28 @@ public:
     };
     void NoteCharacter(const std::string& listFile, const CharacterFacts& facts);
 
-    // Records `event` (its character is noted too). Returns whether the
-    // journal changed: a new row, or an earlier time for a row it held.
-    bool Record(const JournalEvent& event);
+    // Records `event` (its character is noted too, and its time as a time
+    // seen unless the caller noted it already: Seen::Noted). Returns whether
+    // the journal changed: a new row, or an earlier time for a row it held.
+    enum class Seen { Note, Noted };
+    bool Record(const JournalEvent& event, Seen seen = Seen::Note);
 
     // Every character, sorted by list file.
     std::vector<JournalCharacter> Characters();
     // The events of one character (its list file), or of all when none is
-    // given: sorted by time, undated ones last, then by character and badge.
-    std::vector<JournalEvent> Events(const std::optional<std::string>& listFile = std::nullopt);
+    // given: sorted by time, undated ones last, then by character and badge
+    // (or in no order, with no source, for a reader that sorts its own).
+    enum class Order { ByTime, None };
+    std::vector<JournalEvent> Events(const std::optional<std::string>& listFile = std::nullopt,
+                                     Order order = Order::ByTime);
+
+    // Every event handed to `take` as it is read, a character's after
+    // another's, in no order within one; `when` is "" for an undated event.
+    // The views live until `take` returns. For readers of many events (the
+    // History view): nothing is copied.
+    using EventTaker = std::function<void(const std::string& listFile, std::string_view badge, std::string_view when,
+                                          JournalHow how)>;
+    void ForEachEvent(const EventTaker& take);
 
 private:
     void Exec(const char* sql);
@@ -85,6 +102,10 @@ private:
     sqlite3_stmt* noteCharacter_ = nullptr;
     sqlite3_stmt* characterId_ = nullptr;
     sqlite3_stmt* record_ = nullptr;
+    bool empty_ = false;   // read: a database without the schema yet
+    bool schemaPending_ = false;   // a new journal's schema, not committed yet
+    std::string idOf_;             // the list file whose id is id_
+    std::int64_t id_ = 0;
 };
 
 } // namespace hl

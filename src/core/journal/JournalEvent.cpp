@@ -23,10 +23,10 @@ std::optional<JournalHow> HowFromText(std::string_view text)
     return std::nullopt;
 }
 
-std::string ChatLineWhen(std::string_view line)
+std::string_view ChatLineWhen(std::string_view line)
 {
     // The time stamp column: "YYYY-MM-DD HH:MM:SS" and a blank.
-    return BeginsWithTimeStamp(line) ? std::string(line.substr(0, TimeStampWidth - 1)) : std::string();
+    return BeginsWithTimeStamp(line) ? line.substr(0, TimeStampWidth - 1) : std::string_view();
 }
 
 } // namespace hl

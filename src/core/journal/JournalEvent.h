@@ -26,7 +26,7 @@ struct JournalEvent {
 };
 
 // The time stamp of a chat log line ("YYYY-MM-DD HH:MM:SS", its first 19
-// bytes), or "" when the line begins with none.
-std::string ChatLineWhen(std::string_view line);
+// bytes, a view into `line`), or "" when the line begins with none.
+std::string_view ChatLineWhen(std::string_view line);
 
 } // namespace hl

@@ -13,15 +13,17 @@
 #include "text/FileSystem.h"
 #include "text/WriterLock.h"
 
+#include <chrono>
 #include <optional>
 
 namespace hl {
 
 namespace {
 
-// How many files are read before their notes go into the journal: few
-// commits (each one waits for the disk), and little lost to a kill.
-constexpr size_t FilesPerWrite = 64;
+// How long the notes of the files read wait before they go into the
+// journal: few commits (each one waits for the disk), little lost to a kill,
+// and the lock left to the other programs most of the time.
+constexpr auto WriteEvery = std::chrono::seconds(5);
 
 } // namespace
 
@@ -59,7 +61,7 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
 
     std::optional<std::string> current;   // the character as the login line named it
     std::string currentPath;
-    size_t pending = 0;
+    auto lastWrite = std::chrono::steady_clock::now();
     for (const ChatLogFile& file : files) {
         const std::string source = FromFsPath(ToFsPath(file.path).filename());
         FileLineReader lines(file.path);
@@ -70,17 +72,18 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
                 continue;
             const std::string_view text = ChatText(line);
             const ChatTextMeaning meaning = RecogniseChatText(text);
-            const std::string when = ChatLineWhen(line);
+            const std::string_view when = ChatLineWhen(line);
             if (meaning.login) {
                 current = std::string(*meaning.login);
                 currentPath = BadgeListPath(outputDir, *current);
-                journal.NoteCharacter(currentPath, {std::string(NameAsPlayerKnowsIt(*current)), "", "", 0, when});
+                journal.NoteCharacter(currentPath,
+                                      {std::string(NameAsPlayerKnowsIt(*current)), "", "", 0, std::string(when)});
             }
             // Only dated lines of a known character: an orphan's owner was the
             // player's choice, made when it was imported.
             if (meaning.badge && current && !when.empty()) {
-                std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
-                journal.NoteEvent(currentPath, std::move(displayName), when,
+                const std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
+                journal.NoteEvent(currentPath, displayName, when,
                                   BadgeKey(text) ? JournalHow::Earned : JournalHow::Title, source);
                 ++outcome.events;
             }
@@ -89,9 +92,9 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
         ++outcome.filesRead;
         ++state.filesDone;
         state.bytesDone += file.size;
-        if (++pending == FilesPerWrite) {
+        if (std::chrono::steady_clock::now() - lastWrite >= WriteEvery) {
             write();
-            pending = 0;
+            lastWrite = std::chrono::steady_clock::now();
         }
         if (progress)
             progress(state);

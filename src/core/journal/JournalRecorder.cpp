@@ -36,7 +36,7 @@ std::string JournalRecorder::ListFileOf(const std::string& listPath) const
 
 void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts)
 {
-    Notes& notes = notes_[listPath];
+    Notes& notes = NotesOf(listPath);
     Merge(notes.facts, facts);
     // First and last seen take the extremes of the times noted.
     if (!facts.seen.empty()) {
@@ -47,11 +47,36 @@ void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::
     }
 }
 
-void JournalRecorder::NoteEvent(const std::string& listPath, std::string badge, std::string when, JournalHow how,
-                                std::string source)
+JournalRecorder::Notes& JournalRecorder::NotesOf(const std::string& listPath)
 {
-    notes_[listPath].events.push_back(
-        JournalEvent{std::string(), std::move(badge), std::move(when), how, std::move(source)});
+    // Most notes in a row are for one list.
+    if (!last_.notes || listPath != last_.path) {
+        last_.notes = &notes_[listPath];
+        last_.path = listPath;
+    }
+    return *last_.notes;
+}
+
+void JournalRecorder::NoteEvent(const std::string& listPath, std::string_view badge, std::string_view when,
+                                JournalHow how, std::string_view source)
+{
+    // A badge met again keeps its earliest time here already, as the
+    // journal would (a dated time wins against none); most badge lines of
+    // a log name a badge met before, and cost no copy.
+    Notes& notes = NotesOf(listPath);
+    auto& index = notes.index[static_cast<size_t>(how)];
+    auto at = index.find(badge);
+    if (at == index.end()) {
+        index.emplace(std::string(badge), notes.events.size());
+        notes.events.push_back(
+            JournalEvent{std::string(), std::string(badge), std::string(when), how, std::string(source)});
+        return;
+    }
+    JournalEvent& kept = notes.events[at->second];
+    if (!when.empty() && (kept.when.empty() || when < kept.when)) {
+        kept.when = when;
+        kept.source = source;
+    }
 }
 
 size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
@@ -65,17 +90,28 @@ size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
             if (it == notes_.end())
                 continue;
             const std::string listFile = ListFileOf(path);
+            // First and last seen: the extremes of the logins' and the
+            // events' times, noted once.
+            std::string first = it->second.firstSeen, last = it->second.lastSeen;
+            for (const JournalEvent& event : it->second.events) {
+                if (event.when.empty())
+                    continue;
+                if (first.empty() || event.when < first)
+                    first = event.when;
+                if (event.when > last)
+                    last = event.when;
+            }
             Journal::CharacterFacts facts = it->second.facts;
-            facts.seen = it->second.firstSeen;
+            facts.seen = first;
             journal.NoteCharacter(listFile, facts);
-            if (it->second.lastSeen != it->second.firstSeen) {
-                Journal::CharacterFacts last;
-                last.seen = it->second.lastSeen;
-                journal.NoteCharacter(listFile, last);
+            if (last != first) {
+                Journal::CharacterFacts lastSeen;
+                lastSeen.seen = last;
+                journal.NoteCharacter(listFile, lastSeen);
             }
             for (JournalEvent& event : it->second.events) {
                 event.listFile = listFile;
-                if (journal.Record(event))
+                if (journal.Record(event, Journal::Seen::Noted))
                     ++changed;
             }
         }
@@ -107,6 +143,7 @@ void JournalRecorder::ListsSaved(const std::vector<std::string>& listPaths)
     }
     for (const std::string& path : listPaths)
         notes_.erase(path);
+    last_.notes = nullptr;
 }
 
 size_t JournalRecorder::WriteAll()
@@ -119,13 +156,19 @@ size_t JournalRecorder::WriteAll()
         changed = Write(paths);
     } catch (...) {
         notes_.clear();
+        last_.notes = nullptr;
         throw;
     }
     notes_.clear();
+    last_.notes = nullptr;
     return changed;
 }
 
-void JournalRecorder::DropNotes() { notes_.clear(); }
+void JournalRecorder::DropNotes()
+{
+    notes_.clear();
+    last_.notes = nullptr;
+}
 
 bool JournalRecorder::TakeFailed()
 {

@@ -21,8 +21,10 @@
 #include "journal/JournalEvent.h"
 
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hl {
@@ -40,8 +42,8 @@ public:
     // a list in the output directory or below it).
     void NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts);
     // An entry given to the list at `listPath`; `when` "" when not known.
-    void NoteEvent(const std::string& listPath, std::string badge, std::string when, JournalHow how,
-                   std::string source);
+    void NoteEvent(const std::string& listPath, std::string_view badge, std::string_view when, JournalHow how,
+                   std::string_view source);
 
     // The lists at `listPaths` are in their files: their notes go into the
     // journal. Never throws.
@@ -75,12 +77,33 @@ private:
     struct Notes {
         Journal::CharacterFacts facts;   // without a time seen
         std::string firstSeen, lastSeen;
+        // Per how, each badge's place in `events`.
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        };
+        std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index[4];
         std::vector<JournalEvent> events;
     };
     size_t Write(const std::vector<std::string>& listPaths);
+    Notes& NotesOf(const std::string& listPath);
 
     std::string outputDirectory_;
     std::map<std::string, Notes> notes_;   // by list path
+    // The list the last note was for; a copy starts without it (it points
+    // into the map it was found in).
+    struct LastNotes {
+        std::string path;
+        Notes* notes = nullptr;
+        LastNotes() = default;
+        LastNotes(const LastNotes&) {}
+        LastNotes& operator=(const LastNotes&)
+        {
+            notes = nullptr;
+            return *this;
+        }
+    };
+    LastNotes last_;
     OutputPane* pane_ = nullptr;
     std::string problem_;
     bool failed_ = false;

@@ -156,7 +156,7 @@ BadgeList& LiveImport::ListOf(const std::string& path)
     return touched.list;
 }
 
-void LiveImport::Login(std::string_view name, std::string_view clock, std::string when)
+void LiveImport::Login(std::string_view name, std::string_view clock, std::string_view when)
 {
     if (currentUnread_ && current_)
         ListOf(currentPath_);   // the carried character gets its file all the same
@@ -164,18 +164,18 @@ void LiveImport::Login(std::string_view name, std::string_view clock, std::strin
     currentPath_ = BadgeListPath(outputDir_, name);
     currentUnread_ = false;
     ListOf(currentPath_);
-    journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::move(when)});
+    journal_.NoteCharacter(currentPath_, {std::string(NameAsPlayerKnowsIt(name)), "", "", 0, std::string(when)});
     report_.push_back(
         {std::string(clock) + "  Now playing " + std::string(NameAsPlayerKnowsIt(name)), WatchLineKind::Login});
 }
 
-void LiveImport::AddBadge(std::string_view key, std::string_view clock, std::string when, JournalHow how)
+void LiveImport::AddBadge(std::string_view key, std::string_view clock, std::string_view when, JournalHow how)
 {
     EnsureDatabase();
     LinesPane notFound;   // the report line says "not in the badge database" instead
     const std::string displayName = data_->LookupDisplayName(key, notFound);
     if (!current_) {
-        orphanNotes_.push_back({displayName, std::move(when), how});
+        orphanNotes_.push_back({displayName, std::string(when), how});
         if (orphans_.Add(displayName))
             report_.push_back({std::string(clock) + "  " + displayName
                                    + " earned before any login: kept as an orphan (" + Describe(key, nullptr) + ")",
@@ -184,7 +184,7 @@ void LiveImport::AddBadge(std::string_view key, std::string_view clock, std::str
     }
     BadgeList& list = ListOf(currentPath_);
     // Noted also when the list holds it: the journal keeps the earliest time.
-    journal_.NoteEvent(currentPath_, displayName, std::move(when), how, source_);
+    journal_.NoteEvent(currentPath_, displayName, when, how, source_);
     if (!list.Add(displayName))
         return;
     touched_[currentPath_].write = true;
@@ -298,7 +298,7 @@ std::string LiveImport::GiveOrphansTo(const std::optional<std::string>& owner)
             receiver.Add(badge);
         WriteBadgeListFile(target, receiver);
         for (auto& note : orphanNotes_)
-            journal_.NoteEvent(target, std::move(note.badge), std::move(note.when), note.how, source_);
+            journal_.NoteEvent(target, note.badge, note.when, note.how, source_);
         journal_.ListsSaved({target});
         line = "Adding orphaned badges to " + *owner;
     }

@@ -91,8 +91,8 @@ private:
         bool unread = false;   // the file could not be read: read it at the save
     };
     BadgeList& ListOf(const std::string& path);
-    void Login(std::string_view name, std::string_view clock, std::string when);
-    void AddBadge(std::string_view key, std::string_view clock, std::string when, JournalHow how);
+    void Login(std::string_view name, std::string_view clock, std::string_view when);
+    void AddBadge(std::string_view key, std::string_view clock, std::string_view when, JournalHow how);
     std::string Describe(std::string_view key, const BadgeList* list);
     void EnsureDatabase();
     void CloseDatabase();

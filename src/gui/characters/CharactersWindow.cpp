@@ -1,6 +1,10 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
+#include "journal/JournalFill.h"
+#include "mainwindow/ScanProgressView.h"
+#include "widgets/BusyScope.h"
 
 #include "widgets/GuiText.h"
 
@@ -14,6 +18,8 @@
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
 #include "tracker/TrackerExport.h"
+
+#include <algorithm>
 
 #include <QCompleter>
 #include <QDir>
@@ -37,7 +43,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 
 namespace hl::gui {
@@ -118,7 +123,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::AscendingOrder);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Several rows at once for "Export for Badger...".
+    // Several rows at once: for the History page's chart and for "Export
+    // for Badger...".
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
@@ -168,6 +174,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(whoPage, QStringLiteral("W&ho needs"));
     routePage = new RoutePage(pages);
     pages->addTab(routePage, QStringLiteral("&Route"));
+    historyPage = new HistoryPage(pages);
+    pages->addTab(historyPage, QStringLiteral("Histor&y"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
@@ -212,6 +220,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     });
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
     connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
+    connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
 
     resize(DefaultSize);
     RestoreState();
@@ -253,7 +263,9 @@ void CharactersWindow::Refresh()
         }
     }
     Fill();
+    historyPage->Reload(directories_.OutputDir);
     ShowSelectedCharacter();
+    ShowHistory();
     if (catalogNew && catalog_) {
         for (const auto& entry : catalog_->CompletionEntries()) {
             const QString name = ToQString(entry.name);
@@ -434,6 +446,60 @@ void CharactersWindow::ShowSelectedCharacter()
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
     routePage->ShowCharacter(ToBytes(name.data().toString()), PathAt(current.row()));
+}
+
+void CharactersWindow::ShowHistory()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    // None selected: every character listed.
+    if (rows.empty())
+        for (int r = 0; r < proxy_->rowCount(); ++r)
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    const std::string directory = WithTrailingSeparator(directories_.OutputDir);
+    std::vector<std::string> files;
+    std::vector<QString> names;
+    for (int r : rows) {
+        const std::string path = PathAt(r);
+        if (directory.empty() || !path.starts_with(directory))
+            continue;
+        files.push_back(path.substr(directory.size()));
+        names.push_back(proxy_->index(r, 0).data().toString());
+    }
+    historyPage->ShowCharacters(files, names);
+}
+
+void CharactersWindow::FillFromOldChatLogs()
+{
+    FillOutcome outcome;
+    QString problem;
+    {
+        BusyScope busy;
+        ScanProgressView progress(this);
+        progress.Dialog().setWindowTitle(QStringLiteral("Fill the journal from old chat logs"));
+        busy.AllowInputTo(progress.Dialog());
+        try {
+            JournalFill fill(*data_, directories_);
+            outcome = fill.Fill(progress.Callback(), &progress);
+        } catch (const std::exception& e) {
+            problem = ToQString(e.what());
+        }
+        data_->CloseDatabase();
+    }
+    if (!problem.isEmpty())
+        historyPage->fillLabel->setText(problem);
+    else if (!outcome.directoryFound)
+        historyPage->fillLabel->setText(QStringLiteral("No chat log directory to fill from: choose it in Options."));
+    else
+        historyPage->fillLabel->setText(
+            QStringLiteral("%1 %2 chat logs: %3 dated badge and title lines, %4 new to the journal")
+                .arg(outcome.cancelled ? QStringLiteral("Cancelled after") : QStringLiteral("Read"))
+                .arg(outcome.filesRead)
+                .arg(outcome.events)
+                .arg(outcome.eventsAdded));
+    Refresh();
 }
 
 bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)

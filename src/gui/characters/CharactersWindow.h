@@ -5,7 +5,8 @@
 // character (double-click or Enter) loads its report in the main window. The
 // window keeps its size, its column order and its sort in the settings file,
 // in a section of its own. Below the table, a page per question: "Who
-// needs" first, then "Route" (RoutePage.h) for the selected character.
+// needs" first, then "Route" (RoutePage.h) for the selected character, then
+// "History" (HistoryPage.h) for the selected characters.
 // Errors (no badge database, an export that fails) show in the "Who needs"
 // answer pane, and so does what "Export for Badger..." did.
 #pragma once
@@ -39,6 +40,7 @@ struct Directories;
 
 namespace hl::gui {
 
+class HistoryPage;
 class RoutePage;
 
 // What the window says when it lists no character, for the output
@@ -70,6 +72,8 @@ public:
     QPlainTextEdit* answerText;
     // The second page: the selected character's zones worth a trip and routes.
     RoutePage* routePage;
+    // The third page: when the selected characters' badges came.
+    HistoryPage* historyPage;
     QPushButton* exportButton;
     // "Export for Badger...": the selected characters (every one when none is
     // selected) as a character export of the web tracker.
@@ -98,6 +102,9 @@ public slots:
     // Writes the selected characters (all when none is selected) for Badger;
     // what the export says shows in the answer pane.
     void ExportForBadger();
+    // Fills the journal from every chat log of the chat log directory, with
+    // a progress window that can cancel it; writes no list.
+    void FillFromOldChatLogs();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -116,6 +123,9 @@ private:
     void Activate(const QModelIndex& index);
     // Shows the current row's character on the route page.
     void ShowSelectedCharacter();
+    // Shows the selected characters (all those listed when none is) on the
+    // History page.
+    void ShowHistory();
     void RestoreState();
     void SaveState();
 
