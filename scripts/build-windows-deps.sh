@@ -3,7 +3,7 @@
 # Honor Ledger needs, from Debian's own source packages, into a prefix kept
 # outside the work tree:
 #
-#   nlohmann-json and CLI11 (Debian's headers), SQLite (static), ICU (static, data cut down to collation and the core
+#   nlohmann-json and CLI11 (Debian's headers), SQLite (static), zlib (static), ICU (static, data cut down to collation and the core
 #   properties), googletest/googlemock (static), qtbase (Core, Gui, Widgets,
 #   Test; DLLs, with the windows and offscreen platform plugins)
 #
@@ -16,15 +16,16 @@
 # programs under wine and packing them, and adds the deb-src lines that
 # `apt-get source` needs. Takes about 40 minutes on 2 cores the first time.
 #
-# Usage: scripts/build-windows-deps.sh [LIBRARY...]   (headers sqlite
+# Usage: scripts/build-windows-deps.sh [LIBRARY...]   (headers sqlite zlib
 # googletest icu qtbase; default all of them)
 # Environment: HONORLEDGER_JOBS (parallel jobs, default 2).
 set -euo pipefail
-wanted=" ${*:-headers sqlite googletest icu qtbase} "
+wanted=" ${*:-headers sqlite zlib googletest icu qtbase} "
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
 sqlite_version=3.40.1-2+deb12u2
+zlib_version=1:1.2.13.dfsg-1
 icu_version=72.1-3+deb12u1
 googletest_version=1.12.1-0.2
 qtbase_version=6.4.2+dfsg-10
@@ -45,7 +46,7 @@ due() { [[ $wanted == *" $1 "* ]] && ! built "$1" "$2"; }
 stamp() { mkdir -p "$prefix" && printf '%s\n' "$2" >"$prefix/.stamp-$1"; }
 
 if built headers "$(dpkg-query -W -f='${Version} ' nlohmann-json3-dev libcli11-dev 2>/dev/null)" \
-  && built sqlite "$sqlite_version" && built icu "$icu_version" \
+  && built sqlite "$sqlite_version" && built zlib "$zlib_version" && built icu "$icu_version" \
   && built googletest "$googletest_version" && built qtbase "$qtbase_version"; then
   exit 0
 fi
@@ -139,6 +140,30 @@ if due sqlite "$sqlite_version"; then
     || install -D -m644 sqlite3ext.h "$prefix/include/sqlite3ext.h"
   stamp sqlite "$sqlite_version"
   log "SQLite done in $(( $(date +%s) - t )) s"
+fi
+
+# --- zlib, static: its library sources compiled directly (Debian's source
+# package leaves out the MinGW makefile), a few seconds
+if due zlib "$zlib_version"; then
+  t=$(date +%s)
+  log "zlib $zlib_version"
+  src=$(unpack zlib "$zlib_version")
+  b=$work/build/zlib
+  rm -rf "$b" && mkdir -p "$b" && cd "$b"
+  objects=()
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+    uncompr zutil; do
+    $mingw-gcc-posix -O2 -Wall -I"$src" -c "$src/$c.c" -o "$c.o" &
+    objects+=("$c.o")
+    if (( ${#objects[@]} % jobs == 0 )); then wait; fi
+  done
+  wait
+  rm -f libz.a && $mingw-gcc-ar-posix rcs libz.a "${objects[@]}"
+  install -D -m644 libz.a "$prefix/lib/libz.a"
+  install -D -m644 "$src/zlib.h" "$prefix/include/zlib.h"
+  install -D -m644 "$src/zconf.h" "$prefix/include/zconf.h"
+  stamp zlib "$zlib_version"
+  log "zlib done in $(( $(date +%s) - t )) s"
 fi
 
 # --- googletest and googlemock, static ---------------------------------------

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libicu-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev zlib1g-dev
   clang libclang-rt-dev
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-dejavu-core xdotool openbox librsvg2-bin icoutils

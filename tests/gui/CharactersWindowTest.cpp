@@ -18,6 +18,10 @@
 #include "settings/SettingsStore.h"
 #include "roster/RosterTables.h"
 #include "support/TestWorkspace.h"
+#include "tracker/Gzip.h"
+#include "tracker/TrackerFile.h"
+#include "widgets/GuiText.h"
+#include <QDir>
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -165,14 +169,16 @@ private slots:
         // The main window comes to the front with the report.
         QTRY_VERIFY(form->isActiveWindow());
 
-        // By keyboard alone: Tab from the filter to Export beside it, Tab
-        // into the table, Down, Enter.
+        // By keyboard alone: Tab from the filter to the two exports beside
+        // it, Tab into the table, Down, Enter.
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow() && QApplication::activeWindow() == window);
         window->filterEdit->setFocus();
         QTest::keyClick(window->filterEdit, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->exportButton));
         QTest::keyClick(window->exportButton, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->badgerButton));
+        QTest::keyClick(window->badgerButton, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->table));
         window->table->setCurrentIndex(window->table->model()->index(0, 0));
         QTest::keyClick(window->table, Qt::Key_Down);
@@ -346,6 +352,61 @@ private slots:
         const std::string csv = ws->Read("roster.csv");
         QVERIFY2(csv.starts_with("Character,Total,Accolade,"), csv.c_str());
         QVERIFY(csv.find("\r\nBob,1,") != std::string::npos);
+    }
+
+    void exportsTheSelectedCharactersOrAllForBadger()
+    {
+        ws->WriteKeyedBadgeDatabase({
+            {"Peak", "Peak", "Exploration", "peak-badge", "", ""},
+            {"Vale", "Vale", "Exploration", "vale-badge", "", ""},
+            {"Slayer", "Slayer", "Defeat", "slayer-badge", "", ""},
+        });
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QString suggested;
+        QString target;
+        window->chooseBadgerFile = [&](const QString& name) {
+            suggested = name;
+            return target;
+        };
+        auto exported = [&] {
+            std::vector<std::pair<std::string, std::vector<std::string>>> characters;
+            for (const auto& c : hl::ReadTrackerFile(ToBytes(target)).characters)
+                characters.emplace_back(c.name, c.owned);
+            return characters;
+        };
+        using Exported = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+        // Alice and Carl picked with Ctrl.
+        QTest::mouseClick(window->table->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*window, 0));
+        QTest::mouseClick(window->table->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(*window, 2));
+        target = QString::fromStdString(ws->Path("picked.json"));
+        QTest::mouseClick(window->badgerButton, Qt::LeftButton);
+        QCOMPARE(suggested, QStringLiteral("Badger Characters Export.json.gz"));
+        QCOMPARE(exported(), (Exported{{"Alice", {"peak-badge", "vale-badge", "slayer-badge"}},
+                                       {"Carl", {"peak-badge", "slayer-badge"}}}));
+        QVERIFY2(window->answerText->toPlainText().endsWith(
+                     QStringLiteral("Exported 2 characters with 5 badges to \"%1\"; 0 entries without a badge key")
+                         .arg(QDir::toNativeSeparators(target))),
+                 qPrintable(window->answerText->toPlainText()));
+
+        // One character: the tracker's own name for its file.
+        QTest::mouseClick(window->table->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*window, 1));
+        target = QString::fromStdString(ws->Path("Bob.json.gz"));
+        QTest::mouseClick(window->badgerButton, Qt::LeftButton);
+        QCOMPARE(suggested, QStringLiteral("Bob.json.gz"));
+        QVERIFY(hl::StartsWithGzipMagic(ws->Read("Bob.json.gz")));
+        QCOMPARE(exported(), (Exported{{"Bob", {"vale-badge"}}}));
+
+        // None selected: every character; cancelling writes nothing.
+        window->table->clearSelection();
+        target = QString::fromStdString(ws->Path("all.json"));
+        QTest::mouseClick(window->badgerButton, Qt::LeftButton);
+        QCOMPARE(exported().size(), size_t(3));
+        target.clear();
+        const auto before = hl::test::SnapshotFiles(ws->Root());
+        QTest::mouseClick(window->badgerButton, Qt::LeftButton);
+        QVERIFY(hl::test::SnapshotFiles(ws->Root()) == before);
     }
 
     void placeBeside_data()

@@ -286,9 +286,12 @@ private slots:
         for (QFileDialog* dialog : {form->chatFileDialog, form->reportFileDialog}) {
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
-            QCOMPARE(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
             QCOMPARE(dialog->viewMode(), QFileDialog::Detail);
         }
+        // Parse Chatfile takes Badger's exports too.
+        QCOMPARE(form->chatFileDialog->nameFilters(),
+                 (QStringList{"Text files (*.txt)", "Badger exports (*.json *.gz)", "All files (*)"}));
+        QCOMPARE(form->reportFileDialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
     }
 
     // Alt with the underlined letter presses each button of the window (Alt+S

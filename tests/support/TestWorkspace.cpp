@@ -96,6 +96,35 @@ void TestWorkspace::WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const
     sqlite3_close(db);
 }
 
+void TestWorkspace::WriteKeyedBadgeDatabase(const std::vector<KeyedBadgeRow>& rows) const
+{
+    const std::string path = (root_ / "default.sqlite").string();
+    std::filesystem::remove(root_ / "default.sqlite");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create test database");
+    sqlite3_exec(db,
+                 "create table badges (Badge text not null, DisplayName text not null, Type text not null,"
+                 " Description text, Notes text, X real, Y real, Z real, BundleKey text not null,"
+                 " SetTitleIds text, Alignment text, Sex text);"
+                 "create index badges_badge on badges(Badge);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "insert into badges values (?,?,?,'','',null,null,null,?,'',?,?)", -1, &insert, nullptr);
+    for (const auto& row : rows) {
+        const std::string* values[] = {&row.Badge, &row.DisplayName, &row.Type, &row.BundleKey, &row.Alignment,
+                                       &row.Sex};
+        for (int i = 0; i < 6; ++i)
+            sqlite3_bind_text(insert, i + 1, values[i]->data(), static_cast<int>(values[i]->size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void TestWorkspace::WriteGameIds(const std::vector<std::pair<std::string, std::string>>& ids) const
 {
     const std::string path = (root_ / "default.sqlite").string();

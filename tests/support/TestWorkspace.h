@@ -20,6 +20,17 @@ struct BadgeRow {
     std::optional<std::string> Notes;
 };
 
+// A row of the badge table as the shipped database has it, with the content
+// package's key of the badge and whom the name is shown to.
+struct KeyedBadgeRow {
+    std::string Badge;
+    std::string DisplayName;
+    std::string Type;
+    std::string BundleKey;
+    std::string Alignment;   // "hero", "villain", "praetorian" joined by "/"; "" for all
+    std::string Sex;         // "M", "F" or ""
+};
+
 // A row of table places: a badge (as column Badge names it), its zone,
 // coordinates (NULL when none), what stands there and a plaque's text.
 struct PlaceRow {
@@ -49,6 +60,10 @@ public:
     // Writes ./default.sqlite with table badges (Badge, DisplayName, Type,
     // Description, Notes, X, Y, Z) holding `rows`.
     void WriteBadgeDatabase(const std::vector<BadgeRow>& rows) const;
+    // Writes ./default.sqlite with table badges in the shipped database's
+    // columns (Badge, DisplayName, Type, Description, Notes, X, Y, Z,
+    // BundleKey, SetTitleIds, Alignment, Sex) holding `rows`.
+    void WriteKeyedBadgeDatabase(const std::vector<KeyedBadgeRow>& rows) const;
     // Adds table gameids (GameId, letter case ignored; Badge) holding the
     // pairs (game id, badge) to ./default.sqlite.
     void WriteGameIds(const std::vector<std::pair<std::string, std::string>>& ids) const;

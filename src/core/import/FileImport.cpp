@@ -3,6 +3,7 @@
 #include "chatlog/ChatImport.h"
 #include "import/FileKind.h"
 #include "savedbuild/BuildFileImport.h"
+#include "tracker/TrackerImport.h"
 #include "text/FileSystem.h"
 
 namespace hl {
@@ -22,6 +23,13 @@ FileKind FileImport::ImportFile(const std::string& path)
         import.SetLockWaitNotice(notice_);
         import.SetTally(tally_);
         import.Import(*chosen.build, FromFsPath(ToFsPath(path).filename()));
+        break;
+    }
+    case FileKind::TrackerExport: {
+        TrackerImport import(data_, pane_, directories_);
+        import.SetLockWaitNotice(notice_);
+        import.SetTally(tally_);
+        import.ImportFile(path);
         break;
     }
     case FileKind::ChatLog: {

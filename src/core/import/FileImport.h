@@ -1,6 +1,7 @@
 // "Parse Chatfile" for a file already chosen: tells the file's kind
 // (IdentifyFile) and hands it to its format's import: a chat log to the chat
-// file import, a build save file to the build file import.
+// file import, a build save file to the build file import, a web tracker
+// export to the tracker import.
 #pragma once
 
 #include "import/FileKind.h"

@@ -10,18 +10,21 @@
 
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"
+#include "host/LinesPane.h"
 #include "places/PlaceCatalog.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
+#include "tracker/TrackerExport.h"
 
 #include <algorithm>
 
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -89,6 +92,11 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     exportButton = new QPushButton(QStringLiteral("&Export CSV…"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     exportButton->setToolTip(QStringLiteral("Write the table as a CSV file for spreadsheets"));
+    badgerButton = new QPushButton(QStringLiteral("Export for &Badger…"), this);
+    badgerButton->setObjectName(QStringLiteral("badgerButton"));
+    badgerButton->setToolTip(QStringLiteral(
+        "Write the selected characters' badges (all characters' when none is selected) as a file that the web "
+        "tracker Badger imports"));
 
     model_ = new QStandardItemModel(0, ColumnCount, this);
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
@@ -115,7 +123,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->setSortingEnabled(true);
     table->sortByColumn(0, Qt::AscendingOrder);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Several characters can be selected for the History page's chart.
+    // Several rows at once: for the History page's chart and for "Export
+    // for Badger...".
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
@@ -150,6 +159,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     top->addWidget(filterLabel);
     top->addWidget(filterEdit, 1);
     top->addWidget(exportButton);
+    top->addWidget(badgerButton);
     // Below the table, one page per question asked of the characters.
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
@@ -178,7 +188,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
 
     // As they stand: the filter, Export beside it, the table, the pages.
     setTabOrder(filterEdit, exportButton);
-    setTabOrder(exportButton, table);
+    setTabOrder(exportButton, badgerButton);
+    setTabOrder(badgerButton, table);
     setTabOrder(table, pages);
     setTabOrder(pages, whoNeedsEdit);
     setTabOrder(whoNeedsEdit, answerText);
@@ -187,6 +198,11 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     chooseCsvFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("characters.csv"),
                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
+    };
+
+    chooseBadgerFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export for Badger"), suggested,
+                                            QStringLiteral("Badger exports (*.json.gz *.json);;All files (*)"));
     };
 
     // Escape closes the window, as it closes a dialog.
@@ -203,6 +219,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
         AnswerWhoNeeds();
     });
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
+    connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
     connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
 
@@ -535,6 +552,37 @@ void CharactersWindow::ExportCsv()
     } catch (const std::exception& e) {
         ShowProblem(e.what());
     }
+}
+
+void CharactersWindow::ExportForBadger()
+{
+    // The selected rows' lists, in the table's order.
+    std::vector<std::string> paths;
+    QModelIndexList rows = table->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        paths.push_back(PathAt(row.row()));
+    // As the tracker names its own exports.
+    const QString suggested = paths.size() == 1
+                                  ? QFileInfo(ToQString(paths.front())).completeBaseName() + QStringLiteral(".json.gz")
+                                  : QStringLiteral("Badger Characters Export.json.gz");
+    const QString file = chooseBadgerFile ? chooseBadgerFile(suggested) : QString();
+    if (file.isEmpty())
+        return;
+    LinesPane pane;
+    try {
+        TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(QDir::toNativeSeparators(file)), paths);
+    } catch (const std::exception& e) {
+        data_->CloseDatabase();
+        ShowProblem(e.what());
+        return;
+    }
+    QStringList text;
+    for (const auto& line : pane.Lines())
+        text << ToQString(line);
+    answerText->setPlainText(text.join(QLatin1Char('\n')));
+    pages->setCurrentIndex(0);
+    asked_.clear();
 }
 
 CsvTable CharactersWindow::ShownTable() const

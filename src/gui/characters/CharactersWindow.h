@@ -8,7 +8,7 @@
 // needs" first, then "Route" (RoutePage.h) for the selected character, then
 // "History" (HistoryPage.h) for the selected characters.
 // Errors (no badge database, an export that fails) show in the "Who needs"
-// answer pane.
+// answer pane, and so does what "Export for Badger..." did.
 #pragma once
 
 #include "roster/BadgeCatalog.h"
@@ -75,10 +75,17 @@ public:
     // The third page: when the selected characters' badges came.
     HistoryPage* historyPage;
     QPushButton* exportButton;
+    // "Export for Badger...": the selected characters (every one when none is
+    // selected) as a character export of the web tracker.
+    QPushButton* badgerButton;
 
     // Where "Export CSV..." writes (an empty text: the user cancelled).
     // Asks with a file dialog unless a test sets it.
     std::function<QString()> chooseCsvFile;
+    // Where "Export for Badger..." writes, offered `suggested` as the file
+    // name (an empty text: the user cancelled). Asks with a file dialog
+    // unless a test sets it.
+    std::function<QString(const QString& suggested)> chooseBadgerFile;
 
     const Roster& CurrentRoster() const { return roster_; }
     // The list file of the row shown at `row` of the table (after sort and filter).
@@ -92,6 +99,9 @@ public slots:
     // Writes the table as CSV as it shows: its columns in their order, its
     // rows as filtered and sorted.
     void ExportCsv();
+    // Writes the selected characters (all when none is selected) for Badger;
+    // what the export says shows in the answer pane.
+    void ExportForBadger();
     // Fills the journal from every chat log of the chat log directory, with
     // a progress window that can cancel it; writes no list.
     void FillFromOldChatLogs();

@@ -196,6 +196,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
     parseButton->setFocus();
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
+    // Parse Chatfile also takes the character exports of the web tracker Badger.
+    chatFileDialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("Badger exports (*.json *.gz)"),
+                                    QStringLiteral("All files (*)")});
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
     exportFileDialog = new QFileDialog(this, QStringLiteral("Export CSV"));
     exportFileDialog->setObjectName(QStringLiteral("ExportDialog"));
@@ -325,7 +328,9 @@ void MainWindow::ParseChatFile()
         import.SetLockWaitNotice(&lockWait_);
         import.SetTally(&tally);
         const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
-        SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile ? "Build file" : "Parse")));
+        SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile       ? "Build file"
+                                               : kind == FileKind::TrackerExport ? "Badger export"
+                                                                                 : "Parse")));
         ShowPaneEnd();
     });
     if (chosen)

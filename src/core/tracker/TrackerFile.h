@@ -1,0 +1,79 @@
+// The character exports of the web tracker Badger, as its version 2.4.0
+// writes and reads them:
+// - version 2: JSON, plain or gzipped (told by the gzip magic, never by the
+//   name), {"format": "badger-export", "type": "character", "payload": [...]},
+//   each character an object with "name", optional "server", "origin",
+//   "morality", "archetypeKey", "sex", and "badges" keyed by the content
+//   package's badge key, {"owned": true} for an owned badge;
+// - version 1: one line BADGER|homecoming|SERVER|NAME (URL-encoded)|||BASE64,
+//   the base64 holding UTF-8 text whose code points are the bytes of a gzip
+//   stream of one character's JSON object.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hl {
+
+struct TrackerCharacter {
+    std::string name;
+    std::string server;
+    std::string origin;         // "primal", "praetorian" or ""
+    std::string morality;       // "hero", "vigilante", "villain", "rogue", "resistance", "loyalist" or ""
+    std::string archetypeKey;   // "arachnos-soldier", ... or ""
+    std::string sex;            // "M", "F" or ""
+    std::vector<std::string> owned;   // the badge keys marked {"owned": true}, in file order
+};
+
+struct TrackerFile {
+    std::vector<TrackerCharacter> characters;   // in file order, those with a name
+    size_t withoutName = 0;                     // characters skipped for want of a name
+};
+
+// Whether the first bytes of a file are those of a tracker export: the gzip
+// magic, "{" after white space or a UTF-8 byte-order mark, or "BADGER|".
+bool LooksLikeTrackerFile(std::string_view head);
+
+// The export at `path`. Throws EngineError "Unable to open file \"PATH\"" when
+// it cannot be read, and one line saying what is wrong with it ("\"PATH\" is
+// not a character export of Badger: its gzip stream is cut short.") when it
+// is broken.
+TrackerFile ReadTrackerFile(const std::string& path);
+// The same for the file's bytes.
+TrackerFile ParseTrackerFile(std::string_view bytes, const std::string& path);
+
+// Writes a version 2 file, JSON without gzip, character by character:
+// `createdAt` as given ("2026-08-21T09:15:02.123Z"), each owned key as
+// {"owned": true}, empty fields left out, no "key".
+class TrackerExportWriter {
+public:
+    explicit TrackerExportWriter(const std::string& createdAt);
+
+    // A character with the fields of `fields` (its `owned` is not read);
+    // its owned keys follow with AddOwned.
+    void StartCharacter(const TrackerCharacter& fields);
+    void AddOwned(std::string_view key) { AddOwnedEntry(OwnedEntry(key)); }
+    // The same with the entry of the key made once (OwnedEntry), for a key
+    // that many characters own.
+    static std::string OwnedEntry(std::string_view key);
+    void AddOwnedEntry(std::string_view entry);
+    void EndCharacter();
+
+    // The text so far, for a guess of the whole size.
+    size_t Size() const { return text_.size(); }
+    void Reserve(size_t bytes) { text_.reserve(bytes); }
+
+    // The whole file; the writer is done.
+    std::string Finish();
+
+private:
+    std::string text_;
+    bool firstCharacter_ = true;
+    bool firstBadge_ = true;
+};
+
+// The present time in UTC as "YYYY-MM-DDTHH:MM:SS.mmmZ".
+std::string TrackerTimeNow();
+
+} // namespace hl

@@ -1,0 +1,87 @@
+#include "tracker/TrackerImport.h"
+
+#include "badgedb/BadgeDatabase.h"
+#include "badgedb/ConnectionCloser.h"
+#include "host/Directories.h"
+#include "host/OutputPane.h"
+#include "import/ImportTally.h"
+#include "lists/ImportedLists.h"
+#include "lists/ListNames.h"
+#include "text/BadgeList.h"
+#include "text/WriterLock.h"
+#include "tracker/TrackerBadges.h"
+#include "tracker/TrackerFile.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace hl {
+
+TrackerImport::TrackerImport(BadgeDatabase& data, OutputPane& pane, const Directories& directories)
+    : data_(data), pane_(pane), directories_(directories)
+{
+}
+
+void TrackerImport::ImportFile(const std::string& fileName)
+{
+    pane_.ClearOutput();
+    Import(ReadTrackerFile(fileName));
+}
+
+void TrackerImport::Import(const TrackerFile& file)
+{
+    pane_.ClearOutput();
+    WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
+    data_.OpenDatabase();
+    ConnectionCloser closer(data_);
+    const TrackerBadges badges(data_);
+
+    ImportedLists lists;
+    lists.BeginAction();
+    std::vector<std::string> log;
+    if (file.withoutName > 0)
+        log.push_back("Skipped " + CountOf(file.withoutName, "character", "characters") + " without a name");
+    for (const TrackerCharacter& character : file.characters) {
+        if (FileNameForm(character.name).find_first_not_of(" \\") == std::string::npos) {
+            log.push_back("Skipped \"" + character.name + "\": its name leaves no file name");
+            continue;
+        }
+        ImportedLists::ListFile& listFile = lists.Load(BadgeListPath(directories_.OutputDir, character.name), false);
+        lists.WillSave(listFile);
+        const Alignment alignment = AlignmentOf(character);
+        const Sex sex = SexOf(character);
+
+        log.push_back("Starting badges for " + character.name);
+        size_t added = 0;
+        size_t unknown = 0;
+        std::unordered_set<std::string> namedUnknown;
+        for (const std::string& key : character.owned) {
+            const TrackerBadges::Badge* badge = badges.Find(key);
+            if (!badge) {
+                ++unknown;
+                if (tally_)
+                    tally_->UnknownId();
+                if (namedUnknown.insert(key).second)
+                    log.push_back("Unknown badge key \"" + key + "\"");
+                continue;
+            }
+            const bool isNew = listFile.list.Add(badge->displayName);
+            if (tally_)
+                tally_->Badge(character.name, isNew);
+            if (!isNew)
+                continue;
+            ++added;
+            log.push_back(TrackerBadges::NameFor(*badge, alignment, sex));
+            // The one place where a badge new to a character's list is known
+            // with its character (`character`, its list `listFile`, the entry
+            // `badge->displayName`), inside the writer lock: the journal's
+            // recorder notes it here as an undated import event.
+        }
+        log.push_back(CountOf(character.owned.size(), "owned badge key", "owned badge keys") + " in the file, "
+                      + std::to_string(added) + " new to the list, " + std::to_string(unknown) + " unknown");
+    }
+    lists.SaveChanged();
+    pane_.AppendOutputLines(log);
+}
+
+} // namespace hl

@@ -1,0 +1,49 @@
+// Brings the characters of a web tracker export in (see TrackerFile.h):
+// under the output directory's writer lock, each owned badge key the
+// database knows adds its display name to the list of the character of that
+// name (the list a login of that name uses); an unknown key is named in the
+// pane and never written into a list. Nothing is ever removed from a list;
+// each list is written once, at the end.
+#pragma once
+
+#include <string>
+
+namespace hl {
+
+class BadgeDatabase;
+class ImportTally;
+class LockWaitNotice;
+class OutputPane;
+struct Directories;
+struct TrackerFile;
+
+class TrackerImport {
+public:
+    TrackerImport(BadgeDatabase& data, OutputPane& pane, const Directories& directories);
+
+    // Clears the pane, reads the export `fileName` and imports it. For each
+    // character the pane shows "Starting badges for NAME", the name the
+    // character earned for each badge new to its list, each unknown key once
+    // as "Unknown badge key "KEY"", then how many owned keys the file held
+    // for it, how many were new to the list and how many were unknown. A
+    // broken file is refused with an EngineError of one line before anything
+    // is written.
+    void ImportFile(const std::string& fileName);
+    // The same for an export read already.
+    void Import(const TrackerFile& file);
+
+    // Whom to tell that the import waits for another one (none: it waits
+    // silently).
+    void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+    // Where the import counts what it does (none: nothing is counted).
+    void SetTally(ImportTally* tally) { tally_ = tally; }
+
+private:
+    BadgeDatabase& data_;
+    OutputPane& pane_;
+    const Directories& directories_;
+    LockWaitNotice* notice_ = nullptr;
+    ImportTally* tally_ = nullptr;
+};
+
+} // namespace hl

@@ -1,0 +1,33 @@
+// The small text codings of the web tracker's files: base64, the UTF-8 text
+// whose code points stand for bytes (how its version 1 export carries a gzip
+// stream), URL-encoded names, and its archetype keys.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hl {
+
+// The bytes of base64 text (RFC 4648, "+" and "/", "=" padding optional);
+// nothing when it holds any other character or ends in a piece that is no
+// whole byte.
+std::optional<std::string> DecodeBase64(std::string_view text);
+std::string EncodeBase64(std::string_view bytes);
+
+// The bytes that the code points of UTF-8 `text` stand for, each code point
+// one byte; nothing when the text is no valid UTF-8 or holds a code point
+// above 255.
+std::optional<std::string> CodePointsAsBytes(std::string_view text);
+// The reverse: each byte as the UTF-8 of the code point of its value.
+std::string BytesAsCodePoints(std::string_view bytes);
+
+// `text` with each %XX replaced by its byte (a "%" without two hex digits
+// stays as it is).
+std::string DecodeUrlText(std::string_view text);
+
+// The tracker's archetype key of a build save file's archetype:
+// "Class_Arachnos_Soldier" gives "arachnos-soldier"; "" for "".
+std::string TrackerArchetypeKey(std::string_view archetype);
+
+} // namespace hl
