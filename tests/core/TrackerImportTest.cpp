@@ -9,6 +9,7 @@
 #include "host/OrphanOwnerChooser.h"
 #include "import/FileImport.h"
 #include "import/FileKind.h"
+#include "journal/Journal.h"
 #include "support/TestWorkspace.h"
 #include "tracker/Gzip.h"
 #include "tracker/TrackerText.h"
@@ -249,6 +250,31 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
         }
         EXPECT_EQ(test::SnapshotFiles(ws.Path("Out")), before);
         EXPECT_TRUE(pane.Lines().empty());
+    }
+}
+
+TEST_F(TrackerImportTest, OwnedBadgesGoIntoTheJournalUndatedWithTheTrackersName)
+{
+    const std::string oneil = VersionOneLine(
+        "Mr.%20O'Neil", R"({"name": "Mr. O'Neil", "badges": {"tough": {"owned": true}, "badge-of-tomorrow": {"owned": true}}})");
+    const V expected = {"Mr ONeil.txt|Tough||import|export.json.gz"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first import" : "the same file again");
+        if (round == 0)
+            ImportInto(oneil, {});
+        else {
+            FileImport import(data, pane, chooser, dirs);
+            import.ImportFile(ws.Path("export.json.gz"));
+        }
+        Journal journal(dirs.OutputDir, Journal::Access::Read);
+        V rows;
+        for (const JournalEvent& e : journal.Events())
+            rows.push_back(e.listFile + "|" + e.badge + "|" + e.when + "|" + std::string(HowText(e.how)) + "|" + e.source);
+        EXPECT_EQ(rows, expected);
+        const auto characters = ReadJournalCharacters(dirs.OutputDir);
+        ASSERT_EQ(characters.size(), 1u);
+        EXPECT_EQ(characters[0].listFile, "Mr ONeil.txt");
+        EXPECT_EQ(characters[0].printedName, "Mr. O'Neil");
     }
 }
 

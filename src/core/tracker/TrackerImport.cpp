@@ -5,9 +5,11 @@
 #include "host/Directories.h"
 #include "host/OutputPane.h"
 #include "import/ImportTally.h"
+#include "journal/JournalRecorder.h"
 #include "lists/ImportedLists.h"
 #include "lists/ListNames.h"
 #include "text/BadgeList.h"
+#include "text/FileSystem.h"
 #include "text/WriterLock.h"
 #include "tracker/TrackerBadges.h"
 #include "tracker/TrackerFile.h"
@@ -25,10 +27,10 @@ TrackerImport::TrackerImport(BadgeDatabase& data, OutputPane& pane, const Direct
 void TrackerImport::ImportFile(const std::string& fileName)
 {
     pane_.ClearOutput();
-    Import(ReadTrackerFile(fileName));
+    Import(ReadTrackerFile(fileName), FromFsPath(ToFsPath(fileName).filename()));
 }
 
-void TrackerImport::Import(const TrackerFile& file)
+void TrackerImport::Import(const TrackerFile& file, const std::string& source)
 {
     pane_.ClearOutput();
     WriterLock lock(WriterLock::ForOutputDirectory(directories_.OutputDir), notice_);
@@ -36,7 +38,13 @@ void TrackerImport::Import(const TrackerFile& file)
     ConnectionCloser closer(data_);
     const TrackerBadges badges(data_);
 
+    // The journal learns each character by the name the tracker gives, and
+    // each owned badge (undated: the tracker keeps no time) once its list is
+    // saved.
+    JournalRecorder journal(directories_.OutputDir);
+    journal.SetPane(&pane_);
     ImportedLists lists;
+    lists.SetSavedObserver([&](const std::vector<std::string>& paths) { journal.ListsSaved(paths); });
     lists.BeginAction();
     std::vector<std::string> log;
     if (file.withoutName > 0)
@@ -46,8 +54,10 @@ void TrackerImport::Import(const TrackerFile& file)
             log.push_back("Skipped \"" + character.name + "\": its name leaves no file name");
             continue;
         }
-        ImportedLists::ListFile& listFile = lists.Load(BadgeListPath(directories_.OutputDir, character.name), false);
+        const std::string listPath = BadgeListPath(directories_.OutputDir, character.name);
+        ImportedLists::ListFile& listFile = lists.Load(listPath, false);
         lists.WillSave(listFile);
+        journal.NoteCharacter(listPath, {character.name, "", "", 0, ""});
         const Alignment alignment = AlignmentOf(character);
         const Sex sex = SexOf(character);
 
@@ -65,6 +75,7 @@ void TrackerImport::Import(const TrackerFile& file)
                     log.push_back("Unknown badge key \"" + key + "\"");
                 continue;
             }
+            journal.NoteEvent(listPath, badge->displayName, "", JournalHow::Import, source);
             const bool isNew = listFile.list.Add(badge->displayName);
             if (tally_)
                 tally_->Badge(character.name, isNew);
@@ -72,15 +83,13 @@ void TrackerImport::Import(const TrackerFile& file)
                 continue;
             ++added;
             log.push_back(TrackerBadges::NameFor(*badge, alignment, sex));
-            // The one place where a badge new to a character's list is known
-            // with its character (`character`, its list `listFile`, the entry
-            // `badge->displayName`), inside the writer lock: the journal's
-            // recorder notes it here as an undated import event.
         }
         log.push_back(CountOf(character.owned.size(), "owned badge key", "owned badge keys") + " in the file, "
                       + std::to_string(added) + " new to the list, " + std::to_string(unknown) + " unknown");
     }
     lists.SaveChanged();
+    if (journal.TakeFailed() && tally_)
+        tally_->JournalNotWritten();
     pane_.AppendOutputLines(log);
 }
 

@@ -29,8 +29,9 @@ public:
     // broken file is refused with an EngineError of one line before anything
     // is written.
     void ImportFile(const std::string& fileName);
-    // The same for an export read already.
-    void Import(const TrackerFile& file);
+    // The same for an export read already, from the file named `source`
+    // (the name the journal gives as the badges' source).
+    void Import(const TrackerFile& file, const std::string& source);
 
     // Whom to tell that the import waits for another one (none: it waits
     // silently).
