@@ -8,8 +8,8 @@
 # for what it can see, never for a guessed time.
 #
 # usage: scripts/screenshots-history.sh [--scale N] [OUT_DIR]
-#   SCREEN: the screen's size (1280x1024); at scale 2 give the window room
-#   (SCREEN=2560x1600): squeezed onto a small screen it is drawn black here.
+#   SCREEN: the screen's size (1280x1024); at scale 2 a larger one
+#   (SCREEN=2560x1600) gives the chart room.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,9 +75,9 @@ cwid=$(xdotool search --onlyvisible --name '^Characters$' | head -1)
 # is painted after it is mapped).
 painted() {
   local raw mean
-  raw=$(mktemp --suffix=.xwd)
-  grab_screen "$raw"
-  mean=$(convert "xwd:$raw" -crop "$(window_box "$1")" +repage -format '%[fx:mean]' info:)
+  raw=$(mktemp --suffix=.png)
+  grab_screen "png:$raw"
+  mean=$(convert "$raw" -crop "$(window_box "$1")" +repage -format '%[fx:mean]' info:)
   rm -f "$raw"
   awk -v m="$mean" 'BEGIN { exit !(m > 0.3) }'
 }

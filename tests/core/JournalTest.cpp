@@ -178,7 +178,7 @@ TEST_F(JournalTest, NotesGoInWhenTheirListIsSaved)
 // the problem is said once, and said again only after a write went in.
 TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
 {
-    const std::string path = ws.Path("Out/honorledger-journal.sqlite");
+    const std::string path = JournalPath(out);
     const std::vector<std::pair<const char*, std::function<void()>>> faults = {
         {"not a database", [&] { ws.Write("Out/honorledger-journal.sqlite", std::string(4096, 'x')); }},
         {"read-only",
@@ -202,13 +202,14 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
             recorder.ListsSaved({List("Rex.txt")});
         }
         ASSERT_EQ(pane.Lines().size(), 1u);
-        EXPECT_TRUE(pane.Lines()[0].starts_with("Journal not written: Unable to open journal \"" + path + "\": "))
+        EXPECT_TRUE(pane.Lines()[0].starts_with("Journal not written: Unable to open journal " + QuotedPath(path) + ": "))
             << pane.Lines()[0];
         EXPECT_TRUE(recorder.TakeFailed());
         EXPECT_FALSE(recorder.HasNotes());
         EXPECT_EQ(hl::test::SnapshotFiles(ws.Root()), before);
-        if (std::filesystem::is_regular_file(path))
+        if (std::filesystem::is_regular_file(path)) {
             EXPECT_EQ(std::filesystem::file_size(path), name == std::string("not a database") ? 4096u : faultSize);
+        }
         std::error_code ignored;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(path);

@@ -215,11 +215,19 @@ void HistoryChart::paintEvent(QPaintEvent*)
         return;
     }
 
-    // The counts up the side: 0, the top and a few between.
+    // The counts up the side: 0 and round steps (1, 2 or 5 times a power of
+    // ten), as many as fit.
     painter.setPen(gridColour);
     const int rows = std::clamp(static_cast<int>(area.height() / (metrics.height() * 2)), 1, 5);
-    for (int r = 0; r <= rows; ++r) {
-        const size_t count = static_cast<size_t>(std::llround(static_cast<double>(most_) * r / rows));
+    size_t step = 1;
+    for (size_t power = 1; step * rows < most_; power *= 10) {
+        for (const size_t factor : {1, 2, 5}) {
+            step = factor * power;
+            if (step * rows >= most_)
+                break;
+        }
+    }
+    for (size_t count = 0; count <= most_; count += step) {
         const double y = Y(count);
         painter.setPen(gridColour);
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
