@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     latestTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     latestTable->horizontalHeader()->setStretchLastSection(true);
     latestTable->setTabKeyNavigation(false);
+    // A line of text a row, so that several events show below the chart.
+    latestTable->verticalHeader()->setDefaultSectionSize(latestTable->fontMetrics().lineSpacing() + 6);
 
     fillLabel = new QLabel(this);
     fillLabel->setObjectName(QStringLiteral("fillLabel"));
@@ -58,12 +61,22 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     side->addWidget(fillButton);
     side->addWidget(fillLabel);
     side->addStretch(1);
-    auto* top = new QHBoxLayout;
+    // The chart above, the latest events below; the player moves the line
+    // between them.
+    auto* above = new QWidget(this);
+    auto* top = new QHBoxLayout(above);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(chart, 1);
     top->addLayout(side);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("historySplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(above);
+    splitter->addWidget(latestTable);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(latestTable, 2);
+    layout->addWidget(splitter);
 
     choosePictureFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("history.png"),
