@@ -27,12 +27,7 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
 fi
 
 source scripts/lib/walk.sh
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-wait_for_wm
+start_walk
 
 cp data/default.sqlite "$work/default.sqlite"
 mkdir -p "$work/Out" "$work/logs"

@@ -44,14 +44,7 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
 fi
 
 source scripts/lib/walk.sh
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-if [ -n "$wm" ]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  wait_for_wm
-fi
+if [ -n "$wm" ]; then start_walk; else start_walk --no-wm; fi
 
 cp data/default.sqlite "$work/default.sqlite"
 mkdir -p "$work/Logs" "$work/Out"

@@ -78,6 +78,19 @@ settle() {
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for_wm() { wait_until "the window manager did not start" wm_running; }
 
+# start_walk [--no-wm]: a scratch folder ($work) and the programs the walk
+# starts ($pids: add each), both gone when the walk ends; openbox running
+# (unless --no-wm).
+start_walk() {
+  work=$(mktemp -d)
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+  [ "${1:-}" = --no-wm ] && return 0
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for_wm
+}
+
 # The window that has the keyboard: the window manager gives it to a new
 # window, and back to the window below when one closes, in its own time.
 active_is() { [[ "$(xdotool getactivewindow getwindowname)" =~ $1 ]]; }

@@ -73,6 +73,22 @@ protected:
         scan.ScanNewChatLogs();
     }
 
+    // A whole scan in a child process (exit status 0, or 3 when it threw);
+    // returns the child, or -1 when none could be made.
+    pid_t ScanInAChild()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                Scan();
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        return child;
+    }
+
     // The rows of the journal ("list|badge|when|how"); every one checked
     // against its list.
     V CheckedRows()
@@ -115,16 +131,8 @@ TEST_F(JournalKillTest, AKilledScanLeavesNoEventWithoutItsEntryAndAScanAgainFill
     int withJournal = 0;
     for (int round = 0; round < 24; ++round) {
         Restart();
-        pid_t child = fork();
+        const pid_t child = ScanInAChild();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                Scan();
-            } catch (...) {
-                _exit(3);
-            }
-            _exit(0);
-        }
         // Anywhere in the scan, about as long as a whole one takes here.
         usleep(std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(took.count() * 3 / 2))(random));
         kill(child, SIGKILL);
@@ -145,16 +153,8 @@ TEST_F(JournalKillTest, TwoScansAtOnceLeaveNoDuplicateRow)
     Scan();
     const V whole = CheckedRows();
     Restart();
-    pid_t child = fork();
+    const pid_t child = ScanInAChild();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            Scan();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
     // The same files from two programs: one waits for the other's lock. The
     // second keeps its settings apart, so it reads every file again.
     std::filesystem::remove(ws.Path("honorledger.ini"));

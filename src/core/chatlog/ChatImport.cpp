@@ -68,13 +68,12 @@ public:
                                       + " bytes");
                 continue;
             }
-            const std::string_view text = ChatText(line);
-            const ChatTextMeaning meaning = RecogniseChatText(text);
+            const ChatTextMeaning meaning = RecogniseChatText(ChatText(line));
             if (meaning.login)
                 Login(*meaning.login, ChatLineWhen(line));
             if (meaning.badge)
                 AddBadge(*meaning.badge, ChatLineWhen(line),
-                         BadgeKey(text) ? JournalHow::Earned : JournalHow::Title);
+                         meaning.title ? JournalHow::Title : JournalHow::Earned);
         }
     }
 

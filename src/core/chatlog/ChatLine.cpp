@@ -46,8 +46,10 @@ ChatTextMeaning RecogniseChatText(std::string_view text)
     meaning.login = LoginName(text);
     meaning.badge = BadgeKey(text);
     if (!meaning.badge) {
-        if (auto title = TitleKey(text); title && NameFilter(*title))
+        if (auto title = TitleKey(text); title && NameFilter(*title)) {
             meaning.badge = title;
+            meaning.title = true;
+        }
     }
     return meaning;
 }

@@ -68,6 +68,7 @@ inline constexpr char ChannelMark = '[';
 struct ChatTextMeaning {
     std::optional<std::string_view> login;   // the character name
     std::optional<std::string_view> badge;   // the badge or title key
+    bool title = false;                      // the key is a title line's
 };
 ChatTextMeaning RecogniseChatText(std::string_view text);
 

@@ -36,6 +36,15 @@ size_t LastFileOfDate(const std::vector<ChatLogFile>& files, const LogDate& date
 
 } // namespace
 
+ScanProgress ScanProgress::Before(const std::vector<ChatLogFile>& files)
+{
+    ScanProgress state;
+    state.filesTotal = files.size();
+    for (const auto& file : files)
+        state.bytesTotal += file.size;
+    return state;
+}
+
 ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories)
     : import_(import), pane_(pane), settings_(settings), directories_(directories)
 {
@@ -66,10 +75,7 @@ ScanOutcome ChatLogScan::ScanNewChatLogs(const ScanProgressCallback& progress, C
         std::string lastFileStart = stored.startHero;
 
         bool cancelled = false;
-        ScanProgress state;
-        state.filesTotal = files.size();
-        for (const auto& file : files)
-            state.bytesTotal += file.size;
+        ScanProgress state = ScanProgress::Before(files);
         if (progress)
             progress(state);
 

@@ -14,9 +14,12 @@
 // where this one started.
 #pragma once
 
+#include "chatlog/ChatLogFiles.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hl {
 
@@ -31,6 +34,9 @@ struct ScanProgress {
     size_t filesTotal = 0;
     std::uint64_t bytesDone = 0;
     std::uint64_t bytesTotal = 0;
+
+    // Nothing done yet of reading `files`.
+    static ScanProgress Before(const std::vector<ChatLogFile>& files);
 };
 using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 

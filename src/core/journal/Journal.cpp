@@ -62,6 +62,14 @@ std::string JournalPath(const std::string& outputDirectory)
     return WithTrailingSeparator(outputDirectory) + JournalFileName;
 }
 
+std::string JournalListFile(const std::string& outputDirectory, const std::string& listPath)
+{
+    const std::string directory = WithTrailingSeparator(outputDirectory);
+    if (!directory.empty() && listPath.size() > directory.size() && listPath.starts_with(directory))
+        return listPath.substr(directory.size());
+    return FromFsPath(ToFsPath(listPath).filename());
+}
+
 Journal::Journal(const std::string& outputDirectory, Access access) : path_(JournalPath(outputDirectory))
 {
     const auto refuse = [&](const std::string& why) {

@@ -33,6 +33,9 @@ inline constexpr int JournalSchemaVersion = 1;
 // The journal's path in `outputDirectory` (the current directory when it is
 // empty, as for the lists).
 std::string JournalPath(const std::string& outputDirectory);
+// The list at `listPath` as the journal names it: relative to
+// `outputDirectory` (its file name alone when it lies elsewhere).
+std::string JournalListFile(const std::string& outputDirectory, const std::string& listPath);
 
 class Journal {
 public:

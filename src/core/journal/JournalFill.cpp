@@ -41,10 +41,7 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
     outcome.directoryFound = true;
     const std::vector<ChatLogFile> files = ListChatLogs(chatLogDir);
 
-    ScanProgress state;
-    state.filesTotal = files.size();
-    for (const auto& file : files)
-        state.bytesTotal += file.size;
+    ScanProgress state = ScanProgress::Before(files);
     if (progress)
         progress(state);
 
@@ -70,8 +67,7 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
             // Far longer than any line the game writes: no line to learn from.
             if (lines.LongLine())
                 continue;
-            const std::string_view text = ChatText(line);
-            const ChatTextMeaning meaning = RecogniseChatText(text);
+            const ChatTextMeaning meaning = RecogniseChatText(ChatText(line));
             const std::string_view when = ChatLineWhen(line);
             if (meaning.login) {
                 current = std::string(*meaning.login);
@@ -84,7 +80,7 @@ FillOutcome JournalFill::Fill(const ScanProgressCallback& progress, CancelReques
             if (meaning.badge && current && !when.empty()) {
                 const std::string displayName = data_.LookupDisplayName(*meaning.badge, unknownIds);
                 journal.NoteEvent(currentPath, displayName, when,
-                                  BadgeKey(text) ? JournalHow::Earned : JournalHow::Title, source);
+                                  meaning.title ? JournalHow::Title : JournalHow::Earned, source);
                 ++outcome.events;
             }
         }

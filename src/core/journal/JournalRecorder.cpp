@@ -2,7 +2,6 @@
 
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
-#include "text/FileSystem.h"
 
 namespace hl {
 
@@ -25,14 +24,6 @@ void Merge(Journal::CharacterFacts& into, const Journal::CharacterFacts& facts)
 } // namespace
 
 JournalRecorder::JournalRecorder(std::string outputDirectory) : outputDirectory_(std::move(outputDirectory)) {}
-
-std::string JournalRecorder::ListFileOf(const std::string& listPath) const
-{
-    const std::string directory = WithTrailingSeparator(outputDirectory_);
-    if (!directory.empty() && listPath.size() > directory.size() && listPath.starts_with(directory))
-        return listPath.substr(directory.size());
-    return FromFsPath(ToFsPath(listPath).filename());
-}
 
 void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts)
 {
@@ -89,7 +80,7 @@ size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
             auto it = notes_.find(path);
             if (it == notes_.end())
                 continue;
-            const std::string listFile = ListFileOf(path);
+            const std::string listFile = JournalListFile(outputDirectory_, path);
             // First and last seen: the extremes of the logins' and the
             // events' times, noted once.
             std::string first = it->second.firstSeen, last = it->second.lastSeen;
@@ -155,12 +146,10 @@ size_t JournalRecorder::WriteAll()
     try {
         changed = Write(paths);
     } catch (...) {
-        notes_.clear();
-        last_.notes = nullptr;
+        DropNotes();
         throw;
     }
-    notes_.clear();
-    last_.notes = nullptr;
+    DropNotes();
     return changed;
 }
 

@@ -70,8 +70,6 @@ public:
     // Whether a write failed since the last call (for the status line).
     bool TakeFailed();
 
-    // The list file as the journal names it: relative to the output directory.
-    std::string ListFileOf(const std::string& listPath) const;
 
 private:
     struct Notes {

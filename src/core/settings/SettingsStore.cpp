@@ -43,17 +43,6 @@ void RewriteSettingsFile(const IniImage& image)
     WriteFileAtomically(SettingsFileName, image.Render());
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string ScrambleValue(std::string_view text, std::string_view keyString)

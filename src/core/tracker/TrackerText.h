@@ -19,8 +19,6 @@ std::string EncodeBase64(std::string_view bytes);
 // one byte; nothing when the text is no valid UTF-8 or holds a code point
 // above 255.
 std::optional<std::string> CodePointsAsBytes(std::string_view text);
-// The reverse: each byte as the UTF-8 of the code point of its value.
-std::string BytesAsCodePoints(std::string_view bytes);
 
 // `text` with each %XX replaced by its byte (a "%" without two hex digits
 // stays as it is).

@@ -124,7 +124,7 @@ void LiveImport::TakeLine(std::string_view line)
     if (meaning.login)
         Login(*meaning.login, clock, ChatLineWhen(line));
     if (meaning.badge)
-        AddBadge(*meaning.badge, clock, ChatLineWhen(line), BadgeKey(text) ? JournalHow::Earned : JournalHow::Title);
+        AddBadge(*meaning.badge, clock, ChatLineWhen(line), meaning.title ? JournalHow::Title : JournalHow::Earned);
 }
 
 BadgeList& LiveImport::ListOf(const std::string& path)

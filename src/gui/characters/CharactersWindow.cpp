@@ -11,6 +11,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
+#include "journal/Journal.h"
 #include "places/PlaceCatalog.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
@@ -458,14 +459,10 @@ void CharactersWindow::ShowHistory()
         for (int r = 0; r < proxy_->rowCount(); ++r)
             rows.push_back(r);
     std::sort(rows.begin(), rows.end());
-    const std::string directory = WithTrailingSeparator(directories_.OutputDir);
     std::vector<std::string> files;
     std::vector<QString> names;
     for (int r : rows) {
-        const std::string path = PathAt(r);
-        if (directory.empty() || !path.starts_with(directory))
-            continue;
-        files.push_back(path.substr(directory.size()));
+        files.push_back(JournalListFile(directories_.OutputDir, PathAt(r)));
         names.push_back(proxy_->index(r, 0).data().toString());
     }
     historyPage->ShowCharacters(files, names);
