@@ -1,7 +1,9 @@
 // honorledger-cli zones and route: the zones worth a trip for a character's
 // list, the shortest way through one zone from a start point or the best
 // stop, as text and as CSV; approximate past the exact limit; unknown zones
-// and start points refused with status 2.
+// and start points refused with status 2; start points past the game's
+// range refused at once, and no output holding a NUL byte.
+#include "support/ChildProcess.h"
 #include "support/CliRunner.h"
 #include "support/TestWorkspace.h"
 
@@ -189,4 +191,79 @@ TEST_F(PlacesCommandTest, ADatabaseWithoutPlacesIsAnError)
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("no places table"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(PlacesCommandTest, FarStartPointsAreRefusedAtOnceAndNothingPrintedHoldsANul)
+{
+    // Each run has a few seconds: a route that runs on (distances that
+    // overflow, a walk back that never ends) is killed and fails here.
+    const std::string range = "is out of range: a coordinate lies between -100000 and 100000";
+    struct Case {
+        V args;
+        int status;
+        std::string first;   // the start of the first line of standard output, or of standard error on failure
+    };
+    const std::vector<Case> cases = {
+        {{"route", "Jo.txt", "Kings Row", "--from", "1e200,0,0"}, 2, "--from: \"1e200\" " + range},
+        {{"route", "Jo.txt", "Kings Row", "--from", "1e308,0,0"}, 2, "--from: \"1e308\" " + range},
+        {{"route", "Jo.txt", "Kings Row", "--from", "1e154,1e154,1e154"}, 2, "--from: \"1e154\" " + range},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "1e40", "0", "0"}, 2, "--from: \"1e40\" " + range},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "0,0,-1e999", "--csv"}, 2, "--from: \"-1e999\" " + range},
+        // Past the exact limit the same start once gave "nothing missing here" with status 0.
+        {{"route", "Jo.txt", "Long Road", "--from", "-1e200,0,0"}, 2, "--from: \"-1e200\" " + range},
+        {{"route", "Jo.txt", "Long Road", "--from", "100000.01,0,0", "--csv"}, 2, "--from: \"100000.01\" " + range},
+        // The edges of the range give a whole route.
+        {{"route", "Jo.txt", "Long Road", "--from", "-100000,100000,-100000"}, 0,
+         "Long Road: 17 stops from -100000, 100000, -100000, 173365.1 units, approximate"},
+        {{"route", "Jo.txt", "Kings Row", "--from", "100000,100000,100000"}, 0,
+         "Kings Row: 1 stop from 100000, 100000, 100000, 173201.0 units, the shortest way"},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "100000,-100000,0", "--csv"}, 0, "Stop,Name,Type,X,Y,Z,Distance,Total"},
+        {{"zones", "Jo.txt"}, 0, "Zones worth a trip for Jo, most to find first:"},
+        {{"zones", "Jo.txt", "--csv"}, 0, "Zone,Exploration badges,Plaques,Total"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ChildOptions options;
+        options.timeoutSeconds = 20;
+        const ChildResult r = RunChild(HONORLEDGER_CLI, c.args, options);
+        ASSERT_EQ(r.signal, 0) << "ended by a signal (killed for its time?)";
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out.find('\0'), std::string::npos);
+        EXPECT_EQ(r.err.find('\0'), std::string::npos);
+        const std::string& shown = c.status == 0 ? r.out : r.err;
+        EXPECT_EQ(shown.rfind(c.first, 0), 0u) << shown;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_EQ(r.out.find("nothing missing here"), std::string::npos) << r.out;
+        }
+    }
+}
+
+TEST_F(PlacesCommandTest, PlacesPastTheGameRangeAreStopsWithoutCoordinates)
+{
+    // A badge database whose places lie past any zone: those stops come
+    // without coordinates, every distance printed is a number.
+    ws.WriteBadgeDatabase({
+        {"Peak", "Peak", "Exploration", "Kings Row", "High up"},
+        {"Ridge", "Ridge", "Exploration", "Kings Row", "Higher"},
+        {"Vale", "Vale", "Exploration", "Kings Row", "Low"},
+    });
+    ws.WritePlaces({
+        PlaceAt("Peak", "Kings Row", std::array<double, 3>{1e200, 0, 0}),
+        PlaceAt("Ridge", "Kings Row", std::array<double, 3>{0, 0, 30}),
+        PlaceAt("Vale", "Kings Row", std::array<double, 3>{0, 0, -1e40}),
+    });
+    ws.Write("None.txt", "");
+    CliResult text = RunCli({"route", "None.txt", "Kings Row", "--from", "0,0,0"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find('\0'), std::string::npos);
+    EXPECT_EQ(text.outLines(), (V{"Kings Row: 1 stop from 0, 0, 0, 30.0 units, the shortest way",
+                                  "  Stop  Name   Type   X  Y   Z  Distance  Total",
+                                  "     1  Ridge  badge  0  0  30      30.0   30.0",
+                                  "Without coordinates:", "  Peak (badge)", "  Vale (badge)"}));
+    CliResult zones = RunCli({"zones", "None.txt"});
+    ASSERT_EQ(zones.status, 0) << zones.err;
+    EXPECT_EQ(zones.out.find('\0'), std::string::npos);
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -202,6 +203,75 @@ TEST(ShortestWayTest, ImprovementRunsComeCloseToTheShortestOnScatteredStops)
     }
 }
 
+TEST(ShortestWayTest, PlacesTooFarApartStopWithAnErrorInsteadOfRunningOn)
+{
+    // Distances that overflow (or are no number) make every total infinite:
+    // both ways refuse them at once rather than walk back through a set
+    // that never empties or answer with no order at all.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto line = [](size_t n) {
+        std::vector<Point> points;
+        for (size_t i = 0; i < n; ++i)
+            points.push_back({static_cast<double>(i * 10), 0, 0});
+        return points;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        std::optional<Point> start;
+    };
+    const std::vector<Case> cases = {
+        {"a start at 1e200", line(3), Point{1e200, 0, 0}},
+        {"a start at 1e308", line(3), Point{1e308, 0, 0}},
+        {"a start whose square overflows only in the sum", line(3), Point{1e154, 1e154, 1e154}},
+        {"a start at -1e200 past the exact limit", line(ExactStopLimit + 4), Point{-1e200, 0, 0}},
+        {"two stops 1e200 apart", {{0, 0, 0}, {1e200, 0, 0}}, std::nullopt},
+        {"stops whose distances add up past a number", {{-1e308, 0, 0}, {1e308, 0, 0}, {0, 0, 0}}, std::nullopt},
+        {"a stop at infinity", {{0, 0, 0}, {inf, 0, 0}}, std::nullopt},
+        {"a stop that is no number", {{0, 0, 0}, {nan, 0, 0}}, Point{0, 0, 0}},
+        {"a start that is no number", line(2), Point{0, nan, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.points.size() <= ExactStopLimit)
+            EXPECT_THROW(ExactShortestPath(c.points, c.start), EngineError);
+        EXPECT_THROW(ImprovedPath(c.points, c.start), EngineError);
+        EXPECT_THROW(ShortestOpenPath(c.points, c.start), EngineError);
+    }
+    // Far but still adding up: the way is found, its totals written in full.
+    const double step = std::ldexp(1.0, 500);   // each sum exact
+    const std::vector<Point> far{{0, 0, 0}, {2 * step, 0, 0}, {step, 0, 0}};
+    for (const auto& path : {ExactShortestPath(far, std::nullopt), ImprovedPath(far, std::nullopt)}) {
+        ASSERT_TRUE(IsPermutation(path.order, 3));
+        EXPECT_EQ(path.length, 2 * step);
+        EXPECT_EQ(DistanceText(path.length), "6.546781215792284e+150");
+    }
+}
+
+TEST(ShortestWayTest, EveryDistanceIsWrittenInFull)
+{
+    // One decimal while that fits; larger, or no number, as a coordinate.
+    const std::pair<double, const char*> cases[] = {
+        {0, "0.0"},
+        {12.34, "12.3"},
+        {101, "101.0"},
+        {346410.16, "346410.2"},
+        {999999999999999.0, "999999999999999.0"},
+        {1e15, "1e+15"},
+        {1e40, "1e+40"},
+        {-2.5e300, "-2.5e+300"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DistanceText(value), text);
+        EXPECT_EQ(CoordinateText(value).find('\0'), std::string::npos);
+    }
+}
+
 class PlacesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -317,6 +387,29 @@ TEST_F(PlacesTest, RouteThroughAZoneOfTheDatabase)
     EXPECT_EQ(table.rows[3], (std::vector<std::string>{"", "Lost", "badge", "", "", "", "", ""}));
 }
 
+TEST_F(PlacesTest, CoordinatesOutOfGameRangeAreNoCoordinates)
+{
+    // A database whose places lie past any zone (or at infinity): those
+    // stops come without coordinates, and the rest of the route holds.
+    ws.WriteBadgeDatabase({
+        {"Peak", "Peak", "Exploration", "Kings Row", "High up"},
+        {"Ridge", "Ridge", "Exploration", "Kings Row", "Higher"},
+        {"Vale", "Vale", "Exploration", "Kings Row", "Low"},
+    });
+    ws.WritePlaces({
+        PlaceAt("Peak", "Kings Row", std::array<double, 3>{1e200, 0, 0}),
+        PlaceAt("Ridge", "Kings Row", std::array<double, 3>{0, -std::numeric_limits<double>::infinity(), 0}),
+        PlaceAt("Vale", "Kings Row", std::array<double, 3>{100000, -100000, 5}),
+    });
+    const PlaceCatalog catalog(data);
+    const ZoneRoute route = RouteThrough("Kings Row", ZoneStops(catalog, List({}), "Kings Row"), std::nullopt);
+    EXPECT_EQ(NamesInOrder(route), std::vector<std::string>{"Vale"});
+    std::vector<std::string> unplaced;
+    for (const auto& s : route.unplaced)
+        unplaced.push_back(s.name);
+    EXPECT_EQ(unplaced, (std::vector<std::string>{"Peak", "Ridge"}));
+}
+
 TEST_F(PlacesTest, UnknownZoneHasClosestNames)
 {
     const PlaceCatalog catalog(data);
@@ -354,6 +447,13 @@ TEST(StartPointTest, ThreeNumbersByCommasOrBlanks)
         {"1,2,3m", std::nullopt, "\"3m\" is not a number"},
         {"nan,0,0", std::nullopt, "\"nan\" is not a number"},
         {"0,inf,0", std::nullopt, "\"inf\" is not a number"},
+        // Within the game's range: finite and at most 100000 either way.
+        {"100000,-100000,0", Point{100000, -100000, 0}, ""},
+        {"100000.5,0,0", std::nullopt, "\"100000.5\" is out of range: a coordinate lies between -100000 and 100000"},
+        {"1e200,0,0", std::nullopt, "\"1e200\" is out of range: a coordinate lies between -100000 and 100000"},
+        {"0 -1e40 0", std::nullopt, "\"-1e40\" is out of range: a coordinate lies between -100000 and 100000"},
+        {"1e154,1e154,1e154", std::nullopt, "\"1e154\" is out of range: a coordinate lies between -100000 and 100000"},
+        {"0,0,1e400", std::nullopt, "\"1e400\" is out of range: a coordinate lies between -100000 and 100000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -294,6 +294,31 @@ private slots:
         QCOMPARE(page->routeTable->rowCount(), 0);
         QVERIFY(!page->copyButton->isEnabled());
 
+        // Start points past the game's range: refused in the summary's line
+        // at once (the distances would overflow), and the page takes the
+        // next point as before.
+        const std::pair<QString, QString> far[] = {
+            {QStringLiteral("1e200,0,0"), QStringLiteral("\"1e200\"")},
+            {QStringLiteral("1e154 1e154 1e154"), QStringLiteral("\"1e154\"")},
+            {QStringLiteral("0, 0, -100000.5"), QStringLiteral("\"-100000.5\"")},
+        };
+        for (const auto& [point, shown] : far) {
+            page->fromEdit->selectAll();
+            QTest::keyClicks(page->fromEdit, point);
+            QTest::keyClick(page->fromEdit, Qt::Key_Return);
+            QCOMPARE(page->routeSummary->text(),
+                     shown + QStringLiteral(" is out of range: a coordinate lies between -100000 and 100000"));
+            QCOMPARE(page->routeTable->rowCount(), 0);
+            QVERIFY(!page->copyButton->isEnabled());
+            QVERIFY(page->RouteText().empty());
+        }
+        page->fromEdit->selectAll();
+        QTest::keyClicks(page->fromEdit, QStringLiteral("100000, 0, 0"));
+        QTest::keyClick(page->fromEdit, Qt::Key_Return);
+        QVERIFY2(page->routeSummary->text().startsWith(QStringLiteral("Atlas Park: 3 stops from 100000, 0, 0, ")),
+                 qPrintable(page->routeSummary->text()));
+        QCOMPARE(page->routeTable->rowCount(), 4);
+
         // Another character: Bob holds neither Peak nor the Atlas Park badges.
         page->fromEdit->clear();
         window->table->setFocus();

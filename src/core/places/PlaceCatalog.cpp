@@ -81,7 +81,7 @@ PlaceCatalog::PlaceCatalog(BadgeDatabase& data)
                 Place place;
                 place.zone = q.FieldText("Zone");
                 const auto x = Number(q.FieldText("X")), y = Number(q.FieldText("Y")), z = Number(q.FieldText("Z"));
-                if (x && y && z)
+                if (x && y && z && InGameRange(Point{*x, *y, *z}))
                     place.at = Point{*x, *y, *z};
                 place.kind = q.FieldText("Kind");
                 place.text = q.FieldText("Text");

@@ -19,7 +19,7 @@ class BadgeDatabase;
 
 struct Place {
     std::string zone;
-    std::optional<Point> at;   // none when the database gives no coordinates
+    std::optional<Point> at;   // none when the database gives no coordinates, or none in game range
     std::string kind;          // "badge", "plaque", "pedestal" or "object"
     std::string text;          // a plaque's short text: where it stands
 };

@@ -57,16 +57,21 @@ std::string CoordinateText(double value)
 {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
         return std::to_string(static_cast<long long>(value));
+    // The shortest form of any double ("-2.2250738585072014e-308", "inf") fits.
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : std::string("?");
 }
 
 std::string DistanceText(double value)
 {
+    // One decimal below 10^15 (at most 16 digits, a point and one more);
+    // past that, or not a number, as a coordinate is written.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return CoordinateText(value);
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
-    return std::string(buffer.data(), result.ptr);
+    return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : CoordinateText(value);
 }
 
 std::vector<std::string> TripZoneLines(const std::string& character, const std::vector<TripZone>& zones)

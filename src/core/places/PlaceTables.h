@@ -14,7 +14,8 @@ namespace hl {
 // A coordinate as the game's /loc shows it: whole numbers without a point,
 // others with the fewest digits that give them back.
 std::string CoordinateText(double value);
-// A distance in game units with one decimal.
+// A distance in game units with one decimal (one too large for that, or
+// not a number, as CoordinateText writes it).
 std::string DistanceText(double value);
 
 // "Zones worth a trip for NAME: ..." then a line per zone; one line saying

@@ -1,5 +1,7 @@
 #include "places/ShortestPath.h"
 
+#include "host/EngineError.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -16,15 +18,27 @@ namespace {
 constexpr double Infinite = std::numeric_limits<double>::infinity();
 
 // The distances between the points, and from the start point when given
-// (zero from a free start).
+// (zero from a free start). Throws EngineError when a path through them
+// could add up to more than a number holds: past that, a total is infinite
+// and no order is shorter than another.
 struct Distances {
     Distances(const std::vector<Point>& points, const std::optional<Point>& start) : n(points.size()), between(n * n)
     {
+        double longest = 0;
+        bool numbers = true;
+        auto longer = [&](double distance) {
+            numbers = numbers && std::isfinite(distance);
+            longest = std::max(longest, distance);
+            return distance;
+        };
         for (size_t i = 0; i < n; ++i) {
-            fromStart.push_back(start ? Distance(*start, points[i]) : 0.0);
+            fromStart.push_back(longer(start ? Distance(*start, points[i]) : 0.0));
             for (size_t j = 0; j < n; ++j)
-                between[i * n + j] = Distance(points[i], points[j]);
+                between[i * n + j] = longer(Distance(points[i], points[j]));
         }
+        // A path has n steps at most, each no longer than the longest.
+        if (!numbers || !std::isfinite(longest * static_cast<double>(n + 1)))
+            throw EngineError("The places are too far apart to measure a way between them");
     }
     double operator()(size_t a, size_t b) const { return between[a * n + b]; }
 
@@ -142,6 +156,16 @@ double Distance(const Point& a, const Point& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+bool InGameRange(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= CoordinateLimit;
+}
+
+bool InGameRange(const Point& p)
+{
+    return InGameRange(p.x) && InGameRange(p.y) && InGameRange(p.z);
+}
+
 double PathLength(const std::vector<Point>& points, const std::vector<size_t>& order, const std::optional<Point>& start)
 {
     double length = 0;
@@ -202,12 +226,18 @@ Path ExactShortestPath(const std::vector<Point>& points, const std::optional<Poi
     for (size_t i = 1; i < n; ++i)
         if (best[first[full] + i] < best[first[full] + last])
             last = i;
+    // The way back takes one point of the set at each step: n steps. A step
+    // that finds no finite way in (which the distances' check rules out)
+    // ends it with an error rather than taking a point twice.
     for (size_t mask = full;;) {
         path.order.push_back(last);
         mask &= ~(size_t{1} << last);
         if (!mask)
             break;
-        last = into(mask, last).second;
+        const auto [length, before] = into(mask, last);
+        if (!std::isfinite(length) || !(mask & (size_t{1} << before)))
+            throw EngineError("The places are too far apart to measure a way between them");
+        last = before;
     }
     std::reverse(path.order.begin(), path.order.end());
     path.length = LengthOf(d, path.order);
@@ -247,6 +277,8 @@ Path ImprovedPath(const std::vector<Point>& points, const std::optional<Point>& 
             path.order = std::move(order);
         }
     }
+    if (path.order.size() != n)   // no run ended with a finite length
+        throw EngineError("The places are too far apart to measure a way between them");
     return path;
 }
 

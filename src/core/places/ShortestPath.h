@@ -3,7 +3,8 @@
 // given start point or from whichever point makes the path shortest. Exact
 // (a dynamic programme over subsets) up to ExactStopLimit points; past it
 // the best of a few runs of 2-opt and Or-opt improvement, not always the
-// shortest.
+// shortest. Both stop with an EngineError, rather than run on, when the
+// distances are too large to add up (a total that is no longer a number).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,15 @@ struct Point {
 };
 
 double Distance(const Point& a, const Point& b);
+
+// How far from zero a coordinate in game space can lie: far beyond any
+// zone, and small enough that every distance and total of a path stays a
+// number.
+inline constexpr double CoordinateLimit = 100000;
+
+// Whether `value` can be a coordinate in game space (finite, within CoordinateLimit).
+bool InGameRange(double value);
+bool InGameRange(const Point& p);
 
 inline constexpr size_t ExactStopLimit = 16;
 

@@ -36,8 +36,13 @@ std::optional<Point> ParseStartPoint(std::string_view text, std::string& problem
         if (!piece.empty() && piece.front() == '+')
             piece.remove_prefix(1);
         const auto result = std::from_chars(piece.data(), piece.data() + piece.size(), values[i]);
-        if (piece.empty() || result.ec != std::errc() || result.ptr != piece.data() + piece.size()
-            || !std::isfinite(values[i])) {
+        const bool whole = !piece.empty() && result.ptr == piece.data() + piece.size();
+        if (whole && (result.ec == std::errc::result_out_of_range
+                      || (result.ec == std::errc() && std::isfinite(values[i]) && !InGameRange(values[i])))) {
+            problem = "\"" + std::string(pieces[i]) + "\" is out of range: a coordinate lies between -100000 and 100000";
+            return std::nullopt;
+        }
+        if (!whole || result.ec != std::errc() || !std::isfinite(values[i])) {
             problem = "\"" + std::string(pieces[i]) + "\" is not a number";
             return std::nullopt;
         }

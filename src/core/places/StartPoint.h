@@ -1,6 +1,6 @@
 // A start point as a player writes it: the three numbers that the game's
 // /loc shows, separated by commas or blanks ("-1200, 35.5, 880" or
-// "-1200 35.5 880").
+// "-1200 35.5 880"), each in game range (InGameRange).
 #pragma once
 
 #include "places/ShortestPath.h"

@@ -200,7 +200,12 @@ void RoutePage::ShowRoute()
     }
     BadgeList list;
     list.Assign(held_);
-    route_ = RouteThrough(zone, ZoneStops(*catalog_, list, zone), from);
+    try {
+        route_ = RouteThrough(zone, ZoneStops(*catalog_, list, zone), from);
+    } catch (const std::exception& e) {
+        ClearRoute(ToQString(e.what()));
+        return;
+    }
     routeSummary->setText(ToQString(RouteLines(*route_).front()));
 
     const CsvTable table = RouteTable(*route_);
