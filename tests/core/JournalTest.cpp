@@ -222,4 +222,113 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsSaidOnce)
     }
 }
 
+// Every file SQLite deletes, with whether it asked for the folder to be
+// flushed after the deletion: the default file layer of the process,
+// wrapped while the spy lives.
+class DeletionSpy {
+public:
+    DeletionSpy() : original_(sqlite3_vfs_find(nullptr)), spy_(*original_)
+    {
+        spy_.zName = "deletion-spy";
+        spy_.pNext = nullptr;
+        spy_.xDelete = &Delete;
+        active_ = this;
+        sqlite3_vfs_register(&spy_, 1);
+    }
+    ~DeletionSpy()
+    {
+        sqlite3_vfs_unregister(&spy_);
+        sqlite3_vfs_register(original_, 1);
+        active_ = nullptr;
+    }
+    DeletionSpy(const DeletionSpy&) = delete;
+    DeletionSpy& operator=(const DeletionSpy&) = delete;
+
+    // "PATH flushed" or "PATH not flushed", in order.
+    V deletions;
+
+private:
+    static int Delete(sqlite3_vfs*, const char* name, int syncDir)
+    {
+        active_->deletions.push_back(std::string(name) + (syncDir ? " flushed" : " not flushed"));
+        return active_->original_->xDelete(active_->original_, name, syncDir);
+    }
+
+    static inline DeletionSpy* active_ = nullptr;
+    sqlite3_vfs* original_;
+    sqlite3_vfs spy_;
+};
+
+// A commit ends by deleting the rollback file; a power cut before that
+// deletion reaches the disk brings the file back, and its playback undoes
+// the commit. Every commit's deletion of it flushes the folder after it.
+TEST_F(JournalTest, EveryCommitFlushesTheDeletionOfItsRollbackFile)
+{
+    const std::string rollback = JournalPath(out) + "-journal";
+    const V flushed{rollback + " flushed"};
+    {
+        SCOPED_TRACE("a new journal: the schema with the first batch");
+        DeletionSpy spy;
+        {
+            Journal journal(out, Journal::Access::Write);
+            journal.Begin();
+            journal.Record({"Rex.txt", "Alpha Medal", "2019-06-15 20:01:02", JournalHow::Earned, "a.txt"});
+            journal.Commit();
+        }
+        EXPECT_EQ(spy.deletions, flushed);
+    }
+    {
+        SCOPED_TRACE("a batch, then a write outside one, in a journal that exists");
+        DeletionSpy spy;
+        {
+            Journal journal(out, Journal::Access::Write);
+            journal.Begin();
+            journal.Record({"Rex.txt", "Beta Medal", "2019-06-16 20:01:02", JournalHow::Earned, "b.txt"});
+            journal.Commit();
+            journal.NoteCharacter("Rex.txt", {"Rex", "", "", 0, ""});
+        }
+        EXPECT_EQ(spy.deletions, (V{flushed[0], flushed[0]}));
+    }
+    {
+        SCOPED_TRACE("a writer after one killed in the middle of a batch");
+        // A writer whose pages already went into the file; its files copied
+        // as a kill would leave them.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(JournalPath(out).c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer,
+                               "pragma cache_size = 1; begin immediate;"
+                               " delete from events; update characters set printed_name = 'Torn';"
+                               " insert into events select character, badge || ' again', at, how, source from events;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(writer);
+        ws.MakeDirectory("Killed");
+        const std::string killed = ws.Path("Killed");
+        std::filesystem::copy_file(JournalPath(out), JournalPath(killed));
+        ASSERT_TRUE(std::filesystem::exists(rollback));
+        std::filesystem::copy_file(rollback, JournalPath(killed) + "-journal");
+        sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+
+        DeletionSpy spy;
+        {
+            Journal journal(killed, Journal::Access::Write);
+            journal.Begin();
+            journal.Record({"Rex.txt", "Gamma Medal", "2019-06-17 20:01:02", JournalHow::Earned, "c.txt"});
+            journal.Commit();
+        }
+        // The killed batch played back (its own deletion), then the commit's.
+        ASSERT_EQ(spy.deletions.size(), 2u) << testing::PrintToString(spy.deletions);
+        EXPECT_EQ(spy.deletions.back(), JournalPath(killed) + "-journal flushed");
+        EXPECT_FALSE(std::filesystem::exists(JournalPath(killed) + "-journal"));
+        const std::vector<JournalCharacter> characters = ReadJournalCharacters(killed);
+        ASSERT_EQ(characters.size(), 1u);
+        EXPECT_EQ(characters[0].printedName, "Rex");
+        Journal journal(killed, Journal::Access::Read);
+        EXPECT_EQ(journal.Events().size(), 3u);
+    }
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|2019-06-15 20:01:02|earned|a.txt",
+                         "Rex.txt|Beta Medal|2019-06-16 20:01:02|earned|b.txt"}));
+}
+
 } // namespace

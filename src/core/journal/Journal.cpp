@@ -111,11 +111,19 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
     // between writes (no -wal and -shm files left lying there), it works on
     // every file system a player may keep the lists on (network shares,
     // wine's drives), and writes come in few batches (once per saving of
-    // the lists), so WAL's cheaper commits would buy little. synchronous=FULL:
-    // a commit is on the disk when it returns, so an event recorded after its
-    // list was saved survives a crash or power loss as the list does.
+    // the lists), so WAL's cheaper commits would buy little.
+    // synchronous=EXTRA: a commit is on the disk when it returns, so an event
+    // recorded after its list was saved survives a crash or power loss as
+    // the list does. FULL is not enough: a commit ends by deleting the
+    // rollback file, and until the folder is flushed a power cut can bring
+    // that file back, whose playback then undoes the commit. EXTRA flushes
+    // the folder after the deletion. (A rollback file that a killed writer
+    // left is played back and deleted by the first read of any connection,
+    // before a pragma can take effect; that deletion needs no flush: playing
+    // the same file back again restores the same pages, and the next commit
+    // flushes the folder.)
     if (access == Access::Write) {
-        if (sqlite3_exec(db_, "pragma journal_mode = delete; pragma synchronous = full", nullptr, nullptr, nullptr)
+        if (sqlite3_exec(db_, "pragma journal_mode = delete; pragma synchronous = extra", nullptr, nullptr, nullptr)
             != SQLITE_OK)
             refuse(sqlite3_errmsg(db_));
     }
