@@ -63,6 +63,13 @@ TEST(ChatLine, RecognisesEachKindOfLineAtFixedPlaces)
         if (!c.badge) {
             EXPECT_EQ(ToString(TitleKey(text)), c.title);
         }
+        // What an import takes: a badge line with an empty key counts for
+        // nothing (and no title test follows it), as does a filtered title.
+        const ChatTextMeaning meaning = RecogniseChatText(text);
+        const bool badge = c.badge && !c.badge->empty();
+        const bool title = !c.badge && c.title && NameFilter(*c.title);
+        EXPECT_EQ(ToString(meaning.badge), badge ? c.badge : title ? c.title : std::nullopt);
+        EXPECT_EQ(meaning.title, title);
     }
 }
 

@@ -178,6 +178,45 @@ TEST_F(JournalImportTest, LogFragmentsGiveTheirRows)
     }
 }
 
+// A badge line whose key is empty (cut short by a NUL, as a crash leaves
+// it, or blanks where the key stands) is no badge: no entry in the list, no
+// event in the journal, whichever import reads it.
+TEST_F(JournalImportTest, ABadgeLineWithAnEmptyKeyWritesNothingAndNotesNothing)
+{
+    const std::string cut = At(T2, "Congratulations! You earned the Lob") + std::string(1, '\0') + "byist badge.";
+    const V lines = {At(T1, "Welcome to City of Heroes, Rex"), cut,
+                     At(T2, "Congratulations! You earned the  badge."),
+                     At(T2, "Congratulations! You earned the \t   badge."),
+                     At(T2, "Congratulations! You earned the "), At(T3, "Congratulations! You earned the Alpha badge.")};
+    const V rows{"Rex.txt|Alpha Medal|" + T3 + "|earned|chatlog 2019-06-15.txt"};
+    ws.Write("logs/chatlog 2019-06-15.txt", CrLf(lines));
+
+    import.ParseChatFile(ws.Path("logs/chatlog 2019-06-15.txt"));
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\n");
+    EXPECT_EQ(Rows(), rows);
+
+    // The watch, line by line (the NUL ends the line there too).
+    std::filesystem::remove_all(ws.Path("Out"));
+    ws.MakeDirectory("Out");
+    {
+        LiveImport live(dirs.OutputDir, data);
+        live.SetSourceFile(ws.Path("logs/chatlog 2019-06-15.txt"));
+        for (const std::string& line : lines)
+            live.TakeLine(line.substr(0, line.find('\0')));
+        EXPECT_EQ(live.Save().journalProblem, "");
+    }
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\n");
+    EXPECT_EQ(Rows(), rows);
+
+    // The journal's fill from the logs.
+    std::filesystem::remove_all(ws.Path("Out"));
+    ws.MakeDirectory("Out");
+    dirs.ChatLogDir = ws.Path("logs");
+    JournalFill fill(data, dirs);
+    EXPECT_EQ(fill.Fill().events, 1u);
+    EXPECT_EQ(Rows(), rows);
+}
+
 // A list that cannot be written gets no row; the others do, and the journal
 // says nothing of its own.
 TEST_F(JournalImportTest, AListNotSavedGetsNoRow)

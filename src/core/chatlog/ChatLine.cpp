@@ -45,7 +45,12 @@ ChatTextMeaning RecogniseChatText(std::string_view text)
         return meaning;
     meaning.login = LoginName(text);
     meaning.badge = BadgeKey(text);
-    if (!meaning.badge) {
+    if (meaning.badge) {
+        // A badge line cut short (a crash's NUL ends it: "...earned the Lob")
+        // or with blanks for its key: an empty entry helps no one.
+        if (meaning.badge->empty())
+            meaning.badge.reset();
+    } else {
         if (auto title = TitleKey(text); title && NameFilter(*title)) {
             meaning.badge = title;
             meaning.title = true;

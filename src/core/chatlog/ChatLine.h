@@ -62,9 +62,9 @@ bool NameFilter(std::string_view name);
 inline constexpr char ChannelMark = '[';
 
 // What one chat text means to an import: the login test, then the badge
-// test, and the title test only when the badge test failed; a title key that
-// the name filter rejects counts for nothing. A channel message is none of
-// them.
+// test, and the title test only when the badge test failed; a badge line
+// whose key is empty and a title key that the name filter rejects count for
+// nothing. A channel message is none of them.
 struct ChatTextMeaning {
     std::optional<std::string_view> login;   // the character name
     std::optional<std::string_view> badge;   // the badge or title key
