@@ -20,7 +20,10 @@ cli=$root/build/src/cli/honorledger-cli
 if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   [ -x "$program" ] && [ -x "$cli" ] || cmake --build build --target honorledger honorledger-cli
   mkdir -p "$out"
-  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
+  source scripts/lib/walk.sh
+  export HONORLEDGER_SCREENSHOTS_INNER=1
+  in_own_display 1280x1024x24 "$0" "${args[@]}"
+  exit
 fi
 
 source scripts/lib/walk.sh

@@ -23,7 +23,10 @@ cli=$root/build/src/cli/honorledger-cli
 if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   [ -x "$program" ] && [ -x "$cli" ] || cmake --build build --target honorledger honorledger-cli
   mkdir -p "$out"
-  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s "-screen 0 ${SCREEN:-1280x1024}x24" "$0" "${args[@]}"
+  source scripts/lib/walk.sh
+  export HONORLEDGER_SCREENSHOTS_INNER=1
+  in_own_display "${SCREEN:-1280x1024}x24" "$0" "${args[@]}"
+  exit
 fi
 
 source scripts/lib/walk.sh

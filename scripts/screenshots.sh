@@ -40,7 +40,10 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   bash scripts/install-deps.sh
   [ -x "$program" ] || { cmake -S . -B build -G Ninja >/dev/null && cmake --build build --target honorledger; }
   mkdir -p "$out"
-  HONORLEDGER_SCREENSHOTS_INNER=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "${args[@]}"
+  source scripts/lib/walk.sh
+  export HONORLEDGER_SCREENSHOTS_INNER=1
+  in_own_display 1280x1024x24 "$0" "${args[@]}"
+  exit
 fi
 
 source scripts/lib/walk.sh

@@ -16,7 +16,10 @@ root=$(pwd)
 out=$(realpath -m "${1:-docs/screenshot-windows.png}")
 
 if [ -z "${HONORLEDGER_SMOKE_INNER:-}" ]; then
-  HONORLEDGER_SMOKE_INNER=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$out"
+  source scripts/lib/walk.sh
+  export HONORLEDGER_SMOKE_INNER=1
+  in_own_display 1024x768x24 "$0" "$out"
+  exit
 fi
 
 installer=$(ls dist/HonorLedger-*-setup.exe | tail -1)

@@ -74,21 +74,95 @@ settle() {
   done
 }
 
+# in_own_display SCREEN COMMAND...: runs COMMAND under an Xvfb server of its
+# own (SCREEN as "1280x1024x24") and returns its status. The server picks
+# its display itself (-displayfd): the first number whose sockets, the
+# abstract one too, are all free. xvfb-run -a only looks at the lock files
+# in /tmp, so a walk beside an X server of another /tmp (another user's
+# session, a container) can get a display whose abstract socket is that
+# server's: its clients then talk to the other server. A cookie of its own
+# (for any display number) keeps other programs off it.
+in_own_display() {
+  local screen=$1 dir display="" xvfb status=0 deadline=$((SECONDS + WALK_TIMEOUT))
+  shift
+  dir=$(mktemp -d)
+  printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' "$(mcookie)" \
+    | xauth -q -f "$dir/auth" nmerge - 2>/dev/null
+  for _ in 1 2 3; do
+    : >"$dir/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$dir/auth" 3>"$dir/display" >>"$dir/xvfb.log" 2>&1 &
+    xvfb=$!
+    # The number comes once the server is ready for clients.
+    until grep -q '^[0-9]' "$dir/display" || ! kill -0 "$xvfb" 2>/dev/null; do
+      [ "$SECONDS" -lt "$deadline" ] || kill "$xvfb" 2>/dev/null || true
+      sleep 0.05
+    done
+    display=$(head -n 1 "$dir/display")
+    [ -n "$display" ] && break
+    wait "$xvfb" || true
+  done
+  if [ -z "$display" ]; then
+    echo "FAULT: Xvfb did not start; its output:" >&2
+    sed 's/^/  Xvfb: /' "$dir/xvfb.log" >&2
+    rm -rf "$dir"
+    return 1
+  fi
+  echo "Xvfb on display :$display"
+  DISPLAY=:$display XAUTHORITY=$dir/auth "$@" || status=$?
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$dir"
+  return "$status"
+}
+
 # A window manager running (openbox started just before).
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for_wm() { wait_until "the window manager did not start" wm_running; }
+
+# openbox's output so far, for the walk's log or a fault.
+openbox_output() { [ -s "$work/openbox.log" ] && sed 's/^/  openbox: /' "$work/openbox.log"; true; }
+
+# Starts openbox and waits for it to run; started once more when it ends
+# before it runs. Its output goes into the walk's log at the end, and with
+# the fault when it never runs.
+start_wm() {
+  local round deadline=$((SECONDS + WALK_TIMEOUT)) status
+  for round in 1 2; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    pids+=("$wm_pid")
+    until wm_running >/dev/null 2>&1; do
+      if ! kill -0 "$wm_pid" 2>/dev/null; then
+        status=0
+        wait "$wm_pid" || status=$?
+        echo "(openbox ended with status $status before it ran; start $round of 2)" >>"$work/openbox.log"
+        continue 2
+      fi
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        break 2
+      fi
+      sleep 0.05
+    done
+    return 0
+  done
+  { echo "FAULT: the window manager did not start on display $DISPLAY; openbox's output:"; openbox_output; } >&2
+  exit 1
+}
 
 # start_walk [--no-wm]: a scratch folder ($work) and the programs the walk
 # starts ($pids: add each), both gone when the walk ends; openbox running
-# (unless --no-wm).
+# (unless --no-wm). The display must be the walk's own: no window manager
+# and no window on it yet.
 start_walk() {
   work=$(mktemp -d)
   pids=()
-  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; openbox_output; rm -rf "$work"' EXIT
+  local windows
+  windows=$(xwininfo -root -children | sed -n 's/^ *\([0-9][0-9]*\) child.*/\1/p')
+  if wm_running >/dev/null 2>&1 || [ "${windows:-0}" != 0 ]; then
+    fault "display $DISPLAY is not the walk's own: a window manager or ${windows:-some} windows on it already"
+  fi
   [ "${1:-}" = --no-wm ] && return 0
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  wait_for_wm
+  start_wm
 }
 
 # The window that has the keyboard: the window manager gives it to a new
