@@ -133,11 +133,25 @@ TEST_F(JournalKillTest, AKilledScanLeavesNoEventWithoutItsEntryAndAScanAgainFill
         Restart();
         const pid_t child = ScanInAChild();
         ASSERT_GE(child, 0);
-        // Anywhere in the scan, about as long as a whole one takes here.
-        usleep(std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(took.count() * 3 / 2))(random));
-        kill(child, SIGKILL);
+        // Anywhere in the scan, about as long as a whole one takes here;
+        // every other round only once the journal is there, so that some
+        // kills land in its writes however slowly the child starts.
         int status = 0;
-        waitpid(child, &status, 0);
+        bool ended = false;
+        if (round % 2 == 1) {
+            while (!ws.Exists("Out/honorledger-journal.sqlite")) {
+                if (waitpid(child, &status, WNOHANG) == child) {
+                    ended = true;
+                    break;
+                }
+                usleep(200);
+            }
+        }
+        if (!ended) {
+            usleep(std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(took.count() * 3 / 2))(random));
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "round " << round;
         withJournal += ws.Exists("Out/honorledger-journal.sqlite");
         CheckedRows();
