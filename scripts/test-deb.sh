@@ -75,7 +75,8 @@ got=$(cd "$home" && "${as_user[@]}" bash -c "source '$completion'; COMP_WORDS=(h
 [ "$got" = 'Atlas\ Park' ] || fail "completing a zone gives \"$got\""
 
 step "the desktop program from its menu entry under Xvfb, in another empty home folder"
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/honorledger.desktop)
+# The Exec line without its field codes (%f, %U...), which name no file here.
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/honorledger.desktop | sed 's/ %[a-zA-Z]//g')
 gui_home=$work/gui-home
 mkdir -p "$gui_home"
 cat > "$work/desktop.sh" <<EOF

@@ -47,7 +47,8 @@ std::string PerUserFolder(const UserFolderEnvironment& env)
 WorkingFolder ChooseWorkingFolder(const std::string& currentFolder, const std::string& installedDatabase,
                                   const UserFolderEnvironment& env)
 {
-    if (FileExists(Joined(currentFolder, BadgeDatabaseFileName)) || !RegularFileExists(installedDatabase))
+    // A program without an installed database does not even look.
+    if (!RegularFileExists(installedDatabase) || FileExists(Joined(currentFolder, BadgeDatabaseFileName)))
         return {};
     return {PerUserFolder(env), installedDatabase};
 }
