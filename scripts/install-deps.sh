@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-apps x11-utils imagemagick
   fonts-dejavu-core xdotool openbox librsvg2-bin icoutils
   time
+  help2man lintian appstream dpkg-dev man-db bash-completion
 )
 
 missing=()

@@ -8,6 +8,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHONORLEDGER_BUI
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j 2
 
+# The Debian package built (Release, in build-deb), installed, used as a user
+# would (the command line, the manual pages, the completion, the desktop
+# program from its menu entry under Xvfb) and removed again.
+bash scripts/test-deb.sh > build/test-deb.log 2>&1 || { cat build/test-deb.log; exit 1; }
+
 # The desktop program worked by mouse and keyboard under Xvfb and openbox at
 # scales 1 (the window at its minimum size), 1.5 and 2: a control that
 # another covers makes a step fail.

@@ -18,6 +18,9 @@ void CliSession::ApplyDirectoryOverrides()
 
 void CliSession::LoadDirectories()
 {
+    if (!workingFolderError.empty())
+        throw EngineError(workingFolderError);
+    EnterWorkingFolder(workingFolder);
     LoadStoredDirectories(settings, directories);
     ApplyDirectoryOverrides();
 }

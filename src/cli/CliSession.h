@@ -10,6 +10,7 @@
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "settings/SettingsStore.h"
+#include "settings/WorkingFolder.h"
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,11 @@ struct CliSession {
     std::optional<std::string> chatLogDirOption;
     std::optional<std::string> outputDirOption;
 
+    // The folder the command works in, chosen at the start (or why it
+    // could not be chosen); made and entered when the command runs.
+    WorkingFolder workingFolder;
+    std::string workingFolderError;
+
     SettingsStore settings;
     Directories directories;
     LinesPane pane;
@@ -48,7 +54,8 @@ struct CliSession {
     // Puts the directory options in force (over what `directories` holds).
     void ApplyDirectoryOverrides();
 
-    // Loads the stored values from the settings file, as the main window does
+    // Enters the working folder, then loads the stored values from the
+    // settings file, as the main window does
     // when it is first shown, makes them the directories, then puts the
     // directory options in force. The options are never written.
     void LoadDirectories();

@@ -324,4 +324,70 @@ void RemoveLeftoverTemporaryFiles(const std::string& directory)
     }
 }
 
+namespace {
+
+// The reason a folder could not be made, for a message.
+std::string FolderFault(const fs::path& path, const std::error_code& ec)
+{
+    std::error_code ignored;
+    if (fs::exists(path, ignored) && !fs::is_directory(path, ignored))
+        return "a file of that name is in the way";
+    // A file in place of one of its parents.
+    for (fs::path parent = path.parent_path(); !parent.empty() && parent != parent.root_path();
+         parent = parent.parent_path())
+        if (fs::exists(parent, ignored) && !fs::is_directory(parent, ignored))
+            return "the file " + QuotedPath(FromFsPath(parent)) + " is in the way";
+    return ec.message();
+}
+
+} // namespace
+
+void MakeDirectories(const std::string& path)
+{
+    if (path.empty() || HoldsNul(path))
+        throw EngineError("Unable to create folder " + QuotedPath(path) + ": no such name can be made");
+    const fs::path target = ToFsPath(path);
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (!ec && fs::is_directory(target, ec))
+        return;
+    throw EngineError("Unable to create folder " + QuotedPath(path) + ": " + FolderFault(target, ec));
+}
+
+void EnterDirectory(const std::string& path)
+{
+    std::error_code ec;
+    fs::current_path(ToFsPath(path), ec);
+    if (ec)
+        throw EngineError("Unable to enter folder " + QuotedPath(path) + ": " + ec.message());
+}
+
+bool SameFileContent(const std::string& a, const std::string& b)
+{
+    std::error_code ec1, ec2;
+    const auto sizeA = fs::file_size(ToFsPath(a), ec1);
+    const auto sizeB = fs::file_size(ToFsPath(b), ec2);
+    if (ec1 || ec2 || sizeA != sizeB)
+        return false;
+    return ReadWholeFile(a) == ReadWholeFile(b);
+}
+
+bool ChangedBefore(const std::string& a, const std::string& b)
+{
+    std::error_code ec1, ec2;
+    const auto timeA = fs::last_write_time(ToFsPath(a), ec1);
+    const auto timeB = fs::last_write_time(ToFsPath(b), ec2);
+    return !ec1 && !ec2 && timeA < timeB;
+}
+
+void CopyFileAtomically(const std::string& from, const std::string& to)
+{
+    const std::string content = ReadWholeFile(from);
+    std::error_code ec;
+    const auto changed = fs::last_write_time(ToFsPath(from), ec);
+    WriteFileAtomically(to, content);
+    if (!ec)
+        fs::last_write_time(ToFsPath(to), changed, ec);   // a copy without the time is still a copy
+}
+
 } // namespace hl

@@ -76,4 +76,20 @@ bool IsTemporaryFileName(std::string_view name);
 // passed over: the files are only clutter.
 void RemoveLeftoverTemporaryFiles(const std::string& directory);
 
+// Makes the directory `path` with the parents it lacks (nothing when it is
+// there). Throws EngineError "Unable to create folder \"PATH\": REASON" when
+// it cannot be made: a file of that name in the way, no permission.
+void MakeDirectories(const std::string& path);
+// Makes `path` the process's current working directory. Throws EngineError
+// "Unable to enter folder \"PATH\": REASON" when that fails.
+void EnterDirectory(const std::string& path);
+// Whether both files are there, of one size and byte for byte the same.
+bool SameFileContent(const std::string& a, const std::string& b);
+// Whether the existing file `a` was last changed before the existing file `b`.
+bool ChangedBefore(const std::string& a, const std::string& b);
+// Copies the file `from` over `to` as WriteFileAtomically writes, and gives
+// the copy the modification time of `from` (as cp -p does). Throws
+// EngineError "Unable to open file ..." or "Unable to create file ...".
+void CopyFileAtomically(const std::string& from, const std::string& to);
+
 } // namespace hl
