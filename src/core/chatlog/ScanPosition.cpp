@@ -147,16 +147,6 @@ bool HasOwnKeys(const IniImage& image) { return image.Find(SettingsSection, "las
 
 } // namespace
 
-ScanPosition ReadScanPosition(const SettingsStore& settings)
-{
-    return OwnKeysPosition(settings.ReadSettingsImage(), {}).position;
-}
-
-void WriteScanPosition(SettingsStore& settings, const ScanPosition& position)
-{
-    settings.ChangeSettings([&](IniImage& image) { SetOwnKeys(image, position); });
-}
-
 std::string OwnKeysDirectory(const IniImage& image, const std::string& inForce)
 {
     if (const std::string* stored = image.Find(SettingsSection, "ChatLogDirectory"))

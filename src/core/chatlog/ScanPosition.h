@@ -24,7 +24,6 @@
 namespace hl {
 
 class IniImage;
-class SettingsStore;
 
 struct ScanPosition {
     LogDate date;
@@ -40,13 +39,6 @@ struct StoredScanPosition {
     ScanPosition position;
     std::string damage;
 };
-
-// The position the program's own keys hold (2000-01-01 and no characters
-// where keys are missing or damaged).
-ScanPosition ReadScanPosition(const SettingsStore& settings);
-// Stores `position` in the program's own keys: the five in one rewrite of
-// the settings file, so that no crash leaves it half new.
-void WriteScanPosition(SettingsStore& settings, const ScanPosition& position);
 
 // The directory whose position the program's own keys hold: the stored
 // "ChatLogDirectory", or `inForce` (the first directory in force) when the
