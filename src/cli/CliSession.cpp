@@ -10,8 +10,11 @@ namespace hl::cli {
 
 void CliSession::ApplyDirectoryOverrides()
 {
-    if (chatLogDirOption)
+    if (chatLogDirOption) {
+        // That directory alone, in place of every stored one.
         directories.ChatLogDir = *chatLogDirOption;
+        directories.MoreChatLogDirs.clear();
+    }
     if (outputDirOption)
         directories.OutputDir = *outputDirOption;
 }

@@ -40,13 +40,16 @@ TEST_F(HistoryCommandTest, FillWritesNoListAndNoKeyAndAddsNothingTheSecondTime)
     const auto before = SnapshotFiles(ws.Root());
     CliResult r = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "history", "--fill"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 4 new to the journal"}));
+    // No scan ever brought them into lists: the fill says so.
+    const std::string gaps =
+        "The journal holds 4 badges that the characters' lists lack: history --to-lists brings them in";
+    EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 4 new to the journal", gaps}));
     EXPECT_TRUE(ws.Exists("Out/honorledger-journal.sqlite"));
     EXPECT_EQ(SnapshotFiles(ws.Root()), before);   // no list, no settings file
 
     r = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "history", "--fill"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 0 new to the journal"}));
+    EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 0 new to the journal", gaps}));
 
     r = RunCli({"--output-dir", "Out", "history", "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -55,6 +58,18 @@ TEST_F(HistoryCommandTest, FillWritesNoListAndNoKeyAndAddsNothingTheSecondTime)
                      "Night Owl,2019-06-15 00:00:07,Alpha Medal,History,earned\r\n"
                      "Dr. Who,2019-06-15 00:31:00,\"Say \"\"Gamma\"\", Please\",Exploration,title\r\n"
                      "Dr. Who,2019-06-15 00:32:00,Unlisted,,earned\r\n");
+
+    // Into the lists, each written once, with a scan's lines; then the
+    // journal and the lists agree.
+    r = RunCli({"--output-dir", "Out", "history", "--to-lists"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.outLines(), Native(V{"Starting badges for Dr Who", "Say \"Gamma\", Please", "Unlisted",
+                                     "Saved badges to Out/Dr Who.txt", "Starting badges for Night Owl", "Alpha Medal",
+                                     "Beta Medal", "Saved badges to Out/Night Owl.txt"}));
+    EXPECT_EQ(ws.Read("Out/Night Owl.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_EQ(ws.Read("Out/Dr Who.txt"), "Say \"Gamma\", Please\r\nUnlisted\r\n");
+    r = RunCli({"--chatlog-dir", "logs", "--output-dir", "Out", "history", "--fill"});
+    EXPECT_EQ(r.outLines(), (V{"Read 2 chat logs: 4 dated badge and title lines, 0 new to the journal"}));
 }
 
 TEST_F(HistoryCommandTest, OneCharacterByEitherNameUndatedRowsLast)

@@ -130,3 +130,27 @@ TEST_F(OptionsCommandTest, ASettingsFileThatCannotBeReadOrWritten)
     }
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
 }
+
+// Several chat log folders, one a game account: stored in the order given,
+// the first as ChatLogDirectory as always, the others numbered; a second
+// spelling of a folder is left out; one --chatlog-dir again stores one.
+TEST_F(OptionsCommandTest, SeveralChatLogFoldersAreStoredInTheirOrder)
+{
+    ws.MakeDirectory("alt/Logs");
+    CliResult r = RunCli({"options", "--chatlog-dir", "logs", "--chatlog-dir", "alt/Logs", "--chatlog-dir",
+                          "alt/Logs/", "--chatlog-dir", "gone/Logs", "--output-dir", "Out"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ChatLogDirectory=logs\nChatLogDirectory2=alt/Logs\nChatLogDirectory3=gone/Logs\n"
+                     "OutputDirectory=Out\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), std::string(Section) + Stored("logs", "Out")
+                                              + "\r\n[ScanPositions]\r\nChatLogDirectory2=alt/Logs\r\n"
+                                                "ChatLogDirectory3=gone/Logs\r\n");
+    EXPECT_EQ(RunCli({"options"}).out, r.out);
+    // Changing the output folder alone keeps the chat log folders.
+    EXPECT_EQ(RunCli({"options", "--output-dir", "Out2"}).out,
+              "ChatLogDirectory=logs\nChatLogDirectory2=alt/Logs\nChatLogDirectory3=gone/Logs\nOutputDirectory=Out2\n");
+
+    r = RunCli({"options", "--chatlog-dir", "logs"});
+    EXPECT_EQ(r.out, "ChatLogDirectory=logs\nOutputDirectory=Out2\n");
+    EXPECT_EQ(ws.Read("honorledger.ini"), std::string(Section) + Stored("logs", "Out2"));
+}

@@ -72,8 +72,12 @@ TEST_F(ScanCommandTest, DirectoryOptionsOverrideTheStoredOnesForOneRunOnly)
     ws.Write("other/chatlog 2019-06-20.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex")}));
     CliResult r = RunCli({"--chatlog-dir", "other", "--output-dir", "Out2", "scan"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.outLines(), Native(V{"other/chatlog 2019-06-20.txt", "Saving badgelist Out2/X.txt",
-                                     "Starting badges for Rex", "Saved badges to Out2/Rex.txt"}));
+    // Another folder than the stored one has a position of its own: read
+    // from its oldest log, the stored folder's character not carried in,
+    // and the stored folder's position left as it was.
+    EXPECT_EQ(r.outLines(),
+              Native(V{"other/chatlog 2019-06-20.txt", "Starting badges for Rex", "Saved badges to Out2/Rex.txt"}));
     EXPECT_FALSE(ws.Exists("Out/Rex.txt"));
-    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "20", "Rex", StoredDirectories, "X"));
+    EXPECT_FALSE(ws.Exists("Out2/X.txt"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Ini("2019", "6", "15", "X") + "\r\n[ScanPositions]\r\nother=2019,6,20,Rex,\r\n");
 }

@@ -272,6 +272,49 @@ TEST_P(WatchCommandTest, FollowsTheGameAndEndsCleanlyOnCtrlC)
     EXPECT_EQ(SnapshotFiles(ws.Path("Out")).size(), 2u);
 }
 
+// Two game accounts played at once: each folder is followed, each with its
+// own current character and its own newest log, and each keeps its own
+// stored position.
+TEST_P(WatchCommandTest, FollowsEveryAccountsFolderWithItsOwnCharacter)
+{
+    ws.MakeDirectory("PlayerOne/Logs");
+    ws.MakeDirectory("AltAccount/Logs");
+    ASSERT_EQ(RunCli({"options", "--chatlog-dir", "PlayerOne/Logs", "--chatlog-dir", "AltAccount/Logs",
+                      "--output-dir", "Out"})
+                  .status,
+              0);
+    const auto append = [&](const std::string& log, const std::string& bytes) {
+        std::ofstream out(ws.Path(log), std::ios::binary | std::ios::app);
+        out << bytes;
+    };
+    const std::string one = "PlayerOne/Logs/chatlog 2026-12-16.txt", alt = "AltAccount/Logs/chatlog 2026-12-16.txt";
+    std::vector<std::string> args = {"watch"};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    WatchProcess watch(args);
+
+    append(one, At("16", "20:00:00", "Welcome to City of Heroes, Night Owl") + At("16", "20:00:01", Badge("Alpha")));
+    ASSERT_TRUE(watch.WaitForLine("Night Owl earned Alpha Medal"));
+    append(alt, At("16", "20:05:00", "Welcome to City of Heroes, Rex") + At("16", "20:05:01", Badge("Gamma")));
+    ASSERT_TRUE(watch.WaitForLine("Rex earned Gamma Medal"));
+    // The first account's character is still Night Owl there.
+    append(one, At("16", "20:10:00", Badge("Beta")));
+    ASSERT_TRUE(watch.WaitForLine("Night Owl earned Beta Medal"));
+    EXPECT_EQ(watch.Interrupt(), 0);
+    EXPECT_EQ(watch.err, "");
+
+    EXPECT_EQ(ws.Read("Out/Night Owl.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Gamma Medal\r\nZeta\r\n");
+    const std::string ini = ws.Read("honorledger.ini");
+    EXPECT_NE(ini.find("lastyear=2026\r\nlastmonth=12\r\nlastday=16\r\nlasthero=Night Owl\r\n"), std::string::npos)
+        << ini;
+    EXPECT_NE(ini.find("\r\nAltAccount/Logs=2026,12,16,Rex,\r\n"), std::string::npos) << ini;
+    // A scan afterwards finds nothing new in either folder.
+    const CliResult scan = RunCli({"scan"});
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_EQ(ws.Read("Out/Night Owl.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_EQ(ws.Read("Out/Rex.txt"), "Gamma Medal\r\nZeta\r\n");
+}
+
 // Stopped after midnight, by Ctrl+C and then by a kill, the watcher goes on
 // each time it is started again with the character carried into today's file.
 TEST_P(WatchCommandTest, ARestartAfterMidnightKeepsTheCarriedCharacter)

@@ -274,16 +274,27 @@ TEST_F(ChatLogScanTest, AnImpossibleDateEndsTheScanWithTheKeysUntouched)
     EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "1", "1", "X"));
 }
 
-TEST_F(ChatLogScanTest, AnInvalidStoredDateFailsAtTheFirstFileOnly)
+// A stored date that is no date (lastmonth=13, edited by hand) stops no
+// scan: it counts as none, every log is read from the oldest, and the pane
+// says so first.
+TEST_F(ChatLogScanTest, AnInvalidStoredDateReadsEveryFileAndSaysSo)
 {
+    const std::string said = "The stored scan date 2019-13-15 is no date: the chat logs of \"" + ws.Path("logs")
+                             + "\" are read from the oldest";
     ws.Write("honorledger.ini", Keys("2019", "13", "15", "X"));
-    scan.ScanNewChatLogs();   // no matching file: written back as read
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X", ""));
+    scan.ScanNewChatLogs();   // no matching file: the date is none now
+    EXPECT_EQ(pane.Lines(), V{said});
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2000", "1", "1", "", ""));
 
+    ws.Write("honorledger.ini", Keys("2019", "13", "15", "X"));
     WriteJuneLogs();
-    EXPECT_EQ(ErrorOfScan(), "2019-13-15 is not a valid date specification");
-    EXPECT_EQ(pane.Lines(), V{Log("chatlog 2019-06-14.txt")});
-    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "13", "15", "X", ""));
+    scan.ScanNewChatLogs();
+    ASSERT_FALSE(pane.Lines().empty());
+    EXPECT_EQ(pane.Lines().front(), said);
+    // From the oldest, with no character: Old is carried into 15 June.
+    EXPECT_EQ(ws.Read("Out/Old.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+    EXPECT_FALSE(ws.Exists("Out/X.txt"));
+    EXPECT_EQ(ws.Read("honorledger.ini"), Keys("2019", "6", "16", "Dr Who", "Rex"));
 }
 
 TEST_F(ChatLogScanTest, AStoredMonthThatIsNoNumberReadsAsJanuary)

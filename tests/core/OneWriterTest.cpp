@@ -193,7 +193,7 @@ TEST_F(OneWriterTest, AWaitAskedToStopEndsAtOnceHavingWrittenNothing)
 // What killed writers left: only files of the exact temporary name, directly
 // in the locked output directory and old enough that no writer under another
 // lock can be at work on them, are removed by the lock's holder.
-TEST_F(OneWriterTest, TheHolderOfTheOutputLockRemovesLeftoverTemporaryFiles)
+TEST_F(OneWriterTest, TheHolderOfALockRemovesLeftoverTemporaryFilesOfItsFolder)
 {
     ws.MakeDirectory("Out/sub");
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
@@ -206,14 +206,19 @@ TEST_F(OneWriterTest, TheHolderOfTheOutputLockRemovesLeftoverTemporaryFiles)
     ws.Write("Out/.hl-4242-3.tmp", "a write under way");   // new: another lock's writer may be at it
     ws.Write(".hl-4242-1.tmp", "junk");                     // beside the settings file
     fs::last_write_time(ws.Path(".hl-4242-1.tmp"), old);
+    ws.Write(".hl-4242-2.tmp", "a write under way");        // beside it too, new
 
+    // The settings file's writer clears its own folder only.
     { WriterLock settingsLock(WriterLock::ForSettingsFile("honorledger.ini"), nullptr); }
-    EXPECT_TRUE(ws.Exists(".hl-4242-1.tmp"));
+    EXPECT_FALSE(ws.Exists(".hl-4242-1.tmp"));
+    EXPECT_TRUE(ws.Exists(".hl-4242-2.tmp"));
+    for (const auto& name : names)
+        EXPECT_TRUE(ws.Exists("Out/" + name)) << name;
     { WriterLock outputLock(OutLock(), nullptr); }
     for (const auto& name : names)
         EXPECT_EQ(ws.Exists("Out/" + name), name != ".hl-4242-1.tmp" && name != ".hl-4242-2.tmp") << name;
     EXPECT_TRUE(ws.Exists("Out/.hl-4242-3.tmp"));
-    EXPECT_TRUE(ws.Exists(".hl-4242-1.tmp"));
+    EXPECT_TRUE(ws.Exists(".hl-4242-2.tmp"));
 }
 
 TEST_F(OneWriterTest, AKilledHolderFreesTheLockAtOnce)

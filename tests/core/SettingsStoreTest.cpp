@@ -7,12 +7,14 @@
 #include "settings/SettingsStore.h"
 #include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"
+#include "text/FileFaultHook.h"
 #include "text/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 using namespace hl;
 using hl::test::TestWorkspace;
@@ -329,4 +331,73 @@ TEST_F(SettingsStoreTest, ChatLogDirectoryWithoutChatLogsIsWarnedOf)
             c.warned ? "The chat log directory \"" + ws.Path(dir) + "\" holds no chatlog*.txt file." : "";
         EXPECT_EQ(NoChatLogsWarning(ws.Path(dir)), expected) << dir;
     }
+}
+
+// Every action that changes several values replaces the file once (one
+// temporary, one rename): a kill between two renames could leave the new
+// chat log folder with the old output folder. Each counts the renames.
+TEST_F(SettingsStoreTest, AnActionThatChangesSeveralValuesRenamesOnce)
+{
+    ws.MakeDirectory("A");
+    ws.MakeDirectory("B");
+    ws.MakeDirectory("C");
+    ws.MakeDirectory("Out");
+    ws.Write("honorledger.ini", std::string(Section) + "lastyear=2019\r\nlastmonth=6\r\nlastday=15\r\nlasthero=Rex\r\n");
+    size_t renames = 0;
+    SetFileFaultHook([&](FileCall call, const std::string&) {
+        renames += call == FileCall::Rename;
+        return 0;
+    });
+    struct Guard {
+        ~Guard() { SetFileFaultHook({}); }
+    } guard;
+    Directories dirs;
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } actions[] = {
+        {"closing the window", [&] { SetDirectories(ws.Path("A"), ws.Path("Out")); store.SaveStoredValues(); }},
+        {"OK with two folders and an output folder",
+         [&] {
+             ApplyDirectoryOptions(std::vector<std::string>{ws.Path("A"), ws.Path("B")}, ws.Path("Out"), dirs, store);
+             SaveDirectorySettings(store, dirs, "");
+         }},
+        {"OK with another first folder (its scan position moves along)",
+         [&] {
+             const std::string before = dirs.ChatLogDir;
+             ApplyDirectoryOptions(std::vector<std::string>{ws.Path("C"), ws.Path("A")}, ws.Path("Out"), dirs, store);
+             SaveDirectorySettings(store, dirs, before);
+         }},
+    };
+    for (const auto& a : actions) {
+        renames = 0;
+        a.action();
+        EXPECT_EQ(renames, 1u) << a.what;
+    }
+    // What the last OK stored: the folders, and A's position kept for A.
+    Directories loaded;
+    SettingsStore again;
+    LoadStoredDirectories(again, loaded);
+    EXPECT_EQ(loaded.ChatLogDir, ws.Path("C"));
+    EXPECT_EQ(loaded.MoreChatLogDirs, std::vector<std::string>{ws.Path("A")});
+    EXPECT_EQ(loaded.OutputDir, ws.Path("Out"));
+    EXPECT_EQ(store.ReadSectionSetting("ScanPositions", ws.Path("A"), ""), "2019,6,15,Rex,");
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 0), 2000);
+}
+
+// A temporary file of a writer killed before its rename is removed by the
+// next writer of the settings file, once it is old enough to be no other
+// writer's at work.
+TEST_F(SettingsStoreTest, ATemporaryLeftByAKilledWriterIsRemovedByTheNextOne)
+{
+    ws.Write(".hl-4242-1.tmp", "[TApplication.Form1]\r\nlastyear=20");
+    ws.Write(".hl-4242-2.tmp", "a writer at work now");
+    ws.Write("notes.tmp", "not ours");
+    std::filesystem::last_write_time(ws.Path(".hl-4242-1.tmp"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    store.WriteIntegerSetting("lastyear", 2019);
+    EXPECT_FALSE(ws.Exists(".hl-4242-1.tmp"));
+    EXPECT_TRUE(ws.Exists(".hl-4242-2.tmp"));
+    EXPECT_TRUE(ws.Exists("notes.tmp"));
+    EXPECT_EQ(store.ReadIntegerSetting("lastyear", 2000), 2019);
 }

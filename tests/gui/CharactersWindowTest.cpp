@@ -654,6 +654,41 @@ private slots:
         form->Watch().SetWatching(false);
     }
 
+    // The fill reads every account's folder; the badges the journal then
+    // holds and the lists lack are counted on the History page, and its
+    // button brings them into the lists, with a scan's lines in the pane.
+    void historyPageBringsTheJournalIntoTheLists()
+    {
+        ws->Write("acct1/chatlog 2026-12-16.txt", CrLf({"2026-12-16 20:00:00 Welcome to City of Heroes, Bob",
+                                                        "2026-12-16 20:01:00 Congratulations! You earned the peak badge."}));
+        ws->Write("acct2/chatlog 2026-12-15.txt", CrLf({"2026-12-15 10:00:00 Welcome to City of Heroes, Dana",
+                                                        "2026-12-15 10:01:00 Congratulations! You earned the vale badge."}));
+        hl::gui::test::StoreDirectories(ws->Path("acct1"), ws->Path("out"));
+        hl::SettingsStore().WriteSectionSetting("ScanPositions", "ChatLogDirectory2", ws->Path("acct2"));
+        app.reset();
+        Start();
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        window->pages->setCurrentWidget(window->historyPage);
+        HistoryPage& page = *window->historyPage;
+        QTRY_VERIFY(page.chart->isVisible());
+        QVERIFY(!page.gapsButton->isVisible());
+
+        QTest::mouseClick(page.fillButton, Qt::LeftButton);
+        QCOMPARE(page.fillLabel->text(), QStringLiteral("Read 2 chat logs: 2 dated badge and title lines, 2 new to the journal"));
+        QCOMPARE(page.gapsLabel->text(), QStringLiteral("The journal holds 2 badges that the characters' lists lack"));
+        QVERIFY(page.gapsButton->isVisible());
+
+        QTest::mouseClick(page.gapsButton, Qt::LeftButton);
+        QCOMPARE(ws->Read("out/Bob.txt"), std::string("Peak\r\nVale\r\n"));
+        QCOMPARE(ws->Read("out/Dana.txt"), std::string("Vale\r\n"));
+        const QStringList lines = form->Pane().Lines();
+        QVERIFY2(lines.contains(QStringLiteral("Starting badges for Dana")), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains(QStringLiteral("Peak")));
+        QVERIFY(!page.gapsButton->isVisible());
+        QTRY_COMPARE(window->table->model()->rowCount(), 4);
+    }
+
     // Completion marks each entry as a badge or a zone; a zone that matches
     // comes first.
     void completionMarksBadgesAndZones()

@@ -415,7 +415,11 @@ private slots:
             {dialog.cancelButton, {373, 200, 75, 25}, {473, 240, 75, 25}},
             {dialog.chatLogDirLabel, {11, 16, 120, 17}, {11, 16, 120, 17}},
             {dialog.outputDirLabel, {16, 64, 116, 17}, {16, 64, 116, 17}},
-            {dialog.problemLabel, {16, 104, 515, 84}, {16, 104, 615, 84}},
+            {dialog.moreChatLogDirsLabel, {16, 104, 116, 17}, {16, 104, 116, 17}},
+            {dialog.moreChatLogDirsList, {136, 100, 229, 56}, {136, 100, 329, 56}},
+            {dialog.addChatLogDirButton, {373, 100, 75, 25}, {473, 100, 75, 25}},
+            {dialog.removeChatLogDirButton, {456, 100, 75, 25}, {556, 100, 75, 25}},
+            {dialog.problemLabel, {16, 160, 515, 36}, {16, 160, 615, 36}},
         };
         for (const auto& p : placed)
             QCOMPARE(p.widget->geometry(), p.rect);
@@ -439,6 +443,9 @@ private slots:
         QCOMPARE(NextInFocusChain(dialog.outputBrowseButton), dialog.okButton);
         QCOMPARE(NextInFocusChain(dialog.okButton), dialog.cancelButton);
         QCOMPARE(NextInFocusChain(dialog.cancelButton), dialog.findButton);
+        QCOMPARE(NextInFocusChain(dialog.findButton), dialog.moreChatLogDirsList);
+        QCOMPARE(NextInFocusChain(dialog.moreChatLogDirsList), dialog.addChatLogDirButton);
+        QCOMPARE(NextInFocusChain(dialog.addChatLogDirButton), dialog.removeChatLogDirButton);
     }
 
     void optionsKeys()
@@ -556,13 +563,47 @@ private slots:
         };
         QVERIFY(ShowForInput(dialog));
         QTest::mouseClick(dialog.findButton, Qt::LeftButton);
-        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(offered[2], QStringLiteral("Add all"));
         QVERIFY2(offered[0].startsWith(QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Villain/Logs")),
                  qPrintable(offered[0]));
         QVERIFY2(offered[1].startsWith(QDir::toNativeSeparators(root + "/Games/Old/Player/Logs")), qPrintable(offered[1]));
         QVERIFY2(offered[1].contains(QStringLiteral("(1 chat log, the newest ")), qPrintable(offered[1]));
         QCOMPARE(dialog.chatLogDirEdit->text(), QDir::toNativeSeparators(filled));
         QVERIFY(dialog.isVisible());
+        dialog.reject();
+    }
+
+    // Several accounts: "Add all" fills an empty box with the newest folder
+    // and lists the others; "Remove" takes one out again; "Add…" skips a
+    // folder already there (another spelling of it included).
+    void optionsFindAddsEveryAccount()
+    {
+        ws->Write("Games/Homecoming/accounts/Hero/Logs/chatlog 2026-12-16.txt", "x");
+        std::filesystem::last_write_time(ws->Path("Games/Homecoming/accounts/Hero/Logs/chatlog 2026-12-16.txt"),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+        ws->Write("Games/Homecoming/accounts/Villain/Logs/chatlog 2026-12-17.txt", "x");
+        const QString root = QString::fromStdString(ws->Root().string());
+        const QString hero = QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Hero/Logs");
+        const QString villain = QDir::toNativeSeparators(root + "/Games/Homecoming/accounts/Villain/Logs");
+        OptionsDialog dialog;
+        dialog.SetDirectoryTexts("", "");
+        dialog.installFolders = [this] { return std::vector<std::string>{ws->Path("Games")}; };
+        dialog.pickFoundFolder = [](const QStringList& lines) { return std::optional<int>(lines.size() - 1); };
+        QVERIFY(ShowForInput(dialog));
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(dialog.chatLogDirEdit->text(), villain);
+        QCOMPARE(dialog.MoreChatLogDirTexts(), std::vector<std::string>{hero.toStdString()});
+        // Once more: nothing is listed twice.
+        QTest::mouseClick(dialog.findButton, Qt::LeftButton);
+        QCOMPARE(dialog.MoreChatLogDirTexts(), std::vector<std::string>{hero.toStdString()});
+        dialog.runDirectoryDialog = [&](QFileDialog&) { return std::optional<QString>(hero + QDir::separator()); };
+        QTest::mouseClick(dialog.addChatLogDirButton, Qt::LeftButton);
+        QCOMPARE(dialog.moreChatLogDirsList->count(), 1);
+
+        dialog.moreChatLogDirsList->setCurrentRow(0);
+        QTest::mouseClick(dialog.removeChatLogDirButton, Qt::LeftButton);
+        QVERIFY(dialog.MoreChatLogDirTexts().empty());
         dialog.reject();
     }
 

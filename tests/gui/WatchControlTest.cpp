@@ -154,6 +154,34 @@ private slots:
         QCOMPARE(store.FindStoredValue("OutputDirectory")->Value, ws->Path("Out"));
     }
 
+    // Two game accounts: the second account's folder is followed too, with
+    // its own character; a badge in each goes to that account's character.
+    void watchFollowsEveryAccountsFolder()
+    {
+        ws->MakeDirectory("Alt");
+        hl::SettingsStore().WriteSectionSetting("ScanPositions", "ChatLogDirectory2", ws->Path("Alt"));
+        const std::string altLog = "Alt/chatlog 2026-12-17.txt";
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
+        ws->Write(altLog, CrLf({At("20:30:05", "Welcome to City of Heroes, Rex")}));
+        Start();
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(form->Watch().Watching());
+        {
+            std::ofstream out(ws->Path(altLog), std::ios::binary | std::ios::app);
+            out << At("20:31:00", "Congratulations! You earned the Alpha badge.\r\n");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(PaneLines().contains("20:31:00  Rex earned Alpha Medal (History)"), 30000);
+        Append(At("20:32:00", "Congratulations! You earned the Beta badge.\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(ws->Exists("Out/Night Owl.txt") && ws->Read("Out/Night Owl.txt") == "Beta Medal\r\n",
+                                 30000);
+        QCOMPARE(ws->Read("Out/Rex.txt"), std::string("Alpha Medal\r\n"));
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(!form->Watch().Watching());
+        QCOMPARE(hl::SettingsStore().ReadStringSetting("lasthero", ""), std::string("Night Owl"));
+        QCOMPARE(hl::SettingsStore().ReadSectionSetting("ScanPositions", ws->Path("Alt"), ""),
+                 std::string("2026,12,17,Rex,"));
+    }
+
     void watchTickedAtTheLastEndStartsAgain()
     {
         ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl"),

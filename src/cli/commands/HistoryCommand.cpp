@@ -11,6 +11,7 @@
 #include "host/CancelRequest.h"
 #include "journal/JournalCharacters.h"
 #include "journal/JournalFill.h"
+#include "journal/JournalGaps.h"
 #include "journal/JournalHistory.h"
 #include "text/Csv.h"
 
@@ -86,15 +87,24 @@ void AddHistoryCommand(CLI::App& app, CliSession& session, int& status)
         std::string character;
         bool csv = false;
         bool fill = false;
+        bool toLists = false;
     };
     auto options = std::make_shared<Options>();
     cmd->add_option("CHARACTER", options->character, "Only this character (its list's name or its name in the game)");
     cmd->add_flag("--csv", options->csv, "Print the history as CSV (Character,Date,Badge,Type,How)");
-    cmd->add_flag("--fill", options->fill, "Fill the journal from every chat log of the chat log directory");
+    cmd->add_flag("--fill", options->fill, "Fill the journal from every chat log of every chat log directory");
+    cmd->add_flag("--to-lists", options->toLists,
+                  "Bring the badges of the journal that their characters' lists lack into the lists");
     cmd->callback([&session, &status, options] {
         status = session.Run([&] {
             const std::string& character = options->character;
             const bool csv = options->csv;
+            if (options->toLists) {
+                if (!character.empty() || csv || options->fill)
+                    throw CliUsageError("history --to-lists takes no character, no --csv and no --fill");
+                BringJournalGapsIntoLists(session.directories.OutputDir, session.pane, &session.lockWaitNotice);
+                return;
+            }
             if (options->fill) {
                 if (!character.empty() || csv)
                     throw CliUsageError("history --fill takes no character and no --csv");
@@ -112,6 +122,9 @@ void AddHistoryCommand(CLI::App& app, CliSession& session, int& status)
                                               + std::to_string(outcome.eventsAdded) + " new to the journal");
                 if (outcome.cancelled)
                     session.pane.AppendOutputLine("Fill cancelled");
+                const std::string gapsLine = JournalGapsLine(GapEntries(FindJournalGaps(session.directories.OutputDir)));
+                if (!gapsLine.empty())
+                    session.pane.AppendOutputLine(gapsLine + ": history --to-lists brings them in");
                 return;
             }
             std::optional<std::string> listFile;

@@ -5,11 +5,16 @@
 // Ctrl+C (or SIGTERM) ends it once the save under way is done, or at once
 // while a save waits for another program's import (the lines it read stay in
 // the chat log for the next watch or scan). Badges met before any login are
-// offered to a character at the end, as parse does.
+// offered to a character at the end, as parse does. With several chat log
+// folders (a game account each) every folder is followed at once, each by a
+// watcher of its own on a thread of its own: two accounts played at the same
+// time each have their own current character and their own newest log.
 #include "commands/Commands.h"
 
 #include "CliSession.h"
 
+#include "badgedb/BadgeDatabase.h"
+#include "chatlog/ChatLogDirectories.h"
 #include "watch/ChatLogWatcher.h"
 #include "watch/DirectoryChangeNotifier.h"
 #include "watch/WatchLoop.h"
@@ -20,19 +25,28 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace hl::cli {
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
-DirectoryChangeNotifier* activeNotifier = nullptr;
+// The notifiers of the folders followed (set before the signals are caught,
+// cleared after the watch): the signal wakes every one.
+constexpr size_t MostFolders = 64;
+DirectoryChangeNotifier* activeNotifiers[MostFolders] = {};
+std::atomic<size_t> activeCount{0};
 
 extern "C" void RequestStop(int)
 {
     stopRequested.store(true);
-    if (activeNotifier)
-        activeNotifier->Wake();
+    const size_t count = activeCount.load();
+    for (size_t i = 0; i < count; ++i)
+        activeNotifiers[i]->Wake();
 }
 
 void CatchStopSignals()
@@ -100,22 +114,67 @@ void AddWatchCommand(CLI::App& app, CliSession& session, int& status)
         "At the end, give badges met before any login to this character (a name the orphan selector lists)");
     cmd->callback([&session, &status, settings] {
         TerminalWatchHost host;
+        // One watcher per chat log folder; the first works with the
+        // session's badge database, each other one with its own (one
+        // connection per thread).
+        struct Follower {
+            std::unique_ptr<BadgeDatabase> data;
+            std::unique_ptr<DirectoryChangeNotifier> notifier;
+            std::unique_ptr<ChatLogWatcher> watcher;
+            std::unique_ptr<WatchLoop> loop;
+        };
+        // Declared before the threads, which use them until they are joined.
+        StoppableLockWait lockWait(session.lockWaitNotice);
+        std::mutex turns;
+        std::vector<Follower> followers;
+        std::vector<std::thread> threads;
+        const auto stopAll = [&] {
+            stopRequested.store(true);
+            for (auto& follower : followers)
+                follower.notifier->Wake();
+            for (auto& thread : threads)
+                thread.join();
+            threads.clear();
+            activeCount.store(0);
+        };
         try {
             session.LoadDirectories();
-            auto notifier = CreateDirectoryChangeNotifier(!settings->poll);
-            ChatLogWatcher watcher(session.directories, session.settings, session.data, host);
-            StoppableLockWait lockWait(session.lockWaitNotice);
-            watcher.SetLockWaitNotice(&lockWait);
-            WatchLoop loop(watcher, *notifier, std::chrono::milliseconds(settings->pollMilliseconds));
-            activeNotifier = notifier.get();
+            std::vector<std::string> folders = ChatLogDirectoriesOf(session.directories);
+            if (folders.size() > MostFolders)
+                folders.resize(MostFolders);
+            for (size_t i = 0; i < folders.size(); ++i) {
+                Follower follower;
+                if (i > 0)
+                    follower.data = std::make_unique<BadgeDatabase>();
+                follower.notifier = CreateDirectoryChangeNotifier(!settings->poll);
+                follower.watcher = std::make_unique<ChatLogWatcher>(
+                    session.directories, session.settings, i == 0 ? session.data : *follower.data, host, folders[i]);
+                follower.watcher->SetLockWaitNotice(&lockWait);
+                follower.watcher->TakeTurnsWith(turns);
+                follower.loop = std::make_unique<WatchLoop>(*follower.watcher, *follower.notifier,
+                                                            std::chrono::milliseconds(settings->pollMilliseconds));
+                followers.push_back(std::move(follower));
+            }
+            for (size_t i = 0; i < followers.size(); ++i)
+                activeNotifiers[i] = followers[i].notifier.get();
+            activeCount.store(followers.size());
             CatchStopSignals();
-            loop.Run(stopRequested);
-            activeNotifier = nullptr;
-            watcher.GiveAwayOrphans(session.chooser);
+            for (size_t i = 1; i < followers.size(); ++i)
+                threads.emplace_back([&follower = followers[i]] {
+                    try {
+                        follower.loop->Run(stopRequested);
+                    } catch (const std::exception& e) {
+                        std::cerr << e.what() << std::endl;
+                    }
+                });
+            followers.front().loop->Run(stopRequested);
+            stopAll();
+            for (auto& follower : followers)
+                follower.watcher->GiveAwayOrphans(session.chooser);
             host.WatchLine("Stopped watching", WatchLineKind::Notice);
             status = ExitOk;
         } catch (const std::exception& e) {
-            activeNotifier = nullptr;
+            stopAll();
             std::cerr << e.what() << std::endl;
             status = ExitError;
         }

@@ -2,6 +2,9 @@
 // directory dated on or after the date the previous scan stored, in file-name
 // order, handing the current character on from one file to the next, and
 // stores the date of the last file and that character when it completes.
+// With several chat log directories (one per game account) each is read in
+// turn from its own stored position, and every position is stored at the end
+// in one write of the settings file.
 //
 // The last file is the one the game may still be writing: its last line is
 // left for the next scan when no line break ends it yet, and the character
@@ -45,7 +48,10 @@ using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 // whether the user cancelled it. Nothing listed when the directory is
 // missing or not set.
 struct ScanOutcome {
-    bool directoryFound = false;
+    bool directoryFound = false;   // at least one chat log directory
+    // Of several chat log directories, those that do not exist or cannot be
+    // read (the others are read, and their positions kept).
+    std::vector<std::string> missingFolders;
     size_t filesListed = 0;
     size_t filesRead = 0;
     bool cancelled = false;
@@ -53,6 +59,9 @@ struct ScanOutcome {
 
 // The pane's last line after a cancelled scan.
 inline constexpr const char* ScanCancelledLine = "Scan cancelled";
+
+// What the summary of a scan says of a chat log directory it could not read.
+std::string FolderNotFoundLine(const std::string& directory);
 
 class ChatLogScan {
 public:

@@ -1,6 +1,6 @@
-// The journal filled from old chat logs: every chat log of the chat log
+// The journal filled from old chat logs: every chat log of each chat log
 // directory is read from the oldest, the character followed across lines
-// and files as a scan does, and each dated badge and title line recorded
+// and files of one directory as a scan does, and each dated badge and title line recorded
 // for that character. No list and no scan key is written: the lists hold
 // what the imports gave them, the journal learns when. A second fill adds
 // nothing; a cancelled one keeps what it recorded so far.

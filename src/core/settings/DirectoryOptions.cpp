@@ -1,8 +1,11 @@
 #include "settings/DirectoryOptions.h"
 
+#include "chatlog/ChatLogDirectories.h"
 #include "chatlog/ChatLogFiles.h"
+#include "chatlog/ScanPosition.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
+#include "settings/IniImage.h"
 #include "settings/SettingsStore.h"
 #include "text/FileSystem.h"
 
@@ -30,6 +33,7 @@ void LoadStoredDirectories(SettingsStore& store, Directories& dirs)
         dirs.ChatLogDir = item->Value;
     if (const StoredValue* item = store.FindStoredValue("OutputDirectory"))
         dirs.OutputDir = item->Value;
+    dirs.MoreChatLogDirs = StoredMoreChatLogDirs(store.ReadSettingsImage());
 }
 
 void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& outputText, Directories& dirs,
@@ -39,6 +43,29 @@ void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& ou
     SetStoredValue(store, "ChatLogDirectory", dirs.ChatLogDir);
     dirs.OutputDir = ExistingDirectoryOrCurrent(outputText);
     SetStoredValue(store, "OutputDirectory", dirs.OutputDir);
+}
+
+void ApplyDirectoryOptions(const std::vector<std::string>& chatLogTexts, const std::string& outputText,
+                           Directories& dirs, SettingsStore& store)
+{
+    ApplyDirectoryOptions(chatLogTexts.empty() ? std::string() : chatLogTexts.front(), outputText, dirs, store);
+    dirs.MoreChatLogDirs.clear();
+    if (chatLogTexts.size() > 1) {
+        Directories listed{dirs.ChatLogDir, {}, {chatLogTexts.begin() + 1, chatLogTexts.end()}};
+        const std::vector<std::string> all = ChatLogDirectoriesOf(listed);
+        dirs.MoreChatLogDirs.assign(all.begin() + 1, all.end());
+    }
+}
+
+void SaveDirectorySettings(SettingsStore& store, const Directories& dirs, const std::string& chatLogDirBefore)
+{
+    store.ChangeSettings([&](IniImage& image) {
+        const std::string before = OwnKeysDirectory(image, chatLogDirBefore);
+        MoveOwnKeysTo(image, before, dirs.ChatLogDir);
+        for (const auto& item : store.StoredValues())
+            image.Set(SettingsSection, item.Name, ScrambleValue(item.Value, item.KeyString));
+        SetStoredMoreChatLogDirs(image, dirs.MoreChatLogDirs);
+    });
 }
 
 bool NamesMissingDirectory(const std::string& text) { return !text.empty() && !DirectoryExists(text); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace hl {
 
@@ -12,7 +13,8 @@ class SettingsStore;
 struct Directories;
 
 // LoadStoredValues, then ChatLogDir and OutputDir from the stored values
-// "ChatLogDirectory" and "OutputDirectory".
+// "ChatLogDirectory" and "OutputDirectory", and the chat log directories
+// after the first from the settings file.
 void LoadStoredDirectories(SettingsStore& store, Directories& dirs);
 
 // Sets ChatLogDir, then the stored value "ChatLogDirectory", then OutputDir
@@ -21,6 +23,20 @@ void LoadStoredDirectories(SettingsStore& store, Directories& dirs);
 // touched: the values reach it with SaveStoredValues.
 void ApplyDirectoryOptions(const std::string& chatLogText, const std::string& outputText, Directories& dirs,
                            SettingsStore& store);
+
+// The same with every chat log directory text, the first first: the first
+// as above; each other one as it is typed (a folder that is gone for a
+// while, such as one on a drive that is not plugged in, is kept); empty
+// texts and a second spelling of a folder already in the list are left out.
+void ApplyDirectoryOptions(const std::vector<std::string>& chatLogTexts, const std::string& outputText,
+                           Directories& dirs, SettingsStore& store);
+
+// Stores the directories in force in one write of the settings file: the two
+// stored values and the chat log directories after the first. When the
+// first chat log directory is another folder than `chatLogDirBefore` (the
+// one in force before), the scan positions move with it: the program's own
+// keys hold the new first directory's position, the old one keeps its own.
+void SaveDirectorySettings(SettingsStore& store, const Directories& dirs, const std::string& chatLogDirBefore);
 
 // Before OK is taken: the one line that says which typed directory does not
 // exist (a text that is not empty and names no existing directory, such as

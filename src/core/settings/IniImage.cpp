@@ -102,6 +102,21 @@ IniSection* IniImage::FindSection(std::string_view name)
     return const_cast<IniSection*>(static_cast<const IniImage*>(this)->FindSection(name));
 }
 
+IniSection& IniImage::SectionToChange(std::string_view name)
+{
+    if (IniSection* found = FindSection(name))
+        return *found;
+    sections_.push_back({std::string(name), {}});
+    return sections_.back();
+}
+
+void IniImage::RemoveEmptySection(std::string_view name)
+{
+    std::erase_if(sections_, [&](const IniSection& section) {
+        return section.entries.empty() && EqualsIgnoringAsciiCase(section.name, name);
+    });
+}
+
 const std::string* IniImage::Find(std::string_view section, std::string_view key) const
 {
     const IniSection* found = FindSection(section);

@@ -43,13 +43,20 @@ public:
     // image when missing.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
+    // The section named `name` (letter case of A to Z ignored) for a change
+    // of its entries; appended, empty, when missing.
+    IniSection& SectionToChange(std::string_view name);
+    // Drops the section named `name` when it holds no line.
+    void RemoveEmptySection(std::string_view name);
+
     const std::vector<IniSection>& Sections() const { return sections_; }
+    // The section named `name`, or nullptr.
+    const IniSection* FindSection(std::string_view name) const;
+    IniSection* FindSection(std::string_view name);
     const std::vector<std::string>& LeadingLines() const { return leadingLines_; }
     bool HasByteOrderMark() const { return byteOrderMark_; }
 
 private:
-    IniSection* FindSection(std::string_view name);
-    const IniSection* FindSection(std::string_view name) const;
 
     bool byteOrderMark_ = false;
     std::vector<std::string> leadingLines_;   // lines before the first section

@@ -97,11 +97,21 @@ void SettingsStore::SaveStoredValues()
 {
     WriterLock lock = LockSettingsFile();
     IniImage image = OpenSettingsFile();
-    for (const auto& item : storedValues_) {
+    for (const auto& item : storedValues_)
         image.Set(SettingsSection, item.Name, ScrambleValue(item.Value, item.KeyString));
-        RewriteSettingsFile(image);
-    }
+    // Both values in one rewrite: a crash leaves the old pair or the new one.
+    RewriteSettingsFile(image);
 }
+
+void SettingsStore::ChangeSettings(const std::function<void(IniImage&)>& change)
+{
+    WriterLock lock = LockSettingsFile();
+    IniImage image = OpenSettingsFile();
+    change(image);
+    RewriteSettingsFile(image);
+}
+
+IniImage SettingsStore::ReadSettingsImage() const { return OpenSettingsFile(); }
 
 StoredValue* SettingsStore::FindStoredValue(std::string_view name)
 {

@@ -2,9 +2,11 @@
 // Two stored values (the chat log and output directories, kept in memory and
 // written scrambled when the main window closes) and direct settings (the
 // scan's keys), each read and written straight to the file. The file is
-// re-read for every operation and rewritten whole (atomically) on every write.
+// re-read for every operation and rewritten whole (atomically) once for each
+// action, however many values the action changes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,8 @@ std::string ScrambleValue(std::string_view text, std::string_view keyString);
 // The inverse; a pair that is no hexadecimal number counts as 32, an odd
 // final character is dropped.
 std::string UnscrambleValue(std::string_view fileText, std::string_view keyString);
+
+class IniImage;
 
 class SettingsStore {
 public:
@@ -63,6 +67,14 @@ public:
     // when it holds every value already).
     void WriteSectionSettings(std::string_view section,
                               const std::vector<std::pair<std::string, std::string>>& keysAndValues);
+
+    // One change of several settings, of any sections, made by `change` on
+    // the file's image and written in one rewrite (under the writer lock,
+    // so that no other writer's change between the read and the write is
+    // lost): a crash leaves the old file or the new one, never a mix.
+    void ChangeSettings(const std::function<void(IniImage&)>& change);
+    // The file as it is now (an empty image when there is none).
+    IniImage ReadSettingsImage() const;
 
 private:
     std::vector<StoredValue> storedValues_;

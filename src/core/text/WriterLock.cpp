@@ -49,7 +49,7 @@ WriterLock::Target WriterLock::ForSettingsFile(const std::string& fileName)
             "Another program kept the settings file " + QuotedPath(fileName) + " busy for more than "
                 + Seconds(WaitBound()) + ": nothing was written",
             "Stopped while waiting for the settings file " + QuotedPath(fileName) + ": nothing was written",
-            std::nullopt};
+            FromFsPath(ToFsPath(fileName).parent_path())};
 }
 
 WriterLock::WriterLock(Target target, LockWaitNotice* notice) : target_(std::move(target)), notice_(notice)

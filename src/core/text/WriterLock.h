@@ -49,7 +49,8 @@ public:
     // written there either. Whoever takes it removes the temporary files
     // that killed programs left in the directory.
     static Target ForOutputDirectory(const std::string& directory);
-    // The lock guarding a settings file: "NAME.lock" beside it.
+    // The lock guarding a settings file: "NAME.lock" beside it. Whoever takes
+    // it removes the temporary files that killed programs left beside it.
     static Target ForSettingsFile(const std::string& fileName);
 
     // How long a lock held elsewhere is waited for (60 s); tests shorten it.

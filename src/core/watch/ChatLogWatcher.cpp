@@ -8,6 +8,7 @@
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/WatchHost.h"
+#include "settings/IniImage.h"
 #include "settings/SettingsStore.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"
@@ -39,10 +40,23 @@ bool SameFields(const LogDate& a, const LogDate& b)
 } // namespace
 
 ChatLogWatcher::ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data,
-                               WatchHost& host)
-    : directories_(directories), settings_(settings), data_(data), host_(host), live_(directories.OutputDir, data),
-      problems_(host)
+                               WatchHost& host, const std::optional<std::string>& folder)
+    : directories_(directories), folder_(folder.value_or(directories.ChatLogDir)), settings_(settings), data_(data),
+      host_(host), live_(directories.OutputDir, data), problems_(host)
 {
+}
+
+ScanPosition ChatLogWatcher::ReadFolderPosition() const
+{
+    const IniImage image = settings_.ReadSettingsImage();
+    return FolderScanPosition(image, OwnKeysDirectory(image, directories_.ChatLogDir), folder_).position;
+}
+
+void ChatLogWatcher::WriteFolderPosition(const ScanPosition& position)
+{
+    settings_.ChangeSettings([&](IniImage& image) {
+        SetFolderScanPosition(image, OwnKeysDirectory(image, directories_.ChatLogDir), folder_, position);
+    });
 }
 
 ChatLogWatcher::~ChatLogWatcher() = default;
@@ -51,7 +65,7 @@ std::vector<ChatLogWatcher::ChatLogName> ChatLogWatcher::ListDatedChatLogs() con
 {
     std::vector<ChatLogFile> listed;
     try {
-        listed = ListChatLogs(directories_.ChatLogDir);
+        listed = ListChatLogs(folder_);
     } catch (const EngineError&) {
         return {};   // a directory briefly missing is looked at again later
     }
@@ -79,7 +93,7 @@ void ChatLogWatcher::Start()
 
 void ChatLogWatcher::CatchUp(const std::vector<ChatLogName>& files)
 {
-    const ScanPosition stored = ReadScanPosition(settings_);
+    const ScanPosition stored = ReadFolderPosition();
     std::string hero = stored.hero;
     // The file the scan or watcher before read last starts again as it
     // started then (a character carried over midnight included).
@@ -124,15 +138,18 @@ void ChatLogWatcher::Follow(const ChatLogName& file, const std::string& hero)
 
 void ChatLogWatcher::TakeNewLines(bool lookForNewFiles)
 {
+    std::unique_lock<std::mutex> turn;
+    if (turns_)
+        turn = std::unique_lock<std::mutex>(*turns_);
     // Nothing of a wake-up counts as taken unless all of it was saved.
     const std::optional<Followed> followedBefore = followed_;
     const LiveImport liveBefore = live_;
     try {
         if (lookForNewFiles || !followed_) {
-            directoryMissing_ = !DirectoryExists(directories_.ChatLogDir);
+            directoryMissing_ = !DirectoryExists(folder_);
             if (directoryMissing_) {
-                const std::string shown = QuotedPath(directories_.ChatLogDir);
-                if (directories_.ChatLogDir.empty())
+                const std::string shown = QuotedPath(folder_);
+                if (folder_.empty())
                     problems_.Raise(ChatLogDirectoryPlace, "No chat log directory is set");
                 else
                     problems_.Raise(ChatLogDirectoryPlace, "The chat log directory " + shown + " is missing",
@@ -231,11 +248,11 @@ void ChatLogWatcher::StoreScanPosition()
     if (storedPosition_ && SameFields(storedPosition_->date, date) && storedPosition_->hero == hero
         && storedPosition_->startHero == startHero)
         return;
-    const ScanPosition stored = ReadScanPosition(settings_);
+    const ScanPosition stored = ReadFolderPosition();
     // No character (none logged in yet) never makes the settings forget one.
     const std::string heroToStore = hero.empty() ? stored.hero : hero;
     if (!SameFields(stored.date, date) || stored.hero != heroToStore || stored.startHero != startHero)
-        WriteScanPosition(settings_, {date, heroToStore, startHero});
+        WriteFolderPosition({date, heroToStore, startHero});
     storedPosition_ = ScanPosition{date, hero, startHero};
 }
 

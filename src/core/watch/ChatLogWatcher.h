@@ -24,6 +24,7 @@
 #include "host/Directories.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,14 +39,22 @@ class WatchHost;
 
 class ChatLogWatcher {
 public:
-    ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data, WatchHost& host);
+    // Follows the chat log directory `folder` (the first one in force when
+    // none is given); with several game accounts, one watcher follows each,
+    // with its own current character and its own stored position.
+    ChatLogWatcher(const Directories& directories, SettingsStore& settings, BadgeDatabase& data, WatchHost& host,
+                   const std::optional<std::string>& folder = std::nullopt);
     ~ChatLogWatcher();
 
-    const std::string& ChatLogDirectory() const { return directories_.ChatLogDir; }
+    const std::string& ChatLogDirectory() const { return folder_; }
 
     // Whom to tell that a save waits for another program's import (none:
     // it waits silently).
     void SetLockWaitNotice(LockWaitNotice* notice) { notice_ = notice; }
+    // Watchers of several folders working on threads of one program take
+    // turns through `turns` (held for each wake-up's work), so that they
+    // never wait for each other's lock as for another program's.
+    void TakeTurnsWith(std::mutex& turns) { turns_ = &turns; }
 
     // Imports the chat logs that are new since the stored scan date, except
     // the newest, which is then read as the followed file. Throws EngineError
@@ -94,11 +103,17 @@ private:
     void StoreScanPosition();
     void ReportStatus();
 
+    // Where this folder's scan position is stored, and its storing.
+    ScanPosition ReadFolderPosition() const;
+    void WriteFolderPosition(const ScanPosition& position);
+
     Directories directories_;
+    std::string folder_;
     SettingsStore& settings_;
     BadgeDatabase& data_;
     WatchHost& host_;
     LockWaitNotice* notice_ = nullptr;
+    std::mutex* turns_ = nullptr;
     LiveImport live_;
     std::optional<Followed> followed_;
     WatchProblems problems_;

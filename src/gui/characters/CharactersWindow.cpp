@@ -3,6 +3,8 @@
 #include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
 #include "journal/JournalFill.h"
+#include "journal/JournalGaps.h"
+#include "host/LinesPane.h"
 #include "mainwindow/ScanProgressView.h"
 #include "widgets/BusyScope.h"
 
@@ -223,6 +225,20 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
     connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
+    connect(historyPage, &HistoryPage::bringIntoListsRequested, this, [this] {
+        if (bringJournalIntoLists) {
+            bringJournalIntoLists();
+        } else {
+            try {
+                LinesPane unseen;
+                BringJournalGapsIntoLists(directories_.OutputDir, unseen, nullptr);
+            } catch (const std::exception& e) {
+                historyPage->fillLabel->setText(ToQString(e.what()));
+            }
+        }
+        CountJournalGaps();
+        Refresh();
+    });
 
     resize(DefaultSize);
     RestoreState();
@@ -496,7 +512,19 @@ void CharactersWindow::FillFromOldChatLogs()
                 .arg(outcome.filesRead)
                 .arg(outcome.events)
                 .arg(outcome.eventsAdded));
+    if (problem.isEmpty() && outcome.directoryFound)
+        CountJournalGaps();
     Refresh();
+}
+
+void CharactersWindow::CountJournalGaps()
+{
+    try {
+        historyPage->ShowGaps(GapEntries(FindJournalGaps(directories_.OutputDir)));
+    } catch (const std::exception& e) {
+        historyPage->ShowGaps(0);
+        historyPage->fillLabel->setText(ToQString(e.what()));
+    }
 }
 
 bool CharactersWindow::eventFilter(QObject* watched, QEvent* event)

@@ -86,6 +86,10 @@ public:
     // name (an empty text: the user cancelled). Asks with a file dialog
     // unless a test sets it.
     std::function<QString(const QString& suggested)> chooseBadgerFile;
+    // Brings the badges of the journal that the lists lack into the lists
+    // (the History page's button): the main window runs it, its pane
+    // showing a scan's lines. Unset: this window runs it with no pane.
+    std::function<void()> bringJournalIntoLists;
 
     const Roster& CurrentRoster() const { return roster_; }
     // The list file of the row shown at `row` of the table (after sort and filter).
@@ -94,6 +98,8 @@ public:
 public slots:
     // Reads every list again (a list changed).
     void Refresh();
+    // The History page's count of badges the lists lack, counted again.
+    void CountJournalGaps();
     // Answers the "who needs" field's text.
     void AnswerWhoNeeds();
     // Writes the table as CSV as it shows: its columns in their order, its

@@ -2,6 +2,7 @@
 
 #include "characters/HistoryChart.h"
 #include "journal/Journal.h"
+#include "journal/JournalGaps.h"
 #include "text/FileSystem.h"
 #include "widgets/GuiText.h"
 
@@ -55,11 +56,20 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     fillLabel = new QLabel(this);
     fillLabel->setObjectName(QStringLiteral("fillLabel"));
     fillLabel->setWordWrap(true);
+    gapsLabel = new QLabel(this);
+    gapsLabel->setObjectName(QStringLiteral("gapsLabel"));
+    gapsLabel->setWordWrap(true);
+    gapsLabel->hide();
+    gapsButton = new QPushButton(QStringLiteral("&Bring them into the lists"), this);
+    gapsButton->setObjectName(QStringLiteral("gapsButton"));
+    gapsButton->hide();
     auto* side = new QVBoxLayout;
     side->addWidget(undatedLabel);
     side->addWidget(savePictureButton);
     side->addWidget(fillButton);
     side->addWidget(fillLabel);
+    side->addWidget(gapsLabel);
+    side->addWidget(gapsButton);
     side->addStretch(1);
     // The chart above, the latest events below; the player moves the line
     // between them.
@@ -84,6 +94,14 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     };
     connect(savePictureButton, &QPushButton::clicked, this, &HistoryPage::SavePicture);
     connect(fillButton, &QPushButton::clicked, this, &HistoryPage::fillRequested);
+    connect(gapsButton, &QPushButton::clicked, this, &HistoryPage::bringIntoListsRequested);
+}
+
+void HistoryPage::ShowGaps(size_t entries)
+{
+    gapsLabel->setText(ToQString(JournalGapsLine(entries)));
+    gapsLabel->setVisible(entries > 0);
+    gapsButton->setVisible(entries > 0);
 }
 
 void HistoryPage::Reload(const std::string& outputDirectory)

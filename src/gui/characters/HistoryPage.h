@@ -45,6 +45,13 @@ public:
     QPushButton* fillButton;
     // What the last fill did, or why it failed.
     QLabel* fillLabel;
+    // After a fill: how many badges of the journal the characters' lists
+    // lack, and the button that brings them in (both hidden when none).
+    QLabel* gapsLabel;
+    QPushButton* gapsButton;
+
+    // Shows how many badges the lists lack (hides the two when none).
+    void ShowGaps(size_t entries);
 
     // Where "Save picture…" writes (an empty text: the user cancelled).
     // Asks with a file dialog unless a test sets it.
@@ -63,6 +70,8 @@ public slots:
 signals:
     // "Fill from old chat logs" was clicked.
     void fillRequested();
+    // "Bring them into the lists" was clicked.
+    void bringIntoListsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

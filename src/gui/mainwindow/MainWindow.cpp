@@ -21,6 +21,7 @@
 #include "import/FileImport.h"
 #include "import/ImportTally.h"
 #include "roster/RosterTables.h"
+#include "journal/JournalGaps.h"
 #include "settings/DirectoryOptions.h"
 #include "text/FileSystem.h"
 
@@ -369,12 +370,18 @@ void MainWindow::ScanNewChatLogs()
 
 QString MainWindow::ScanSummary(const ScanOutcome& outcome, const ImportTally& tally) const
 {
+    // Of several chat log folders, the ones that could not be read.
+    QString missing;
+    for (const auto& folder : outcome.missingFolders)
+        missing += QStringLiteral("; ") + ToQString(FolderNotFoundLine(folder));
     if (outcome.cancelled)
         return ToQString(tally.Summary("Scan cancelled after reading " + std::to_string(outcome.filesRead) + " of "
-                                       + CountOf(outcome.filesListed, "chat log file", "chat log files")));
+                                       + CountOf(outcome.filesListed, "chat log file", "chat log files")))
+               + missing;
     if (outcome.filesRead == 0)
-        return NoNewChatLogsLine();
-    return ToQString(tally.Summary("Scan of " + CountOf(outcome.filesRead, "chat log file", "chat log files")));
+        return outcome.missingFolders.empty() ? NoNewChatLogsLine() : QStringLiteral("No new chat log files") + missing;
+    return ToQString(tally.Summary("Scan of " + CountOf(outcome.filesRead, "chat log file", "chat log files")))
+           + missing;
 }
 
 void MainWindow::ShowPaneEnd()
@@ -425,14 +432,19 @@ void MainWindow::ShowOptions()
     bool accepted = false;
     RunHandler([this, &accepted] {
         optionsDialog_->SetDirectoryTexts(directories_.ChatLogDir, directories_.OutputDir);
+        optionsDialog_->SetMoreChatLogDirs(directories_.MoreChatLogDirs);
         if (hooks_.runModal(*optionsDialog_) != QDialog::Accepted)
             return;
         accepted = true;
         statusBar->clearMessage();
-        ApplyDirectoryOptions(optionsDialog_->ChatLogDirText(), optionsDialog_->OutputDirText(), directories_,
-                              settings_);
-        // Kept at once: a logout ends the program without closing its window.
-        settings_.SaveStoredValues();
+        const std::string chatLogDirBefore = directories_.ChatLogDir;
+        std::vector<std::string> chatLogTexts{optionsDialog_->ChatLogDirText()};
+        const std::vector<std::string> more = optionsDialog_->MoreChatLogDirTexts();
+        chatLogTexts.insert(chatLogTexts.end(), more.begin(), more.end());
+        ApplyDirectoryOptions(chatLogTexts, optionsDialog_->OutputDirText(), directories_, settings_);
+        // Kept at once, in one write: a logout ends the program without
+        // closing its window.
+        SaveDirectorySettings(settings_, directories_, chatLogDirBefore);
         watch_->DirectoriesChanged();
         const std::string warning = NoChatLogsWarning(directories_.ChatLogDir);
         if (!warning.empty())
@@ -455,6 +467,15 @@ void MainWindow::ShowCharacters()
                                                activateWindow();
                                            },
                                            this);
+        // Its lines in the pane, as a scan's.
+        characters_->bringJournalIntoLists = [this] {
+            RunHandler([this] {
+                pane_->ClearOutput();
+                BringJournalGapsIntoLists(directories_.OutputDir, *pane_, &lockWait_);
+            });
+            ShowPaneEnd();
+            ListsChanged();
+        };
     } else if (opening) {
         characters_->Refresh();
     }

@@ -6,6 +6,7 @@
 #include "widgets/EnterKey.h"
 #include "widgets/GuiText.h"
 
+#include "chatlog/ChatLogDirectories.h"
 #include "chatlog/ChatLogFolders.h"
 #include "import/ImportTally.h"
 #include "settings/DirectoryOptions.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -89,12 +91,31 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     outputDirLabel->setObjectName(QStringLiteral("Label2"));
     layout->Place(outputDirLabel, QRect(16, 64, 116, 17), AnchorTopLeft);
 
+    // The other accounts' chat log folders, below the output directory.
+    moreChatLogDirsLabel = new QLabel(QStringLiteral("More chat logs :"), this);
+    moreChatLogDirsLabel->setObjectName(QStringLiteral("LabelMoreChatLogs"));
+    layout->Place(moreChatLogDirsLabel, QRect(16, 104, 116, 17), AnchorTopLeft);
+
+    moreChatLogDirsList = new QListWidget(this);
+    moreChatLogDirsList->setObjectName(QStringLiteral("lbMoreChatLogDirs"));
+    moreChatLogDirsList->setToolTip(
+        QStringLiteral("The chat log folders of your other game accounts: a scan reads each from where it stopped"));
+    moreChatLogDirsLabel->setBuddy(moreChatLogDirsList);
+    layout->Place(moreChatLogDirsList, QRect(136, 100, 229, 56), AnchorTopLeft | AnchorRight);
+
+    addChatLogDirButton = NewButton(QStringLiteral("&Add…"), QStringLiteral("AddChatLogDirButton"), this);
+    addChatLogDirButton->setToolTip(QStringLiteral("Add the chat log folder of another game account"));
+    layout->Place(addChatLogDirButton, QRect(373, 100, 75, 25), AnchorTopRight);
+
+    removeChatLogDirButton = NewButton(QStringLiteral("&Remove"), QStringLiteral("RemoveChatLogDirButton"), this);
+    layout->Place(removeChatLogDirButton, QRect(456, 100, 75, 25), AnchorTopRight);
+
     problemLabel = new QLabel(this);
     problemLabel->setObjectName(QStringLiteral("ProblemLine"));
     problemLabel->setWordWrap(true);
     problemLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     problemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->Place(problemLabel, QRect(16, 104, 515, 84), AnchorTopLeft | AnchorRight);
+    layout->Place(problemLabel, QRect(16, 160, 515, 36), AnchorTopLeft | AnchorRight);
 
     directoryDialog = new QFileDialog(this, QStringLiteral("Select Directory"));
     directoryDialog->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
@@ -112,6 +133,10 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     setTabOrder(okButton, cancelButton);
     // "Find…" (Alt+F) after the designed order, which stays as it was.
     setTabOrder(cancelButton, findButton);
+    // The other accounts' folders after it.
+    setTabOrder(findButton, moreChatLogDirsList);
+    setTabOrder(moreChatLogDirsList, addChatLogDirButton);
+    setTabOrder(addChatLogDirButton, removeChatLogDirButton);
 
     connect(chatLogBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseChatLogDir);
     connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
@@ -123,12 +148,15 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
         return picked ? std::optional<int>(picked->data().toInt()) : std::nullopt;
     };
     connect(outputBrowseButton, &QPushButton::clicked, this, &OptionsDialog::BrowseOutputDir);
+    connect(addChatLogDirButton, &QPushButton::clicked, this, &OptionsDialog::AddChatLogDir);
+    connect(removeChatLogDirButton, &QPushButton::clicked, this, &OptionsDialog::RemoveChatLogDir);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void OptionsDialog::SetDirectoryTexts(const std::string& chatLogDir, const std::string& outputDir)
 {
+    SetMoreChatLogDirs({});
     chatLogFilled_ = chatLogDir;
     outputFilled_ = outputDir;
     chatLogDirEdit->setText(ToQString(chatLogDir));
@@ -154,6 +182,51 @@ void OptionsDialog::accept()
 std::string OptionsDialog::ChatLogDirText() const { return EditText(*chatLogDirEdit, chatLogFilled_); }
 
 std::string OptionsDialog::OutputDirText() const { return EditText(*outputDirEdit, outputFilled_); }
+
+void OptionsDialog::SetMoreChatLogDirs(const std::vector<std::string>& dirs)
+{
+    moreFilled_ = dirs;
+    moreChatLogDirsList->clear();
+    for (const auto& dir : dirs)
+        moreChatLogDirsList->addItem(ToQString(dir));
+}
+
+std::vector<std::string> OptionsDialog::MoreChatLogDirTexts() const
+{
+    std::vector<std::string> dirs;
+    for (int i = 0; i < moreChatLogDirsList->count(); ++i) {
+        const QString shown = moreChatLogDirsList->item(i)->text();
+        // A folder filled in comes back byte for byte.
+        std::string text = ToBytes(shown);
+        for (const auto& filled : moreFilled_)
+            if (ToQString(filled) == shown)
+                text = filled;
+        dirs.push_back(text);
+    }
+    return dirs;
+}
+
+void OptionsDialog::AddToList(const QString& dir)
+{
+    const std::string text = ToBytes(dir);
+    if (text.empty() || SameFolder(text, ChatLogDirText()))
+        return;
+    for (const auto& listed : MoreChatLogDirTexts())
+        if (SameFolder(listed, text))
+            return;
+    moreChatLogDirsList->addItem(dir);
+}
+
+void OptionsDialog::AddChatLogDir()
+{
+    if (auto directory = runDirectoryDialog(*directoryDialog))
+        AddToList(QDir::toNativeSeparators(*directory));
+}
+
+void OptionsDialog::RemoveChatLogDir()
+{
+    delete moreChatLogDirsList->takeItem(moreChatLogDirsList->currentRow());
+}
 
 void OptionsDialog::SelectInto(QLineEdit& edit)
 {
@@ -191,10 +264,26 @@ void OptionsDialog::FindChatLogDirs()
                      .arg(QDir::toNativeSeparators(ToQString(folder.path)))
                      .arg(ToQString(CountOf(folder.logs, "chat log", "chat logs")))
                      .arg(QDateTime::fromSecsSinceEpoch(folder.newest).toString(QStringLiteral("yyyy-MM-dd")));
-    if (const std::optional<int> picked = pickFoundFolder(lines); picked && *picked >= 0 && *picked < lines.size()) {
-        chatLogDirEdit->setText(QDir::toNativeSeparators(ToQString(found[static_cast<size_t>(*picked)].path)));
-        problemLabel->clear();
+    // Several accounts: all of them at once.
+    const bool offerAll = found.size() > 1;
+    if (offerAll)
+        lines << QStringLiteral("Add all");
+    const std::optional<int> picked = pickFoundFolder(lines);
+    if (!picked || *picked < 0 || *picked >= lines.size())
+        return;
+    problemLabel->clear();
+    if (offerAll && *picked == lines.size() - 1) {
+        // The first found fills an empty box; the others join the list.
+        for (size_t i = 0; i < found.size(); ++i) {
+            const QString dir = QDir::toNativeSeparators(ToQString(found[i].path));
+            if (i == 0 && chatLogDirEdit->text().isEmpty())
+                chatLogDirEdit->setText(dir);
+            else
+                AddToList(dir);
+        }
+        return;
     }
+    chatLogDirEdit->setText(QDir::toNativeSeparators(ToQString(found[static_cast<size_t>(*picked)].path)));
 }
 
 void OptionsDialog::BrowseOutputDir() { SelectInto(*outputDirEdit); }

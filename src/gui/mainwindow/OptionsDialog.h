@@ -4,7 +4,9 @@
 // OK; the dialog itself keeps nothing but the boxes' texts. OK with a typed
 // directory that does not exist keeps the dialog open with a line that names
 // it. "Find…" offers the chat log folders of the game where it is usually
-// installed.
+// installed. A player with several game accounts lists the other accounts'
+// chat log folders below the first ("Add…", "Remove"; "Find…" offers
+// "Add all").
 #pragma once
 
 #include "widgets/DialogHooks.h"
@@ -22,6 +24,7 @@
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace hl::gui {
@@ -37,6 +40,9 @@ public:
     // it was filled comes back byte for byte.
     std::string ChatLogDirText() const;
     std::string OutputDirText() const;
+    // The chat log folders after the first, in the list's order.
+    void SetMoreChatLogDirs(const std::vector<std::string>& dirs);
+    std::vector<std::string> MoreChatLogDirTexts() const;
 
     QPushButton* chatLogBrowseButton;
     QPushButton* findButton;   // "Find…": the game's chat log folders in the usual places
@@ -48,6 +54,10 @@ public:
     QLabel* chatLogDirLabel;
     QLabel* outputDirLabel;
     QFileDialog* directoryDialog;
+    QLabel* moreChatLogDirsLabel;
+    QListWidget* moreChatLogDirsList;   // the other accounts' chat log folders
+    QPushButton* addChatLogDirButton;
+    QPushButton* removeChatLogDirButton;
     // Below the edit boxes: the line that says which typed directory does
     // not exist, when OK met one.
     QLabel* problemLabel;
@@ -76,9 +86,16 @@ public slots:
     void FindChatLogDirs();
     // "Select" beside the output directory.
     void BrowseOutputDir();
+    // "Add…": one more chat log folder, chosen in the directory dialog.
+    void AddChatLogDir();
+    // "Remove": the chosen folder of the list.
+    void RemoveChatLogDir();
 
 private:
     void SelectInto(QLineEdit& edit);
+    // Appends `dir` to the list unless it is the first folder or listed.
+    void AddToList(const QString& dir);
+    std::vector<std::string> moreFilled_;
 
     std::string chatLogFilled_;
     std::string outputFilled_;

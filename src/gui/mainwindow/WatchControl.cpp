@@ -6,6 +6,7 @@
 #include "widgets/IconArt.h"
 
 #include "badgedb/BadgeDatabase.h"
+#include "chatlog/ChatLogDirectories.h"
 #include "watch/ChatLogWatcher.h"
 #include "watch/DirectoryChangeNotifier.h"
 #include "watch/WatchLoop.h"
@@ -14,6 +15,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -127,8 +129,9 @@ void WatchControl::Start()
     if (Watching())
         return;
     data_ = std::make_unique<BadgeDatabase>();
+    const std::vector<std::string> folders = ChatLogDirectoriesOf(directories_);
     notifier_ = CreateDirectoryChangeNotifier(true);
-    watcher_ = std::make_unique<ChatLogWatcher>(directories_, settings_, *data_, *this);
+    watcher_ = std::make_unique<ChatLogWatcher>(directories_, settings_, *data_, *this, folders.front());
     watcher_->SetLockWaitNotice(lockWaitNotice_);
     loop_ = std::make_unique<WatchLoop>(*watcher_, *notifier_);
     statusKnown_ = false;
@@ -151,12 +154,39 @@ void WatchControl::Start()
                 }, Qt::QueuedConnection);
         }
     });
+
+    for (size_t i = 1; i < folders.size(); ++i) {
+        auto follower = std::make_unique<Follower>();
+        Follower& f = *follower;
+        f.notifier = CreateDirectoryChangeNotifier(true);
+        f.watcher = std::make_unique<ChatLogWatcher>(directories_, settings_, *data_, *this, folders[i]);
+        f.watcher->SetLockWaitNotice(lockWaitNotice_);
+        f.loop = std::make_unique<WatchLoop>(*f.watcher, *f.notifier);
+        f.loop->StartWatcher();
+        others_.push_back(std::move(follower));
+        f.waiter = std::thread([this, &f] {
+            while (!stop_.load()) {
+                const bool contentsOnly = f.loop->WaitForChange();
+                if (stop_.load())
+                    break;
+                if (!contentsOnly)
+                    f.namesChanged = true;
+                if (!f.posted.exchange(true))
+                    QMetaObject::invokeMethod(this, [&f] {
+                        f.posted = false;
+                        f.loop->TakeNewLines(f.namesChanged.exchange(false));
+                    }, Qt::QueuedConnection);
+            }
+        });
+    }
 }
 
 void WatchControl::TakeNewLines(bool lookForNewFiles)
 {
     if (loop_)
         loop_->TakeNewLines(lookForNewFiles);
+    for (auto& other : others_)
+        other->loop->TakeNewLines(lookForNewFiles);
 }
 
 void WatchControl::Stop(bool offerOrphans)
@@ -165,15 +195,25 @@ void WatchControl::Stop(bool offerOrphans)
         return;
     stop_ = true;
     notifier_->Wake();
+    for (auto& other : others_)
+        other->notifier->Wake();
     if (waiter_.joinable())
         waiter_.join();
+    for (auto& other : others_)
+        if (other->waiter.joinable())
+            other->waiter.join();
     if (offerOrphans) {
         try {
             watcher_->GiveAwayOrphans(chooser_);
+            for (auto& other : others_)
+                other->watcher->GiveAwayOrphans(chooser_);
         } catch (const std::exception& e) {
             SayLine(std::string("Watch: ") + e.what());
         }
     }
+    // Work posted by a waiter before it ended finds no watcher any more.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    others_.clear();
     loop_.reset();
     watcher_.reset();
     notifier_.reset();

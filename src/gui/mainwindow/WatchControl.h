@@ -9,6 +9,9 @@
 // it begins and one when it is over, and stands in the status line
 // meanwhile.
 //
+// With several chat log folders (one per game account) each is followed by a
+// watcher of its own, with its own current character and newest log.
+//
 // A thread waits for the directory to change; the reading, importing and
 // saving run on the window's thread, between the window's other handlers, so
 // a scan or a parse of the window and the watcher never write at once.
@@ -132,6 +135,19 @@ private:
     // watch meets them too.
     std::vector<std::string> carriedProblems_;
     std::string followingLine_;         // the last "Watching" line shown
+
+    // The chat log folders after the first (other game accounts), each
+    // followed by a watcher of its own, with its own waiting thread; their
+    // work runs on the window's thread too.
+    struct Follower {
+        std::unique_ptr<DirectoryChangeNotifier> notifier;
+        std::unique_ptr<ChatLogWatcher> watcher;
+        std::unique_ptr<WatchLoop> loop;
+        std::thread waiter;
+        std::atomic<bool> posted{false};
+        std::atomic<bool> namesChanged{false};
+    };
+    std::vector<std::unique_ptr<Follower>> others_;
 };
 
 } // namespace hl::gui
