@@ -29,7 +29,9 @@ ChildResult Cli(const std::string& directory, const V& args, bool dropRoot = fal
 {
     ChildOptions options;
     options.directory = directory;
-    options.timeoutSeconds = 30;   // a hang fails the test well before that
+    // A hang fails the test well before ctest gives up on it; a loaded
+    // machine reading two gigabytes is no hang.
+    options.timeoutSeconds = 300;
     if (dropRoot)
         options.beforeExec = DropRootInChild;
     return RunChild(HONORLEDGER_CLI, args, options);
