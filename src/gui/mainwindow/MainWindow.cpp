@@ -327,6 +327,12 @@ void MainWindow::ParseChatFile()
         FileImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         import.SetTally(&tally);
+        // A Badger export of many characters shows how far it got (shown
+        // only when it takes long enough to be worth it).
+        ScanProgressView progress(this);
+        progress.ForImport(QStringLiteral("Import a Badger export"), QStringLiteral("Importing character %1 of %2"),
+                           QStringLiteral("Imported %1 characters"));
+        import.SetProgress(progress.Callback());
         const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
         SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile       ? "Build file"
                                                : kind == FileKind::TrackerExport ? "Badger export"
