@@ -113,6 +113,7 @@ public:
     {
         if (stack_.back().ctx == Ctx::Character) {
             current_.name = Trimmed(std::move(current_.name));
+            current_.owned.shrink_to_fit();   // kept for the whole file
             if (versionOne_)
                 single_ = std::move(current_);
             else if (current_.name.empty())

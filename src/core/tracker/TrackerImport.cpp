@@ -37,7 +37,7 @@ namespace {
 // How many lists, and how many of their entries, one batch writes before
 // its lists go to the disk together and its lines to the pane.
 constexpr size_t BatchLists = 1000;
-constexpr size_t BatchEntries = 200000;
+constexpr size_t BatchEntries = 100000;
 
 // The longest file name the file systems take (bytes; on Windows UTF-16
 // units, never more than the bytes).
