@@ -117,7 +117,7 @@ public:
             if (versionOne_)
                 single_ = std::move(current_);
             else if (current_.name.empty())
-                ++file_.withoutName;
+                Nameless();
             else
                 file_.characters.push_back(std::move(current_));
             current_ = TrackerCharacter();
@@ -175,11 +175,20 @@ private:
         return nullptr;
     }
 
+    // The character at place_ has no name.
+    void Nameless()
+    {
+        ++file_.withoutName;
+        file_.namelessAt.push_back(place_);
+    }
+
     // A value that is no object or array.
     bool Scalar()
     {
-        if (!stack_.empty() && stack_.back().ctx == Ctx::Payload)
-            ++file_.withoutName;   // a character that is no object
+        if (!stack_.empty() && stack_.back().ctx == Ctx::Payload) {
+            ++place_;
+            Nameless();   // a character that is no object
+        }
         return true;
     }
 
@@ -203,10 +212,11 @@ private:
                     ctx = Ctx::Payload;
                 break;
             case Ctx::Payload:
+                ++place_;
                 if (object)
                     ctx = Ctx::Character;
                 else
-                    ++file_.withoutName;
+                    Nameless();
                 break;
             case Ctx::Character:
                 if (parent.key == "badges" && object)
@@ -234,6 +244,7 @@ private:
     std::vector<Level> stack_;
     size_t errorAt_ = 0;
     bool tooDeep_ = false;
+    size_t place_ = 0;   // of the character being read, in the payload (1 for the first)
     std::shared_ptr<std::unordered_set<std::string>> keys_ = std::make_shared<std::unordered_set<std::string>>();
     bool rootIsObject_ = false;
     std::string format_;
@@ -476,10 +487,12 @@ TrackerFile ParseVersionOne(std::string_view text)
         character.server = DecodeUrlText(fields[2]);
     TrackerFile file;
     file.keys = reader.Keys();
-    if (character.name.empty())
+    if (character.name.empty()) {
         ++file.withoutName;
-    else
+        file.namelessAt.push_back(1);
+    } else {
         file.characters.push_back(std::move(character));
+    }
     return file;
 }
 

@@ -34,6 +34,7 @@ struct TrackerCharacter {
 struct TrackerFile {
     std::vector<TrackerCharacter> characters;   // in file order, those with a name
     size_t withoutName = 0;                     // characters skipped for want of a name
+    std::vector<size_t> namelessAt;             // their places in the file's list (1 for the first)
     // The text of the characters' owned keys.
     std::shared_ptr<const std::unordered_set<std::string>> keys;
 };

@@ -101,8 +101,8 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
     if (progress_)
         progress_(progress);
 
-    if (file.withoutName > 0)
-        log.push_back("Skipped " + CountOf(file.withoutName, "character", "characters") + " without a name");
+    for (const size_t place : file.namelessAt)
+        log.push_back("Skipped character " + std::to_string(place) + " of the file: it has no name");
     for (const TrackerCharacter& character : file.characters) {
         ++progress.filesDone;
         const std::string shown = ShownName(character.name);
