@@ -2,6 +2,7 @@
 
 #include "chatlog/ChatImport.h"
 #include "host/EngineError.h"
+#include "platform/NativeFile.h"
 #include "import/FileKind.h"
 #include "savedbuild/BuildFileImport.h"
 #include "tracker/TrackerImport.h"
@@ -11,13 +12,6 @@
 #include <atomic>
 #include <filesystem>
 #include <system_error>
-
-#ifdef _WIN32
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
 
 namespace hl {
 
@@ -41,7 +35,7 @@ public:
         if (ec)
             throw EngineError("Unable to create a temporary folder");
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = base / ("honorledger-unpacked-" + std::to_string(getpid()) + "-" + std::to_string(count++));
+            path_ = base / ("honorledger-unpacked-" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(count++));
             if (std::filesystem::create_directory(path_, ec))
                 return;
         }
