@@ -56,3 +56,26 @@ python3 "$root/bench/paired.py" --runs "$runs" --cwd "$data" \
 "$cli" --output-dir FromExport parse all.json.gz >/dev/null
 # (the chat import also keeps its journal, honorledger-journal.sqlite, beside the lists)
 if diff -r -x honorledger-journal.sqlite FromChat FromExport >/dev/null; then echo "the two imports wrote the same lists"; else echo "the two imports' lists DIFFER"; fi
+
+# 3. The large and hostile files (bench/make_tracker_data.py): an export of
+#    800 characters owning every badge (about 84 MB of JSON, gzipped) parsed
+#    into an empty folder beside a chat log of the same badge lines (goals:
+#    within 2x, peak under 150 MB); 100,000 small characters (goal: within a
+#    minute, every character reported); the bombs (goal: refused, status 1,
+#    nothing written, under 100 MB of peak; the gzip bombs within a second).
+big=$PWD/big
+python3 "$root/bench/make_tracker_data.py" "$big" "$data/default.sqlite"
+cp default.sqlite "$big/"
+cd "$big"
+warm="cd '$big' && cat full.json.gz full-chatlog.txt default.sqlite >/dev/null"
+python3 "$root/bench/paired.py" --runs "${BIG_RUNS:-5}" --cwd "$big" --warm "$warm" \
+  --label "parse of 800 fully badged characters (gzipped export) beside parse of a chat log of the same badges" --limit 2 -- \
+  sh -c "rm -rf FromChat && mkdir FromChat && exec '$cli' --output-dir FromChat parse full-chatlog.txt" ::: \
+  sh -c "rm -rf FromExport && mkdir FromExport && exec '$cli' --output-dir FromExport parse full.json.gz"
+limits="python3 $root/bench/run_limits.py"
+$limits --label "100,000 small characters" --runs 3 --out "$big/small-out" -- "$cli" --output-dir {out} parse small.json
+echo "  (characters reported: $(grep -c '^Starting badges for ' "$big/small-out.stdout"))"
+for bomb in bomb-envelope.json.gz bomb-balanced.json.gz bomb-brackets.json bomb-small.gz bomb-large.gz; do
+  $limits --label "$bomb" --runs 3 --out "$big/bomb-out" --expect 1 -- "$cli" --output-dir {out} parse "$bomb"
+done
+"$cli" --output-dir "$big/bomb-out" parse bomb-large.gz 2>&1 | tail -1 || true

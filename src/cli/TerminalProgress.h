@@ -1,6 +1,7 @@
 // The progress line of a long command on a terminal (the scan, the fill of
-// the journal): "LABEL: 3/10 files, 1.2/4.0 MiB" on standard error, never
-// when standard error is a pipe or a file.
+// the journal, a Badger import): "LABEL: 3/10 files, 1.2/4.0 MiB" (or
+// "LABEL: 300/1000 characters" when no bytes are counted) on standard error,
+// never when standard error is a pipe or a file.
 #pragma once
 
 #include "chatlog/ChatLogScan.h"
@@ -19,7 +20,8 @@ namespace hl::cli {
 // second, and erased when the command ends, normally or by an error.
 class TerminalProgress {
 public:
-    explicit TerminalProgress(std::string label) : enabled_(::isatty(STDERR_FILENO) == 1), label_(std::move(label))
+    explicit TerminalProgress(std::string label, std::string unit = "files")
+        : enabled_(::isatty(STDERR_FILENO) == 1), label_(std::move(label)), unit_(std::move(unit))
     {
         escapes_ = enabled_ && platform::StandardErrorTakesEscapes();
     }
@@ -40,6 +42,17 @@ public:
         return [this](const ScanProgress& p) { Show(p); };
     }
 
+    // Takes the line away (before other text is printed); the next update
+    // shows it again.
+    void Erase()
+    {
+        if (shown_) {
+            Rewrite("");
+            std::fflush(stderr);
+            shown_ = false;
+        }
+    }
+
 private:
     void Show(const ScanProgress& p)
     {
@@ -51,8 +64,13 @@ private:
         shown_ = true;
         const double mib = 1024.0 * 1024.0;
         char line[160];
-        std::snprintf(line, sizeof line, "%s: %zu/%zu files, %.1f/%.1f MiB", label_.c_str(), p.filesDone,
-                      p.filesTotal, static_cast<double>(p.bytesDone) / mib, static_cast<double>(p.bytesTotal) / mib);
+        if (p.bytesTotal == 0)
+            std::snprintf(line, sizeof line, "%s: %zu/%zu %s", label_.c_str(), p.filesDone, p.filesTotal,
+                          unit_.c_str());
+        else
+            std::snprintf(line, sizeof line, "%s: %zu/%zu %s, %.1f/%.1f MiB", label_.c_str(), p.filesDone,
+                          p.filesTotal, unit_.c_str(), static_cast<double>(p.bytesDone) / mib,
+                          static_cast<double>(p.bytesTotal) / mib);
         Rewrite(line);
         std::fflush(stderr);
     }
@@ -74,6 +92,7 @@ private:
 
     bool enabled_;
     std::string label_;
+    std::string unit_;
     bool escapes_ = false;
     size_t shownLength_ = 0;
     bool shown_ = false;

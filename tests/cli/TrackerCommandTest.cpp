@@ -6,6 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace hl::test;
 using V = std::vector<std::string>;
 
@@ -65,3 +73,36 @@ TEST_F(TrackerCommandTest, ANamedCharacterAloneAndRefusalsOnStandardError)
     EXPECT_EQ(r.err, "\"bad.json\" is not a character export of Badger: its type is \"account\", not \"character\".\n");
     EXPECT_EQ(SnapshotFiles(ws.Path("Out")), before);
 }
+
+#ifndef _WIN32
+TEST_F(TrackerCommandTest, AnExportOntoWhatIsNoRegularFileChangesNothing)
+{
+    ws.MakeDirectory("folder.json");
+    ASSERT_EQ(::mkfifo(ws.Path("pipe.json").c_str(), 0600), 0);
+    std::vector<std::string> targets = {"folder.json", "pipe.json"};
+    if (::geteuid() == 0)
+        targets.push_back("/dev/full");
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        const auto before = std::filesystem::status(target == "/dev/full" ? target : ws.Path(target)).type();
+        const CliResult r = RunCli({"--output-dir", "Out", "export", target});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Unable to create file \"" + target + "\": it is no regular file\n");
+        EXPECT_EQ(std::filesystem::status(target == "/dev/full" ? target : ws.Path(target)).type(), before);
+    }
+}
+
+TEST_F(TrackerCommandTest, ALongImportShowsItsProgressOnATerminal)
+{
+    std::string payload;
+    for (int i = 0; i < 50; ++i)
+        payload += std::string(i ? ", " : "") + "{\"name\": \"Alt " + std::to_string(i)
+                   + "\", \"badges\": {\"alpha-medal\": {\"owned\": true}}}";
+    ws.Write("many.json", "{\"format\": \"badger-export\", \"type\": \"character\", \"payload\": [" + payload + "]}");
+    const CliResult r = RunCliWithTerminalStderr({"--output-dir", "Out", "parse", "many.json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Importing: 50/50 characters"), std::string::npos) << r.err;
+    const auto lines = r.outLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Starting badges for Alt "); }), 50);
+}
+#endif

@@ -13,6 +13,7 @@
 #include "text/BadgeListFile.h"
 #include "text/FileFaultHook.h"
 #include "text/FileSystem.h"
+#include "tracker/TrackerImport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,32 @@ void PrepareLists(TestWorkspace& ws, const std::vector<std::string>& chat)
     ws.Write("chat.txt", CrLf(chat));
 }
 
+// A Badger export of the characters `names`, each owning the badge Alpha.
+void PrepareExport(TestWorkspace& ws, const std::vector<std::string>& names)
+{
+    ws.WriteKeyedBadgeDatabase({{"Alpha", "Alpha Medal", "History", "alpha", "", ""}});
+    ws.Write("Out/Rex.txt", "Old Medal\r\n");
+    ws.Write("Out/Zed.txt", "Zeta\r\n");
+    std::string payload;
+    for (const auto& name : names)
+        payload += (payload.empty() ? "" : ", ") + ("{\"name\": \"" + name + "\", \"badges\": {\"alpha\": {\"owned\": true}}}");
+    ws.Write("export.json", "{\"format\": \"badger-export\", \"type\": \"character\", \"payload\": [" + payload + "]}");
+}
+
+// The Badger import of `export.json`; the pane's lines when it fails.
+std::vector<std::string> ImportExport(TestWorkspace& ws)
+{
+    BadgeDatabase data;
+    LinesPane pane;
+    Directories dirs{"", ws.Path("Out")};
+    try {
+        TrackerImport(data, pane, dirs).ImportFile(ws.Path("export.json"));
+    } catch (const EngineError&) {
+        return pane.Lines();
+    }
+    return {};
+}
+
 void PrepareSettings(TestWorkspace& ws)
 {
     ws.Write("honorledger.ini", "; by hand\r\n[Other]\r\nkey=value\r\n\r\n[TApplication.Form1]\r\nlastyear=2019\r\n");
@@ -102,6 +130,15 @@ const std::vector<Replacement>& Replacements()
         {"the list that receives orphans",
          [](TestWorkspace& ws) { PrepareLists(ws, {ChatLine("Congratulations! You earned the Alpha badge.")}); },
          [](TestWorkspace& ws) { Import(ws, false); }, "Out/Zed.txt"},
+        {"a character's list written by a Badger import (its batch's flushes gathered)",
+         [](TestWorkspace& ws) { PrepareExport(ws, {"Rex"}); },
+         [](TestWorkspace& ws) {
+             // The import says each list it could not write in the pane.
+             const auto lines = ImportExport(ws);
+             if (!lines.empty())
+                 throw EngineError(lines.back());
+         },
+         "Out/Rex.txt"},
         {"the settings file, one key",
          PrepareSettings,
          [](TestWorkspace&) { SettingsStore().WriteStringSetting("lasthero", "Rex"); }, "honorledger.ini"},
@@ -172,6 +209,44 @@ TEST(FailingWrites, EveryStepThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile)
             }
         }
     }
+}
+
+TEST(FailingWrites, AGatheredBatchWritesEveryListItCanAndSaysEachOneItCannot)
+{
+    HookGuard guard;
+    TestWorkspace ws;
+    PrepareExport(ws, {"Rex", "Amy", "Zed", "Bo"});
+    // Rex's write and Zed's flush fail; Amy and Bo are new lists.
+    std::vector<FileCall> calls;
+    int opened = 0;
+    std::map<std::string, int> fileOf;   // temporary path: the how-manieth list
+    SetFileFaultHook([&](FileCall call, const std::string& tempPath) {
+        calls.push_back(call);
+        if (call == FileCall::Open)
+            fileOf[tempPath] = opened++;
+        const int file = fileOf[tempPath];
+        if ((file == 0 && call == FileCall::Write) || (file == 2 && call == FileCall::Flush))
+            return EIO;
+        return 0;
+    });
+    const auto lines = ImportExport(ws);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Unable to create file \"" + ws.Path("Out/Rex.txt") + "\"",
+                                        "Unable to create file \"" + ws.Path("Out/Zed.txt") + "\""}));
+    auto after = SnapshotFiles(ws.Path("Out"));
+    EXPECT_EQ(after, (std::map<std::string, std::string>{{"Amy.txt", "Alpha Medal\r\n"},
+                                                        {"Bo.txt", "Alpha Medal\r\n"},
+                                                        {"Rex.txt", "Old Medal\r\n"},
+                                                        {"Zed.txt", "Zeta\r\n"}}));
+    // All written before any is flushed, all flushed before any is renamed,
+    // the folder flushed once after the renames.
+    const auto first = [&](FileCall c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+    const auto last = [&](FileCall c) { return std::find(calls.rbegin(), calls.rend(), c).base() - calls.begin() - 1; };
+    EXPECT_LT(last(FileCall::Write), first(FileCall::Flush));
+    EXPECT_LT(last(FileCall::Flush), first(FileCall::Rename));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), FileCall::FlushDirectory), 1);
+    EXPECT_GT(first(FileCall::FlushDirectory), last(FileCall::Rename));
 }
 
 TEST(FailingWrites, ATemporaryFileLeftByAKilledProcessIsPassedOverAndKept)

@@ -8,6 +8,7 @@
 #include "host/LinesPane.h"
 #include "savedbuild/BuildFileImport.h"
 #include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
 #include "tracker/Gzip.h"
 #include "tracker/TrackerExport.h"
 #include "tracker/TrackerImport.h"
@@ -19,6 +20,11 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace hl;
 using hl::test::CrLf;
@@ -185,3 +191,58 @@ TEST_F(TrackerExportTest, TheJournalGivesThePrintedNameTheArchetypeAndTheTracker
     TrackerExport(data, pane, dirs).ExportFile(ws.Path("listed.json"), {"Mr ONeil"});
     EXPECT_EQ(Exported("listed.json")["payload"], Exported("named.json")["payload"]);
 }
+
+TEST_F(TrackerExportTest, ANameInTheGamesOldCodingGoesOutReadableAndComesBackToItsList)
+{
+    ws.Write("Out/Zo\xEB.txt", CrLf({"Tough"}));
+    TrackerExport(data, pane, dirs).ExportFile(ws.Path("zoe.json"), {"Zo\xEB"});
+    EXPECT_EQ(Exported("zoe.json")["payload"],
+              Json::parse("[{\"name\": \"Zo\xC3\xAB\", \"badges\": {\"tough\": {\"owned\": true}}}]"));
+    ws.Write("zoe-more.json",
+             "{\"format\": \"badger-export\", \"type\": \"character\", \"payload\": [{\"name\": \"Zo\xC3\xAB\", "
+             "\"badges\": {\"tough\": {\"owned\": true}, \"protector-of-innocents\": {\"owned\": true}}}]}");
+    TrackerImport(data, pane, dirs).ImportFile(ws.Path("zoe-more.json"));
+    const auto files = test::SnapshotFiles(ws.Path("Out"));
+    EXPECT_EQ(files.at("Zo\xEB.txt"), CrLf({Protector, "Tough"}));
+    EXPECT_EQ(files.count("Zo\xC3\xAB.txt"), 0u);
+}
+
+#ifndef _WIN32
+TEST_F(TrackerExportTest, ATargetThatIsNoRegularFileIsLeftAsItIs)
+{
+    ws.MakeDirectory("folder.json");
+    ASSERT_EQ(::mkfifo(ws.Path("pipe.json").c_str(), 0600), 0);
+    std::vector<std::string> targets = {ws.Path("folder.json"), ws.Path("pipe.json")};
+    if (::geteuid() == 0)
+        targets.push_back("/dev/full");
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        const auto before = std::filesystem::status(target).type();
+        try {
+            TrackerExport(data, pane, dirs).ExportFile(target, {});
+            ADD_FAILURE() << "written";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + target + "\": it is no regular file");
+        }
+        EXPECT_EQ(std::filesystem::status(target).type(), before);
+    }
+    // The file layer itself never renames over one either.
+    EXPECT_THROW(WriteFileAtomically(ws.Path("pipe.json"), "x"), EngineError);
+    EXPECT_EQ(std::filesystem::status(ws.Path("pipe.json")).type(), std::filesystem::file_type::fifo);
+}
+
+TEST_F(TrackerExportTest, TheTemporaryOfAKilledExportGoesWithTheNextExport)
+{
+    // Its writer's process id names no process; one of a running process stays.
+    const std::string leftover = ".hl-999999999-7.tmp";
+    const std::string running = ".hl-" + std::to_string(::getppid()) + "-7.tmp";
+    ws.MakeDirectory("Exports");
+    ws.Write("Exports/" + leftover, "{\"format\": ");
+    ws.Write("Exports/" + running, "{\"format\": ");
+    TrackerExport(data, pane, dirs).ExportFile(ws.Path("Exports/all.json.gz"), {});
+    const auto files = test::SnapshotFiles(ws.Path("Exports"));
+    EXPECT_EQ(files.count(leftover), 0u);
+    EXPECT_EQ(files.count(running), 1u);
+    EXPECT_EQ(files.count("all.json.gz"), 1u);
+}
+#endif

@@ -12,12 +12,15 @@
 #include "journal/Journal.h"
 #include "support/TestWorkspace.h"
 #include "tracker/Gzip.h"
+#include "platform/NativeFile.h"
+#include "text/FileSystem.h"
 #include "tracker/TrackerText.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 using namespace hl;
 using hl::test::CrLf;
@@ -155,7 +158,7 @@ TEST_F(TrackerImportTest, OwnedKeysAddTheNameTheCharacterEarnsToTheListOfALoginO
                     R"( {"name": "Ash", "origin": "praetorian", "badges": {"protector-of-innocents": {"owned": true}}},)"
                     R"( {"name": "Sly", "morality": "vigilante", "sex": "F", "badges": {"defender-of-truth": {"owned": true}}})"),
          {},
-         {"Skipped 1 character without a name", "Starting badges for Lady Grey", "Wisegal", "Soldier",
+         {"Skipped character 2 of the file: it has no name", "Starting badges for Lady Grey", "Wisegal", "Soldier",
           "2 owned badge keys in the file, 2 new to the list, 0 unknown", "Starting badges for Brute Force", "Wiseguy",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Vox", "Rift Traveler",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Ash",
@@ -173,6 +176,11 @@ TEST_F(TrackerImportTest, OwnedKeysAddTheNameTheCharacterEarnsToTheListOfALoginO
          {"Starting badges for Night Owl", "Protector of Innocents",
           "1 owned badge key in the file, 1 new to the list, 0 unknown"},
          {{"Night Owl.txt", CrLf({Protector, "tough", "Zeta Medal"})}, {"Other.txt", CrLf({"Tough"})}}},
+        {"an item of the list that is no character is skipped by its place",
+         VersionTwo("7, " + NightOwl), {},
+         V{"Skipped character 1 of the file: it has no name", NightOwlPane[0], NightOwlPane[1], NightOwlPane[2],
+           NightOwlPane[3]},
+         {{"Night Owl.txt", CrLf({Defender, Protector})}}},
         {"a name of nothing but characters a file name drops is skipped",
          VersionTwo(R"({"name": "...", "badges": {"tough": {"owned": true}}}, )" + NightOwl),
          {},
@@ -209,6 +217,8 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
         {"a gzip stream without its trailer", gzipped.substr(0, gzipped.size() - 4), "its gzip stream is cut short"},
         {"a gzip stream whose check fails", flipped, "its gzip stream is broken"},
         {"invalid JSON", good.substr(0, good.size() - 3), "its JSON is invalid at byte"},
+        {"invalid JSON after a long run of white space, its place counted in the file",
+         "{" + std::string(100000, ' ') + "\r\n\tx", "its JSON is invalid at byte 100005."},
         {"JSON that is no object", "{\"format\" 1}", "its JSON is invalid at byte"},
         {"another format", R"({"format": "badger-settings", "type": "character", "payload": []})",
          "its format is \"badger-settings\", not \"badger-export\""},
@@ -217,7 +227,6 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
          "its type is \"settings\", not \"character\""},
         {"a payload that is no array", R"({"format": "badger-export", "type": "character", "payload": {"name": "X"}})",
          "its payload is not a list of characters"},
-        {"gzipped text that is no JSON", Gzip("Night Owl"), "its gzip stream holds no JSON object"},
         {"a version 1 line with broken base64", "BADGER|homecoming|Excelsior|Night%20Owl|||H4sI*AAA\n",
          "its base64 text is broken"},
         {"a version 1 line whose gzip is cut short",
@@ -227,7 +236,17 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
          "its base64 text holds no gzip stream"},
         {"a version 1 line with fields missing", "BADGER|homecoming|Night Owl|" + EncodeBase64(AsCodePoints(gzipped)),
          "its BADGER line has 4 fields, not 7"},
-        {"a gzip bomb", Gzip(std::string(GzipLimit + 1, ' ')), "it decompresses to more than 64 MB"},
+        {"a gzip bomb", Gzip("{" + std::string(GzipFloor + 1, ' ')), "it decompresses to more than 50 times its size"},
+        {"a JSON array", R"([{"name": "Night Owl", "badges": {"tough": {"owned": true}}}])", "its JSON is no object"},
+        {"JSON nested past 64 levels", VersionTwo(std::string(100000, '[')), "its JSON nests deeper than 64 levels"},
+        {"an export envelope followed by a gzipped megabyte of [",
+         Gzip(R"({"format": "badger-export", "type": "character", "payload": [)" + std::string(1 << 20, '[')),
+         "its JSON nests deeper than 64 levels"},
+        {"a balanced nesting in a character",
+         VersionTwo(R"({"name": "Night Owl", "x": )" + std::string(70, '[') + std::string(70, ']') + "}"),
+         "its JSON nests deeper than 64 levels"},
+        {"a number of 5,000 digits", VersionTwo(R"({"name": "Night Owl", "level": )" + std::string(5000, '7') + "}"),
+         "its JSON holds a number of more than 4096 characters"},
     };
     const Files before = {{"Night Owl.txt", CrLf({"Zeta Medal"})}};
     for (const auto& tc : cases) {
@@ -251,6 +270,116 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
         EXPECT_EQ(test::SnapshotFiles(ws.Path("Out")), before);
         EXPECT_TRUE(pane.Lines().empty());
     }
+}
+
+TEST_F(TrackerImportTest, NestingIsReadUpToSixtyFourLevels)
+{
+    // The envelope, the payload and the character are three levels.
+    auto nested = [](size_t depth) {
+        return VersionTwo(R"({"name": "Night Owl", "x": )" + std::string(depth - 3, '[') + std::string(depth - 3, ']')
+                          + R"(, "badges": {"tough": {"owned": true}}})");
+    };
+    EXPECT_EQ(ImportInto(nested(64), {}), (Files{{"Night Owl.txt", CrLf({"Tough"})}}));
+    ws.Write("deep.json", nested(65));
+    FileImport import(data, pane, chooser, dirs);
+    EXPECT_THROW(import.ImportFile(ws.Path("deep.json")), EngineError);
+}
+
+TEST_F(TrackerImportTest, AGzipFileIsReadAsWhatItUnpacksTo)
+{
+    const std::string chatLog = CrLf({test::ChatLine("Welcome to City of Heroes, Night Owl!"),
+                                      test::ChatLine("Congratulations! You earned the Tough badge.")});
+    const std::string buildFile = CrLf({"Night Owl: Level 1 Science Class_Stalker", "", "Character Profile:",
+                                        "------------------", "Level 1: Inherent Inherent Brawl", "", "Badges Earned:",
+                                        "------------------", "Tough1"});
+    ws.WriteGameIds({{"Tough1", "Tough"}});
+    std::string longLog;
+    for (int i = 0; i < 2000; ++i)
+        longLog += chatLog;
+    const std::string cutLog = Gzip(longLog).substr(0, Gzip(longLog).size() / 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<FileKind> kind;   // none: refused
+        std::string refusal;            // a part of the refusal's one line
+        Files after;
+    };
+    const Case cases[] = {
+        {"a gzipped chat log", Gzip(chatLog), FileKind::ChatLog, "", {{"Night Owl.txt", CrLf({"Tough"})}}},
+        {"a gzipped build file", Gzip(buildFile), FileKind::BuildFile, "", {{"Night Owl.txt", CrLf({"Tough"})}}},
+        {"a gzipped version 1 line", Gzip(VersionOneLine("Night%20Owl", R"({"badges": {"tough": {"owned": true}}})")),
+         FileKind::TrackerExport, "", {{"Night Owl.txt", CrLf({"Tough"})}}},
+        {"a gzipped export", Gzip(VersionTwo(NightOwl)), FileKind::TrackerExport, "",
+         {{"Night Owl.txt", CrLf({Defender, Protector})}}},
+        {"a gzipped chat log cut short", cutLog, std::nullopt, "its gzip stream is cut short", {}},
+        {"a gzipped JSON array", Gzip(R"([{"name": "Night Owl"}])"), std::nullopt, "its JSON is no object", {}},
+        {"a gzipped object that is no export", Gzip(R"({"name": "Night Owl"})"), std::nullopt,
+         "its format is \"\", not \"badger-export\"", {}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        std::filesystem::remove_all(ws.Path("Out"));
+        ws.MakeDirectory("Out");
+        ws.Write("packed.gz", tc.bytes);
+        FileImport import(data, pane, chooser, dirs);
+        try {
+            const FileKind kind = import.ImportFile(ws.Path("packed.gz"));
+            ASSERT_TRUE(tc.kind) << "not refused";
+            EXPECT_EQ(kind, *tc.kind);
+        } catch (const EngineError& e) {
+            ASSERT_FALSE(tc.kind) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(message.find(tc.refusal), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+        EXPECT_EQ(test::SnapshotFiles(ws.Path("Out")), tc.after);
+    }
+    // No unpacked copy stays behind.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("honorledger-unpacked-" + std::to_string(platform::CurrentProcessId()) + "-", 0),
+                  std::string::npos)
+            << entry.path();
+}
+
+TEST_F(TrackerImportTest, EveryCharacterWrittenOrSkippedIsSaidInItsLineAndEveryFailure)
+{
+    const std::string longName(300, 'a');
+    const std::string shown = std::string(100, 'a') + "\xE2\x80\xA6";
+    ws.MakeDirectory("Out");
+    std::filesystem::remove_all(ws.Path("Out"));
+    ws.MakeDirectory("Out/Blocked.txt");
+    ws.MakeDirectory("Out/Stuck.txt");
+    ws.Write("many.json",
+             VersionTwo(R"({"name": ")" + longName + R"(", "badges": {"tough": {"owned": true}}}, )"
+                        R"({"name": "Blocked", "badges": {"tough": {"owned": true}}}, )" + NightOwl
+                        + R"(, {"name": "Stuck", "badges": {"tough": {"owned": true}}}, )"
+                        + R"({"name": ")" + std::string(100000, 'b') + R"(", "badges": {"tough": {"owned": true}}})"));
+    FileImport import(data, pane, chooser, dirs);
+    try {
+        import.ImportFile(ws.Path("many.json"));
+        ADD_FAILURE() << "no failure said";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(std::string(e.what()), "2 lists were not written (see the lines above)");
+    }
+    const V expected = {
+        "Skipped \"" + shown + "\": its name is too long for a file name",
+        "Starting badges for Blocked",
+        "Tough",
+        "1 owned badge key in the file, 1 new to the list, 0 unknown",
+        NightOwlPane[0], NightOwlPane[1], NightOwlPane[2], NightOwlPane[3],
+        "Starting badges for Stuck",
+        "Tough",
+        "1 owned badge key in the file, 1 new to the list, 0 unknown",
+        "Skipped \"" + std::string(100, 'b') + "\xE2\x80\xA6\": its name is too long for a file name",
+        "Unable to create file \"" + ws.Path("Out/Blocked.txt") + "\"",
+        "Unable to create file \"" + ws.Path("Out/Stuck.txt") + "\"",
+    };
+    EXPECT_EQ(pane.Lines(), expected);
+    const Files after = test::SnapshotFiles(ws.Path("Out"));
+    EXPECT_EQ(after.at("Night Owl.txt"), CrLf({Defender, Protector}));
+    EXPECT_TRUE(std::filesystem::is_directory(ws.Path("Out/Blocked.txt")));
+    for (const auto& entry : std::filesystem::directory_iterator(ws.Path("Out")))
+        EXPECT_FALSE(IsTemporaryFileName(entry.path().filename().string())) << entry.path();
 }
 
 TEST_F(TrackerImportTest, OwnedBadgesGoIntoTheJournalUndatedWithTheTrackersName)
@@ -290,7 +419,8 @@ TEST_F(TrackerImportTest, ChatLogsAndBuildFilesAreNotTakenForExports)
         {"a build file", "Night Owl: Level 1 Science Class_Stalker\r\n\r\nCharacter Profile:\r\n", FileKind::ChatLog},
         {"a text that mentions BADGER later", "Hello BADGER|homecoming", FileKind::ChatLog},
         {"an empty file", "", FileKind::ChatLog},
-        {"gzip magic", "\x1f\x8b", FileKind::TrackerExport},
+        {"gzip magic, cut short", "\x1f\x8b", FileKind::TrackerExport},
+        {"a JSON array, refused as no export", " [1]", FileKind::TrackerExport},
         {"a brace after blank lines", "\n\n   {", FileKind::TrackerExport},
         {"a version 1 line", "BADGER|", FileKind::TrackerExport},
     };
@@ -318,4 +448,18 @@ TEST(TrackerTextTest, CodingsGiveTheirKnownAnswers)
     EXPECT_EQ(TrackerArchetypeKey("Class_Arachnos_Soldier"), "arachnos-soldier");
     EXPECT_EQ(TrackerArchetypeKey("Class_Stalker"), "stalker");
     EXPECT_EQ(TrackerArchetypeKey(""), "");
+    EXPECT_TRUE(IsValidUtf8("Zo\xC3\xAB"));
+    EXPECT_FALSE(IsValidUtf8("Zo\xEB"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // a surrogate
+    EXPECT_EQ(Windows1252AsUtf8("Zo\xEB \x80\x81"), "Zo\xC3\xAB \xE2\x82\xAC\xC2\x81");
+    EXPECT_EQ(Utf8AsWindows1252("Zo\xC3\xAB \xE2\x82\xAC\xC2\x81"), std::string("Zo\xEB \x80\x81"));
+    EXPECT_EQ(Utf8AsWindows1252("Zoe"), std::nullopt);                 // nothing to give back
+    EXPECT_EQ(Utf8AsWindows1252("\xE6\x97\xA5"), std::nullopt);       // not in Windows-1252
+    EXPECT_EQ(ShownName(std::string(100, 'x')), std::string(100, 'x'));
+    EXPECT_EQ(ShownName(std::string(101, 'x')), std::string(100, 'x') + "\xE2\x80\xA6");
+    std::string accented;
+    for (int i = 0; i < 101; ++i)
+        accented += "\xC3\xAB";
+    EXPECT_EQ(ShownName(accented), accented.substr(0, 200) + "\xE2\x80\xA6");
 }

@@ -397,7 +397,7 @@ private slots:
         auto exported = [&] {
             std::vector<std::pair<std::string, std::vector<std::string>>> characters;
             for (const auto& c : hl::ReadTrackerFile(ToBytes(target)).characters)
-                characters.emplace_back(c.name, c.owned);
+                characters.emplace_back(c.name, std::vector<std::string>(c.owned.begin(), c.owned.end()));
             return characters;
         };
         using Exported = std::vector<std::pair<std::string, std::vector<std::string>>>;

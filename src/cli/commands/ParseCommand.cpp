@@ -4,6 +4,8 @@
 #include "commands/Commands.h"
 
 #include "CliSession.h"
+#include "PrintingPane.h"
+#include "TerminalProgress.h"
 
 #include "import/FileImport.h"
 
@@ -19,8 +21,13 @@ void AddParseCommand(CLI::App& app, CliSession& session, int& status)
         "Give badges met before the first login line to this character (a name the orphan selector lists)");
     cmd->callback([&session, &status, file] {
         status = session.Run([&] {
-            FileImport import(session.data, session.pane, session.chooser, session.directories);
+            // The lines are printed as they come: a Badger import of many
+            // characters shows them batch by batch, and keeps none.
+            TerminalProgress progress("Importing", "characters");
+            PrintingPane pane(&progress);
+            FileImport import(session.data, pane, session.chooser, session.directories);
             import.SetLockWaitNotice(&session.lockWaitNotice);
+            import.SetProgress(progress.Callback());
             import.ImportFile(*file);
         });
     });

@@ -1,8 +1,11 @@
 // The one place that tells what kind of file the player chose for "Parse
 // Chatfile" (or `parse`): by its content, never by its name. Each format
 // says whether a file is of its kind; anything no format claims is read as a
-// chat log. A tracker export is told by its first bytes: the gzip magic, "{"
-// after white space or a byte-order mark, or "BADGER|".
+// chat log. A gzip file is told by what it unpacks to (a gzipped chat log,
+// build file or export is read as that kind). A tracker export is told by
+// its first bytes: "{" (or "[", JSON that is then refused as no export) after
+// white space or a byte-order mark, or "BADGER|"; a gzip stream broken at
+// once goes to the tracker import too, which says why it is refused.
 #pragma once
 
 #include "savedbuild/BuildFile.h"
@@ -24,6 +27,9 @@ struct ChosenFile {
     std::string path;
     FileKind kind = FileKind::ChatLog;
     std::optional<BuildFile> build;   // set when kind is BuildFile
+    // A gzip file that is no tracker export: its kind (ChatLog here) is told
+    // again once it is unpacked (UnpackGzipFile).
+    bool gzipped = false;
 };
 
 ChosenFile IdentifyFile(const std::string& path);

@@ -50,10 +50,21 @@ void ImportedLists::WillSave(ListFile& file)
 
 void ImportedLists::SaveChanged()
 {
-    std::optional<EngineError> firstError;
+    const std::vector<std::string> errors = SaveChangedReportingAll();
+    if (!errors.empty())
+        throw EngineError(errors.front());
+}
+
+std::vector<std::string> ImportedLists::SaveChangedReportingAll()
+{
+    std::vector<std::string> errors;
     std::vector<ListFile*> files;
     files.swap(toSave_);
     std::vector<std::string> saved;
+    std::vector<ListFile*> toWrite;
+    std::vector<std::string> contents;
+    toWrite.reserve(files.size());
+    contents.reserve(files.size());
     for (ListFile* file : files) {
         file->toSave = false;
         std::string content = JoinWithCrLf(file->list.Entries());
@@ -62,23 +73,47 @@ void ImportedLists::SaveChanged()
             saved.push_back(file->path);
             continue;
         }
-        try {
-            WriteFileAtomically(file->path, content);
-            file->bytes = std::move(content);
+        toWrite.push_back(file);
+        contents.push_back(std::move(content));
+    }
+    std::vector<std::string> writeErrors(toWrite.size());
+    if (gatherFlushes_) {
+        std::vector<FileToWrite> batch;
+        batch.reserve(toWrite.size());
+        for (size_t i = 0; i < toWrite.size(); ++i)
+            batch.push_back({toWrite[i]->path, contents[i]});
+        writeErrors = WriteFilesAtomically(batch);
+    } else {
+        for (size_t i = 0; i < toWrite.size(); ++i) {
+            try {
+                WriteFileAtomically(toWrite[i]->path, contents[i]);
+            } catch (const EngineError& e) {
+                writeErrors[i] = e.what();
+            }
+        }
+    }
+    for (size_t i = 0; i < toWrite.size(); ++i) {
+        ListFile* file = toWrite[i];
+        if (writeErrors[i].empty()) {
+            file->bytes = std::move(contents[i]);
             file->matchesBytes = true;
             saved.push_back(file->path);
-        } catch (const EngineError& e) {
+        } else {
             // Not written: the file is whatever it was; the list is looked
             // at afresh when next loaded.
             file->action = 0;
-            if (!firstError)
-                firstError = e;
+            errors.push_back(std::move(writeErrors[i]));
         }
     }
     if (savedObserver_ && !saved.empty())
         savedObserver_(saved);
-    if (firstError)
-        throw *firstError;
+    return errors;
+}
+
+void ImportedLists::Forget()
+{
+    toSave_.clear();
+    known_.clear();
 }
 
 } // namespace hl

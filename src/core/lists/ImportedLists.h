@@ -52,6 +52,19 @@ public:
     // written all the same; then the first error is thrown ("Unable to
     // create file").
     void SaveChanged();
+    // The same, every error returned (one line each, in the order of the
+    // lists) rather than the first thrown.
+    std::vector<std::string> SaveChangedReportingAll();
+
+    // Whether SaveChanged writes its lists with the flushes gathered
+    // (WriteFilesAtomically: each list still whole, by temporary and
+    // rename, all on the disk when it returns) rather than one by one.
+    void SetGatherFlushes(bool gather) { gatherFlushes_ = gather; }
+
+    // Lets go of every list kept (none may be waiting to be saved): the
+    // next Load reads its file again. For an action that meets each list
+    // once and need not keep them all.
+    void Forget();
 
     // Told, at the end of each SaveChanged (before its error is thrown),
     // the paths of the lists that are in their files as the action holds
@@ -64,6 +77,7 @@ private:
     std::unordered_map<std::string, ListFile> known_;
     std::vector<ListFile*> toSave_;
     unsigned action_ = 1;
+    bool gatherFlushes_ = false;
     SavedObserver savedObserver_;
 };
 

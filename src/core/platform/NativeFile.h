@@ -45,6 +45,12 @@ public:
     std::int64_t WriteSome(const char* data, std::size_t size);
     // Sends what was written to the disk (fsync, FlushFileBuffers).
     bool Flush();
+    // Sends what was written to every file of this file's file system to
+    // the disk in one call, where the system has one (syncfs on Linux, which
+    // also reports the failed writes of any of them); else the same as
+    // Flush. FlushCoversFileSystem tells which.
+    bool FlushFileSystem();
+    static bool FlushCoversFileSystem();
     // Closes the file: false when the system reports a failure.
     bool Close();
 
@@ -93,5 +99,8 @@ bool FlushDirectory(const std::filesystem::path& directory);
 bool RemoveFile(const std::filesystem::path& path);
 // This process's id.
 unsigned long CurrentProcessId();
+// Whether a process of id `id` runs (on this machine, as far as the system
+// lets this process tell: when in doubt, it does).
+bool ProcessRunning(unsigned long id);
 
 } // namespace hl::platform

@@ -1,10 +1,13 @@
 #include "platform/NativeFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <limits>
 
 namespace hl::platform {
 
@@ -81,6 +84,24 @@ bool NativeFile::Flush()
         return true;
 #endif
     return ::fsync(static_cast<int>(handle_)) == 0;
+}
+
+bool NativeFile::FlushFileSystem()
+{
+#ifdef __linux__
+    return ::syncfs(static_cast<int>(handle_)) == 0;
+#else
+    return Flush();
+#endif
+}
+
+bool NativeFile::FlushCoversFileSystem()
+{
+#ifdef __linux__
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool NativeFile::Close()
@@ -164,5 +185,12 @@ bool FlushDirectory(const std::filesystem::path& directory)
 bool RemoveFile(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
 
 unsigned long CurrentProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool ProcessRunning(unsigned long id)
+{
+    if (id == 0 || id > static_cast<unsigned long>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
 
 } // namespace hl::platform

@@ -76,6 +76,10 @@ std::int64_t NativeFile::WriteSome(const char* data, std::size_t size)
 
 bool NativeFile::Flush() { return ::FlushFileBuffers(AsHandle(handle_)) != 0; }
 
+bool NativeFile::FlushFileSystem() { return Flush(); }
+
+bool NativeFile::FlushCoversFileSystem() { return false; }
+
 bool NativeFile::Close()
 {
     HANDLE h = AsHandle(handle_);
@@ -155,5 +159,16 @@ bool FlushDirectory(const std::filesystem::path&) { return true; }
 bool RemoveFile(const std::filesystem::path& path) { return ::DeleteFileW(path.c_str()) != 0; }
 
 unsigned long CurrentProcessId() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
+bool ProcessRunning(unsigned long id)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;   // no such process; else no right to look
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
 
 } // namespace hl::platform

@@ -5,6 +5,7 @@
 #include "platform/NativeFile.h"
 #include "text/FileFaultHook.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -254,6 +255,14 @@ void WriteFileAtomically(const std::string& path, std::string_view content)
     const std::optional<fs::path> target = ReplacedFile(ToFsPath(path));
     if (!target)
         throw fail();
+    // Only a regular file is replaced: a rename over a device or a pipe
+    // would put a file in its place.
+    {
+        std::error_code ec;
+        const fs::file_status status = fs::status(*target, ec);
+        if (!ec && fs::exists(status) && !fs::is_regular_file(status))
+            throw fail();
+    }
     const platform::ExistingFile old = platform::LookAtFile(*target);
     // A list the user made read-only stays as it is.
     if (old.readOnly)
@@ -280,6 +289,174 @@ void WriteFileAtomically(const std::string& path, std::string_view content)
     // leaves that to its own journal.
     if (StepAllowed(FileCall::FlushDirectory, shownTemp))
         platform::FlushDirectory(directory);
+}
+
+std::vector<std::string> WriteFilesAtomically(const std::vector<FileToWrite>& files)
+{
+    struct Pending {
+        fs::path target;
+        fs::path temp;
+        bool written = false;   // the temporary holds the whole content (and is closed)
+        bool made = false;      // a temporary was made (removed on failure)
+        bool viaDevice = false;   // flushed with its file system (else on its own)
+        size_t device = 0;        // then its place in `devices`
+    };
+    // A file system flushed by one call: through a file of it kept open.
+    struct Device {
+        std::uint64_t id = 0;
+        platform::NativeFile file;
+        std::string shownTemp;
+        size_t owner = 0;   // the file kept open
+        bool flushed = false;
+        bool failed = false;
+    };
+    std::vector<std::string> errors(files.size());
+    std::vector<Pending> pending(files.size());
+    std::vector<Device> devices;
+    const bool covers = platform::NativeFile::FlushCoversFileSystem();
+    auto fail = [&](size_t i) {
+        if (errors[i].empty())
+            errors[i] = "Unable to create file " + QuotedPath(files[i].path);
+    };
+
+    // Each new file written and closed: where one flush covers the file
+    // system, not yet flushed (one file of each file system stays open for
+    // that flush); elsewhere flushed before it is closed. No more than a
+    // file or two is open at a time, however many are written.
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i].path;
+        Pending& p = pending[i];
+        if (path.empty() || HoldsNul(path)) {
+            fail(i);
+            continue;
+        }
+        const std::optional<fs::path> target = ReplacedFile(ToFsPath(path));
+        std::error_code ec;
+        const fs::file_status status = target ? fs::status(*target, ec) : fs::file_status();
+        if (!target || (!ec && fs::exists(status) && !fs::is_regular_file(status))) {
+            fail(i);
+            continue;
+        }
+        p.target = *target;
+        const platform::ExistingFile old = platform::LookAtFile(p.target);
+        if (old.readOnly) {
+            fail(i);
+            continue;
+        }
+        platform::NativeFile file;
+        platform::NativeFile::Created created = platform::NativeFile::Created::NameTaken;
+        for (int attempt = 0; attempt < 100 && created == platform::NativeFile::Created::NameTaken; ++attempt) {
+            p.temp = TemporaryNameIn(p.target.parent_path());
+            if (!StepAllowed(FileCall::Open, FromFsPath(p.temp))) {
+                created = platform::NativeFile::Created::No;
+                break;
+            }
+            created = file.CreateNew(p.temp);
+        }
+        if (created != platform::NativeFile::Created::Yes) {
+            fail(i);
+            continue;
+        }
+        p.made = true;
+        const std::string shown = FromFsPath(p.temp);
+        bool ok = file.TakeOver(old);
+        const char* data = files[i].content.data();
+        size_t left = files[i].content.size();
+        while (ok && left > 0) {
+            const std::int64_t n = StepAllowed(FileCall::Write, shown) ? file.WriteSome(data, left) : -1;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+        platform::NativeFile::Identity identity;
+        if (ok && covers && file.Identify(identity)) {
+            auto at = std::find_if(devices.begin(), devices.end(), [&](const Device& d) { return d.id == identity.device; });
+            if (at == devices.end()) {
+                devices.push_back(Device{identity.device, platform::NativeFile(), shown, i, false, false});
+                at = devices.end() - 1;
+            }
+            p.device = static_cast<size_t>(at - devices.begin());
+            p.viaDevice = true;
+        } else if (ok) {
+            ok = StepAllowed(FileCall::Flush, shown) && file.Flush();
+        }
+        if (ok && p.viaDevice && devices[p.device].owner == i) {
+            // Kept open for its file system's flush; closed after it.
+            devices[p.device].file = std::move(file);
+        } else {
+            const bool closeAllowed = StepAllowed(FileCall::Close, shown);
+            const bool closed = file.Close();
+            ok = ok && closeAllowed && closed;
+        }
+        p.written = ok;
+        if (!ok)
+            fail(i);
+    }
+
+    // Each file system sent to the disk once, with every new file on it.
+    if (covers) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            Pending& p = pending[i];
+            if (!p.written || !p.viaDevice)
+                continue;
+            Device& device = devices[p.device];
+            // Each file's turn of the hook; the first allowed one flushes.
+            if (!StepAllowed(FileCall::Flush, FromFsPath(p.temp))) {
+                p.written = false;
+                fail(i);
+                continue;
+            }
+            if (!device.flushed) {
+                device.flushed = true;
+                // Failed: every file on it fails.
+                device.failed = !device.file.FlushFileSystem();
+            }
+        }
+        for (Device& device : devices) {
+            if (!device.file.IsOpen())
+                continue;
+            const bool closeAllowed = StepAllowed(FileCall::Close, device.shownTemp);
+            const bool closed = device.file.Close();
+            if (!closed || !closeAllowed) {
+                pending[device.owner].written = false;
+                fail(device.owner);
+            }
+        }
+        for (size_t i = 0; i < files.size(); ++i) {
+            Pending& p = pending[i];
+            if (p.written && p.viaDevice && (!devices[p.device].flushed || devices[p.device].failed)) {
+                p.written = false;
+                fail(i);
+            }
+        }
+    }
+
+    // Renamed over the targets; the failed ones removed.
+    std::vector<std::pair<fs::path, std::string>> directories;   // with a temporary's name, for the hook
+    for (size_t i = 0; i < files.size(); ++i) {
+        Pending& p = pending[i];
+        if (!p.made)
+            continue;
+        const std::string shown = FromFsPath(p.temp);
+        const bool placed = p.written && StepAllowed(FileCall::Rename, shown) && platform::ReplaceFile(p.temp, p.target);
+        if (!placed) {
+            platform::RemoveFile(p.temp);
+            fail(i);
+            continue;
+        }
+        const fs::path directory = p.target.parent_path();
+        if (std::find_if(directories.begin(), directories.end(), [&](const auto& d) { return d.first == directory; })
+            == directories.end())
+            directories.emplace_back(directory, shown);
+    }
+    // Once every rename is done, each directory once.
+    for (const auto& [directory, shown] : directories)
+        if (StepAllowed(FileCall::FlushDirectory, shown))
+            platform::FlushDirectory(directory);
+    return errors;
 }
 
 bool IsTemporaryFileName(std::string_view name)
@@ -388,6 +565,46 @@ void CopyFileAtomically(const std::string& from, const std::string& to)
     WriteFileAtomically(to, content);
     if (!ec)
         fs::last_write_time(ToFsPath(to), changed, ec);   // a copy without the time is still a copy
+}
+
+void RemoveTemporaryFilesOfEndedWriters(const std::string& directory)
+{
+    if (HoldsNul(directory))
+        return;
+    const fs::path dir = directory.empty() ? fs::path(".") : ToFsPath(directory);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return;
+        const fs::path& path = it->path();
+        const std::string name = FromFsPath(path.filename());
+        if (!IsTemporaryFileName(name))
+            continue;
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
+            continue;
+        // ".hl-PID-N.tmp"
+        const size_t dash = name.find('-', 4);
+        const std::string pid = name.substr(4, dash - 4);
+        if (pid.size() > 9)
+            continue;
+        const unsigned long id = std::stoul(pid);
+        if (id == platform::CurrentProcessId() || platform::ProcessRunning(id))
+            continue;
+        platform::RemoveFile(path);
+    }
+}
+
+bool IsNoRegularFile(const std::string& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(ToFsPath(path), ec);
+    return !ec && fs::exists(status) && !fs::is_regular_file(status);
 }
 
 } // namespace hl

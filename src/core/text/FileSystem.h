@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hl {
 
@@ -62,8 +63,24 @@ void ReadWholeFile(const std::string& path, std::string& data);
 // not replaced. Throws EngineError "Unable to create file \"PATH\"" when that
 // fails; the old file is then left as it was and no temporary file remains.
 // Only a failing flush of the directory, after the rename, is no failure:
-// the new file is in place then, and readers see it.
+// the new file is in place then, and readers see it. A target that is no
+// regular file (a device, a pipe, a directory) is never replaced.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Replaces many files at once, each as WriteFileAtomically does (never torn,
+// never empty, the old file or the new one), with the flushes gathered:
+// every new file is written beside its target, then all are sent to the
+// disk (on Linux by one flush of their file system, elsewhere file by
+// file), then each is renamed over its target, then each directory is sent
+// to the disk once. Returns, for each file in order, "" when it is in place,
+// else the error "Unable to create file \"PATH\"" (the others are written
+// all the same; a failed one leaves its old file and no temporary). When
+// the function returns, every file reported in place is on the disk.
+struct FileToWrite {
+    std::string path;
+    std::string_view content;
+};
+std::vector<std::string> WriteFilesAtomically(const std::vector<FileToWrite>& files);
 
 // Whether `name` (a file name without directory) is the name of a temporary
 // file that WriteFileAtomically makes: ".hl-PID-N.tmp".
@@ -75,6 +92,16 @@ bool IsTemporaryFileName(std::string_view name);
 // Call it only while holding the directory's writer lock. Failures are
 // passed over: the files are only clutter.
 void RemoveLeftoverTemporaryFiles(const std::string& directory);
+// Removes, whatever their age, the temporary files in `directory` (not below
+// it) whose writer is no longer running (the process id in their name names
+// none): what a killed writer left. For a directory no writer lock guards
+// (an export's target); failures are passed over.
+void RemoveTemporaryFilesOfEndedWriters(const std::string& directory);
+
+// Whether `path` names something that is not a regular file (a directory,
+// a device, a pipe, a socket; a symbolic link is followed): no file is
+// written over such a thing.
+bool IsNoRegularFile(const std::string& path);
 
 // Makes the directory `path` with the parents it lacks (nothing when it is
 // there). Throws EngineError "Unable to create folder \"PATH\": REASON" when

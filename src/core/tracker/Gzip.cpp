@@ -85,6 +85,107 @@ std::string Gunzip(std::string_view bytes, size_t limit)
     }
 }
 
+namespace {
+constexpr size_t InputPiece = 64 * 1024;
+}
+
+struct GunzipReader::Stream {
+    Inflater inflater;
+};
+
+GunzipReader::GunzipReader(std::istream& packed)
+    : stream_(std::make_unique<Stream>()), in_(packed), input_(std::make_unique<char[]>(InputPiece))
+{
+}
+
+GunzipReader::~GunzipReader() = default;
+
+bool GunzipReader::FillInput()
+{
+    if (inputEnded_)
+        return false;
+    in_.read(input_.get(), InputPiece);
+    const auto got = static_cast<size_t>(in_.gcount());
+    if (got < InputPiece) {
+        if (in_.bad())
+            throw EngineError("it cannot be read to its end");
+        inputEnded_ = true;
+    }
+    if (got == 0)
+        return false;
+    z_stream& z = stream_->inflater.get();
+    z.next_in = reinterpret_cast<Bytef*>(input_.get());
+    z.avail_in = static_cast<uInt>(got);
+    packed_ += got;
+    return true;
+}
+
+size_t GunzipReader::Read(char* out, size_t size)
+{
+    z_stream& z = stream_->inflater.get();
+    if (ended_ || size == 0)
+        return 0;
+    if (packed_ == 0) {
+        // The first bytes must be the gzip magic.
+        if (!FillInput() || z.avail_in < 2 || static_cast<unsigned char>(input_[0]) != 0x1f
+            || static_cast<unsigned char>(input_[1]) != 0x8b)
+            throw EngineError("it does not begin as a gzip stream");
+    }
+    size = std::min<size_t>(size, UINT_MAX / 2);
+    for (;;) {
+        if (z.avail_in == 0)
+            FillInput();
+        z.next_out = reinterpret_cast<Bytef*>(out);
+        z.avail_out = static_cast<uInt>(size);
+        const int result = inflate(&z, Z_NO_FLUSH);
+        const size_t produced = size - z.avail_out;
+        unpacked_ += produced;
+        // The ratio to what zlib has taken in so far: a bomb is refused
+        // after a few megabytes, whatever its whole size.
+        const size_t taken = packed_ - z.avail_in;
+        if (unpacked_ > GzipFloor && unpacked_ / GzipRatio > taken)
+            throw EngineError("it decompresses to more than " + std::to_string(GzipRatio) + " times its size");
+        if (result == Z_STREAM_END) {
+            if (z.avail_in == 0)
+                FillInput();
+            if (z.avail_in == 0) {
+                ended_ = true;
+                return produced;
+            }
+            // Another member may follow; anything else is no gzip data.
+            if (z.avail_in < 2 && !inputEnded_) {
+                // Make sure both magic bytes are at hand.
+                const char first = static_cast<char>(*z.next_in);
+                input_[0] = first;
+                in_.read(input_.get() + 1, InputPiece - 1);
+                const auto got = static_cast<size_t>(in_.gcount());
+                if (got < InputPiece - 1)
+                    inputEnded_ = true;
+                packed_ += got;
+                z.next_in = reinterpret_cast<Bytef*>(input_.get());
+                z.avail_in = static_cast<uInt>(got + 1);
+            }
+            if (z.avail_in < 2 || z.next_in[0] != 0x1f || z.next_in[1] != 0x8b)
+                throw EngineError("bytes that are no gzip stream follow its gzip stream");
+            if (inflateReset(&z) != Z_OK)
+                throw EngineError("its gzip stream is broken");
+            if (produced > 0)
+                return produced;
+            continue;
+        }
+        if (result == Z_OK || result == Z_BUF_ERROR) {
+            if (produced > 0)
+                return produced;
+            if (z.avail_in == 0 && inputEnded_)
+                throw EngineError("its gzip stream is cut short");
+            if (result == Z_BUF_ERROR && z.avail_in != 0)
+                throw EngineError("its gzip stream is broken");
+            continue;
+        }
+        throw EngineError("its gzip stream is broken");
+    }
+}
+
 std::string Gzip(std::string_view bytes)
 {
     z_stream stream{};

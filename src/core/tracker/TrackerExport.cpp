@@ -98,6 +98,8 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
 {
     if (chosen.empty())
         throw EngineError("No badge list in the output directory to export");
+    if (IsNoRegularFile(fileName))
+        throw EngineError("Unable to create file " + QuotedPath(fileName) + ": it is no regular file");
 
     data_.OpenDatabase();
     ConnectionCloser closer(data_);
@@ -115,7 +117,9 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
     for (const ExportedCharacter& character : chosen) {
         ReadWholeFile(character.path, content);
         TrackerCharacter fields;
-        fields.name = character.printedName;
+        // A name in the game's old coding goes out as what it shows.
+        fields.name = IsValidUtf8(character.printedName) ? character.printedName
+                                                          : Windows1252AsUtf8(character.printedName);
         fields.archetypeKey = TrackerArchetypeKey(character.archetype);
         fields.origin = TrackerOrigin(character.origin);
         writer.StartCharacter(fields);
@@ -144,9 +148,6 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
             }
         }
         writer.EndCharacter();
-        // The first character tells about how large the file grows.
-        if (result.characters == 0)
-            writer.Reserve(writer.Size() * (chosen.size() + 1) + 4096);
         log.push_back(fields.name + ": " + CountOf(ownedKeys, "badge", "badges") + ", "
                       + CountOf(withoutKey, "entry", "entries") + " without a badge key");
         ++result.characters;
@@ -154,6 +155,8 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         result.withoutKey += withoutKey;
     }
     const std::string text = writer.Finish();
+    // What an export killed in the middle of its write left beside the file.
+    RemoveTemporaryFilesOfEndedWriters(FromFsPath(ToFsPath(fileName).parent_path()));
     if (EndsWithGz(fileName))
         WriteFileAtomically(fileName, Gzip(text));
     else

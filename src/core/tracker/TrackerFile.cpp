@@ -3,14 +3,19 @@
 #include "host/EngineError.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
+#include "tracker/FileContent.h"
 #include "tracker/Gzip.h"
 #include "tracker/TrackerText.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <ctime>
+#include <istream>
+#include <streambuf>
 
 namespace hl {
 
@@ -19,6 +24,17 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view VersionOneStart = "BADGER|";
+
+// How deep the JSON may nest: a real export nests five deep.
+constexpr size_t MaxDepth = 64;
+// The most bytes of one JSON string that reach the parser (the rest is
+// passed over), and the most characters of one number: a name or key is
+// never near either, and no input makes the parser hold more.
+constexpr size_t MaxStringBytes = 4096;
+constexpr size_t MaxNumberChars = 4096;
+// The most bytes of a version 1 line, and of the JSON it packs: it holds
+// one character (some 100 KB at most), and is read whole.
+constexpr size_t MaxLineBytes = size_t(16) * 1024 * 1024;
 
 // A broken file: the reason, in words that follow "it".
 struct Fault {
@@ -60,7 +76,10 @@ public:
         if (!stack_.empty() && stack_.back().ctx == Ctx::BadgeValue && stack_.back().key == "owned" && value
             && !badgeOwned_) {
             badgeOwned_ = true;
-            current_.owned.push_back(badgeKey_);
+            auto found = keys_->find(badgeKey_);
+            if (found == keys_->end())
+                found = keys_->insert(badgeKey_).first;
+            current_.owned.push_back(*found);
         }
         return Scalar();
     }
@@ -94,10 +113,11 @@ public:
     {
         if (stack_.back().ctx == Ctx::Character) {
             current_.name = Trimmed(std::move(current_.name));
+            current_.owned.shrink_to_fit();   // kept for the whole file
             if (versionOne_)
                 single_ = std::move(current_);
             else if (current_.name.empty())
-                ++file_.withoutName;
+                Nameless();
             else
                 file_.characters.push_back(std::move(current_));
             current_ = TrackerCharacter();
@@ -118,12 +138,18 @@ public:
     }
 
     size_t ErrorAt() const { return errorAt_; }
+    bool TooDeep() const { return tooDeep_; }
     bool RootIsObject() const { return rootIsObject_; }
     const std::string& Format() const { return format_; }
     const std::string& Type() const { return type_; }
     bool PayloadIsArray() const { return payloadIsArray_; }
-    TrackerFile& File() { return file_; }
+    TrackerFile& File()
+    {
+        file_.keys = keys_;
+        return file_;
+    }
     TrackerCharacter& Single() { return single_; }
+    const std::shared_ptr<std::unordered_set<std::string>>& Keys() const { return keys_; }
 
 private:
     enum class Ctx { Top, Payload, Character, Badges, BadgeValue, Other };
@@ -149,16 +175,30 @@ private:
         return nullptr;
     }
 
+    // The character at place_ has no name.
+    void Nameless()
+    {
+        ++file_.withoutName;
+        file_.namelessAt.push_back(place_);
+    }
+
     // A value that is no object or array.
     bool Scalar()
     {
-        if (!stack_.empty() && stack_.back().ctx == Ctx::Payload)
-            ++file_.withoutName;   // a character that is no object
+        if (!stack_.empty() && stack_.back().ctx == Ctx::Payload) {
+            ++place_;
+            Nameless();   // a character that is no object
+        }
         return true;
     }
 
     bool Start(bool object)
     {
+        // Refused before the parser holds more: it keeps a bit a level.
+        if (stack_.size() >= MaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         Ctx ctx = Ctx::Other;
         if (stack_.empty()) {
             rootIsObject_ = object;
@@ -172,10 +212,11 @@ private:
                     ctx = Ctx::Payload;
                 break;
             case Ctx::Payload:
+                ++place_;
                 if (object)
                     ctx = Ctx::Character;
                 else
-                    ++file_.withoutName;
+                    Nameless();
                 break;
             case Ctx::Character:
                 if (parent.key == "badges" && object)
@@ -202,6 +243,9 @@ private:
     bool versionOne_;
     std::vector<Level> stack_;
     size_t errorAt_ = 0;
+    bool tooDeep_ = false;
+    size_t place_ = 0;   // of the character being read, in the payload (1 for the first)
+    std::shared_ptr<std::unordered_set<std::string>> keys_ = std::make_shared<std::unordered_set<std::string>>();
     bool rootIsObject_ = false;
     std::string format_;
     std::string type_;
@@ -213,20 +257,191 @@ private:
     bool badgeOwned_ = false;
 };
 
-// Reads `text` as JSON into `reader`.
-void ReadJson(std::string_view text, CharacterReader& reader)
+// The JSON of a file's content as the parser reads it, a piece at a time:
+// a string's bytes past MaxStringBytes are passed over (at a place where
+// the bytes kept end a whole character and no escape), a run of white space
+// between tokens reaches it as one blank, and a number longer than
+// MaxNumberChars ends the input, so that no token (nor the parser's copy of
+// the text since the last token, kept for its error messages) makes it hold
+// more than a few kilobytes whatever the input's size.
+class JsonInput : public std::streambuf {
+public:
+    explicit JsonInput(FileContent& content) : content_(&content) {}
+    explicit JsonInput(std::string_view text) : text_(text) {}
+
+    bool NumberTooLong() const { return numberTooLong_; }
+    // Where the parser's `position` (how many bytes it has read) lies in
+    // the content: the bytes passed over before it counted.
+    size_t ContentPosition(size_t position) const
+    {
+        if (position <= chunkStart_ || drops_.empty())
+            return position + droppedBeforeChunk_;
+        // The drops before the last byte read.
+        const size_t last = position - 1 - chunkStart_;
+        auto after = std::upper_bound(drops_.begin(), drops_.end(), last,
+                                      [](size_t index, const auto& drop) { return index < drop.first; });
+        const size_t dropped = after == drops_.begin() ? 0 : std::prev(after)->second;
+        return position + droppedBeforeChunk_ + dropped;
+    }
+    // A read or gzip fault met on the way, in words that follow "it".
+    const std::optional<std::string>& ReadFault() const { return readFault_; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (numberTooLong_ || readFault_)
+            return traits_type::eof();
+        size_t got = 0;
+        while (got == 0) {
+            size_t raw = 0;
+            if (content_) {
+                try {
+                    raw = content_->Read(buffer_, sizeof buffer_);
+                } catch (const EngineError& e) {
+                    readFault_ = e.what();
+                    return traits_type::eof();
+                }
+            } else {
+                raw = std::min(text_.size(), sizeof buffer_);
+                std::copy_n(text_.data(), raw, buffer_);
+                text_.remove_prefix(raw);
+            }
+            if (raw == 0)
+                return traits_type::eof();
+            chunkStart_ += chunkKept_;
+            droppedBeforeChunk_ = passedOver_;
+            drops_.clear();
+            got = Filter(raw);
+            chunkKept_ = got;
+            if (numberTooLong_)
+                return traits_type::eof();
+        }
+        setg(buffer_, buffer_, buffer_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    // Filters the `size` bytes of the buffer in place; returns how many stay.
+    size_t Filter(size_t size)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < size; ++i) {
+            const char c = buffer_[i];
+            const auto u = static_cast<unsigned char>(c);
+            if (!inString_) {
+                // A run of white space is one blank to the parser, which
+                // would otherwise keep the whole run as the next token's text.
+                const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+                if (blank && lastBlank_) {
+                    // The whole run at once.
+                    size_t end = i + 1;
+                    while (end < size
+                           && (buffer_[end] == ' ' || buffer_[end] == '\t' || buffer_[end] == '\r' || buffer_[end] == '\n'))
+                        ++end;
+                    PassOver(kept, end - i);
+                    i = end - 1;
+                    continue;
+                }
+                lastBlank_ = blank;
+                if (c == '"') {
+                    inString_ = true;
+                    stringBytes_ = 0;
+                    escape_ = 0;
+                    passingOver_ = false;
+                    numberChars_ = 0;
+                } else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') {
+                    if (++numberChars_ > MaxNumberChars) {
+                        numberTooLong_ = true;
+                        return kept;
+                    }
+                } else {
+                    numberChars_ = 0;
+                }
+                buffer_[kept++] = c;
+                continue;
+            }
+            // In a string.
+            if (escape_ > 0) {
+                if (escape_ == 1 && c == 'u')
+                    escape_ = 5;
+                --escape_;
+            } else if (c == '\\') {
+                escape_ = 1;
+            } else if (c == '"') {
+                inString_ = false;
+                buffer_[kept++] = c;
+                continue;
+            } else if (!passingOver_ && stringBytes_ >= MaxStringBytes && (u < 0x80 || u >= 0xC0)) {
+                passingOver_ = true;
+            }
+            if (passingOver_) {
+                PassOver(kept, 1);
+                continue;
+            }
+            ++stringBytes_;
+            buffer_[kept++] = c;
+        }
+        return kept;
+    }
+
+    // `count` bytes passed over before the kept byte `kept` of the buffer.
+    void PassOver(size_t kept, size_t count)
+    {
+        passedOver_ += count;
+        if (drops_.empty() || drops_.back().first != kept)
+            drops_.emplace_back(kept, drops_.empty() ? 0 : drops_.back().second);
+        drops_.back().second += count;
+    }
+
+    FileContent* content_ = nullptr;
+    std::string_view text_;
+    // For positions: the kept bytes before this buffer and in it, the bytes
+    // passed over before it, and in it (kept index, passed over so far).
+    size_t chunkStart_ = 0;
+    size_t chunkKept_ = 0;
+    size_t droppedBeforeChunk_ = 0;
+    std::vector<std::pair<size_t, size_t>> drops_;
+    char buffer_[64 * 1024];
+    bool inString_ = false;
+    bool lastBlank_ = false;
+    bool passingOver_ = false;
+    int escape_ = 0;            // bytes of an escape still to come
+    size_t stringBytes_ = 0;    // of the string being read, kept
+    size_t numberChars_ = 0;
+    size_t passedOver_ = 0;
+    bool numberTooLong_ = false;
+    std::optional<std::string> readFault_;
+};
+
+// Reads the JSON of `input` into `reader`.
+void ReadJson(JsonInput& input, CharacterReader& reader)
 {
-    const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &reader);
+    std::istream stream(&input);
+    const bool parsed = Json::sax_parse(stream, &reader);
+    if (input.ReadFault())
+        throw Fault{*input.ReadFault()};
+    if (input.NumberTooLong())
+        throw Fault{"its JSON holds a number of more than " + std::to_string(MaxNumberChars) + " characters"};
+    if (reader.TooDeep())
+        throw Fault{"its JSON nests deeper than " + std::to_string(MaxDepth) + " levels"};
     if (!parsed)
-        throw Fault{"its JSON is invalid at byte " + std::to_string(reader.ErrorAt())};
+        throw Fault{"its JSON is invalid at byte " + std::to_string(input.ContentPosition(reader.ErrorAt()))};
     if (!reader.RootIsObject())
         throw Fault{"its JSON is no object"};
 }
 
-TrackerFile ParseVersionTwo(std::string_view text)
+void ReadJson(std::string_view text, CharacterReader& reader)
+{
+    JsonInput input(text);
+    ReadJson(input, reader);
+}
+
+TrackerFile ParseVersionTwo(JsonInput& input)
 {
     CharacterReader reader(false);
-    ReadJson(text, reader);
+    ReadJson(input, reader);
     if (reader.Format() != "badger-export")
         throw Fault{"its format is \"" + reader.Format() + "\", not \"badger-export\""};
     if (reader.Type() != "character")
@@ -259,7 +474,7 @@ TrackerFile ParseVersionOne(std::string_view text)
         throw Fault{"its base64 text holds no gzip stream"};
     std::string json;
     try {
-        json = Gunzip(*gzip);
+        json = Gunzip(*gzip, MaxLineBytes);
     } catch (const EngineError& e) {
         throw Fault{e.what()};
     }
@@ -271,33 +486,37 @@ TrackerFile ParseVersionOne(std::string_view text)
     if (character.server.empty())
         character.server = DecodeUrlText(fields[2]);
     TrackerFile file;
-    if (character.name.empty())
+    file.keys = reader.Keys();
+    if (character.name.empty()) {
         ++file.withoutName;
-    else
+        file.namelessAt.push_back(1);
+    } else {
         file.characters.push_back(std::move(character));
+    }
     return file;
 }
 
-TrackerFile Parse(std::string_view bytes)
+TrackerFile Parse(FileContent& content)
 {
-    if (StartsWithGzipMagic(bytes)) {
-        std::string json;
-        try {
-            json = Gunzip(bytes);
-        } catch (const EngineError& e) {
-            throw Fault{e.what()};
+    const std::string_view head = WithoutLeadingSpace(content.Head());
+    if (head.starts_with(VersionOneStart)) {
+        std::string line;
+        char piece[64 * 1024];
+        for (;;) {
+            const size_t got = content.Read(piece, sizeof piece);
+            if (got == 0)
+                break;
+            if (line.size() + got > MaxLineBytes)
+                throw Fault{"its BADGER line is longer than " + std::to_string(MaxLineBytes / (1024 * 1024)) + " MB"};
+            line.append(piece, got);
         }
-        const std::string_view text = WithoutLeadingSpace(json);
-        if (!text.starts_with('{'))
-            throw Fault{"its gzip stream holds no JSON object"};
-        return ParseVersionTwo(text);
+        return ParseVersionOne(WithoutLeadingSpace(line));
     }
-    const std::string_view text = WithoutLeadingSpace(bytes);
-    if (text.starts_with(VersionOneStart))
-        return ParseVersionOne(text);
-    if (!text.starts_with('{'))
-        throw Fault{"it is neither JSON, nor gzip, nor a BADGER line"};
-    return ParseVersionTwo(text);
+    if (!head.starts_with('{') && !head.starts_with('['))
+        throw Fault{content.Gzipped() ? "its gzip stream holds no JSON, nor a BADGER line"
+                                      : "it is neither JSON, nor gzip, nor a BADGER line"};
+    JsonInput input(content);
+    return ParseVersionTwo(input);
 }
 
 // `text` as a JSON string; bytes that are no UTF-8 become U+FFFD.
@@ -334,26 +553,23 @@ void AppendField(std::string& out, const char* field, const std::string& value)
 
 bool LooksLikeTrackerFile(std::string_view head)
 {
-    if (StartsWithGzipMagic(head))
-        return true;
     const std::string_view text = WithoutLeadingSpace(head);
-    return text.starts_with('{') || text.starts_with(VersionOneStart);
+    return text.starts_with('{') || text.starts_with('[') || text.starts_with(VersionOneStart);
 }
 
-TrackerFile ParseTrackerFile(std::string_view bytes, const std::string& path)
+TrackerFile ReadTrackerFile(const std::string& path)
 {
+    FileContent content(path);
     try {
-        return Parse(bytes);
+        return Parse(content);
+    } catch (const EngineError& e) {
+        // A gzip stream broken within its first bytes.
+        throw EngineError(QuotedPath(path) + " is not a character export of Badger: " + e.what() + ".");
     } catch (const Fault& fault) {
         throw EngineError(QuotedPath(path) + " is not a character export of Badger: " + fault.reason + ".");
     } catch (const Json::exception&) {
         throw EngineError(QuotedPath(path) + " is not a character export of Badger: its JSON is not as Badger writes it.");
     }
-}
-
-TrackerFile ReadTrackerFile(const std::string& path)
-{
-    return ParseTrackerFile(ReadWholeFile(path), path);
 }
 
 TrackerExportWriter::TrackerExportWriter(const std::string& createdAt)

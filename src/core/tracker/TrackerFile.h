@@ -10,8 +10,10 @@
 //   stream of one character's JSON object.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace hl {
@@ -23,25 +25,35 @@ struct TrackerCharacter {
     std::string morality;       // "hero", "vigilante", "villain", "rogue", "resistance", "loyalist" or ""
     std::string archetypeKey;   // "arachnos-soldier", ... or ""
     std::string sex;            // "M", "F" or ""
-    std::vector<std::string> owned;   // the badge keys marked {"owned": true}, in file order
+    // The badge keys marked {"owned": true}, in file order: views into the
+    // keys of the file they were read from (TrackerFile::keys), each key
+    // held once however many characters own it.
+    std::vector<std::string_view> owned;
 };
 
 struct TrackerFile {
     std::vector<TrackerCharacter> characters;   // in file order, those with a name
     size_t withoutName = 0;                     // characters skipped for want of a name
+    std::vector<size_t> namelessAt;             // their places in the file's list (1 for the first)
+    // The text of the characters' owned keys.
+    std::shared_ptr<const std::unordered_set<std::string>> keys;
 };
 
-// Whether the first bytes of a file are those of a tracker export: the gzip
-// magic, "{" after white space or a UTF-8 byte-order mark, or "BADGER|".
+// Whether the first bytes of a file's content (unpacked, when the file is
+// gzipped) are those of a tracker export: "{" after white space or a UTF-8
+// byte-order mark, or "BADGER|"; or "[": JSON that is no export, refused as
+// such rather than taken for a chat log.
 bool LooksLikeTrackerFile(std::string_view head);
 
-// The export at `path`. Throws EngineError "Unable to open file \"PATH\"" when
-// it cannot be read, and one line saying what is wrong with it ("\"PATH\" is
-// not a character export of Badger: its gzip stream is cut short.") when it
-// is broken.
+// The export at `path`, read as a stream (unpacked as it is read when it is
+// gzipped): neither the file nor its JSON is held whole. Throws EngineError
+// "Unable to open file \"PATH\"" when it cannot be read, and one line saying
+// what is wrong with it ("\"PATH\" is not a character export of Badger: its
+// gzip stream is cut short.") when it is broken: JSON nesting deeper than 64
+// levels, a gzip stream unpacking to more than GzipRatio times its size (see
+// Gzip.h), a number of more than 4,096 characters. A string's bytes past the
+// first 4,096 are passed over (no name or key is near that).
 TrackerFile ReadTrackerFile(const std::string& path);
-// The same for the file's bytes.
-TrackerFile ParseTrackerFile(std::string_view bytes, const std::string& path);
 
 // Writes a version 2 file, JSON without gzip, character by character:
 // `createdAt` as given ("2026-08-21T09:15:02.123Z"), each owned key as

@@ -48,6 +48,7 @@
 #include <QTreeView>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace hl::gui {
@@ -328,6 +329,19 @@ void MainWindow::ParseChatFile()
         FileImport import(*data_, *pane_, chooser_, directories_);
         import.SetLockWaitNotice(&lockWait_);
         import.SetTally(&tally);
+        // A Badger export of many characters shows how far it got (the
+        // window made at its first word, so no other import has one; shown
+        // only when it takes long enough to be worth it).
+        std::optional<ScanProgressView> progress;
+        import.SetProgress([this, &progress](const ScanProgress& p) {
+            if (!progress) {
+                progress.emplace(this);
+                progress->ForImport(QStringLiteral("Import a Badger export"),
+                                    QStringLiteral("Importing character %1 of %2"),
+                                    QStringLiteral("Imported %1 characters"));
+            }
+            progress->Update(p);
+        });
         const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
         SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile       ? "Build file"
                                                : kind == FileKind::TrackerExport ? "Badger export"

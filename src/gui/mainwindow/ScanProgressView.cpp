@@ -70,9 +70,20 @@ ScanProgressView::ScanProgressView(QWidget* parent) : dialog_(parent)
     dialog_.setWindowModality(Qt::NonModal);
 }
 
+void ScanProgressView::ForImport(const QString& title, const QString& underWay, const QString& done)
+{
+    dialog_.setWindowTitle(title);
+    dialog_.setMinimumWidth(TitleBarWidth(dialog_));
+    underWay_ = underWay;
+    done_ = done;
+    cancellable_ = false;
+    dialog_.setCancelButton(nullptr);
+    cancelButton = nullptr;
+}
+
 void ScanProgressView::Cancel()
 {
-    if (cancelled_)
+    if (cancelled_ || !cancellable_)
         return;
     cancelled_ = true;
     cancelButton->setEnabled(false);
@@ -110,11 +121,10 @@ void ScanProgressView::Update(const ScanProgress& progress)
         QCoreApplication::processEvents();
         return;
     }
-    dialog_.setLabelText(QStringLiteral("Reading chat log file %1 of %2")
-                             .arg(std::min(progress.filesDone + 1, std::max<size_t>(progress.filesTotal, 1)))
+    dialog_.setLabelText(underWay_.arg(std::min(progress.filesDone + 1, std::max<size_t>(progress.filesTotal, 1)))
                              .arg(progress.filesTotal));
     if (last && progress.filesTotal > 0)
-        dialog_.setLabelText(QStringLiteral("Read %1 chat log files").arg(progress.filesTotal));
+        dialog_.setLabelText(done_.arg(progress.filesTotal));
     dialog_.setValue(ProgressStep(progress, Steps));
     // Input for other windows goes to the scan's BusyScope, which drops it.
     QCoreApplication::processEvents();

@@ -32,6 +32,11 @@ public:
 
     explicit ScanProgressView(QWidget* parent);
 
+    // The same window for a long import that cannot stop half way (a
+    // Badger export of many characters): its title, its line while it runs
+    // ("%1 of %2" filled in) and at its end ("%1"), and no Cancel button.
+    void ForImport(const QString& title, const QString& underWay, const QString& done);
+
     // Shows `progress` and lets the window system repaint: at the start, at
     // the end, and otherwise when UpdateInterval has passed since the last
     // time.
@@ -56,6 +61,9 @@ private:
     QElapsedTimer sinceUpdate_;
     std::function<void()> beforeUpdate_;
     bool cancelled_ = false;
+    bool cancellable_ = true;
+    QString underWay_ = QStringLiteral("Reading chat log file %1 of %2");
+    QString done_ = QStringLiteral("Read %1 chat log files");
     QString holdFile_;
 };
 
