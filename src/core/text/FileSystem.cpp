@@ -475,7 +475,12 @@ bool IsTemporaryFileName(std::string_view name)
     return true;
 }
 
-void RemoveLeftoverTemporaryFiles(const std::string& directory)
+namespace {
+
+// Removes each temporary file of ours in the folder (a regular file, not a
+// link) that `stale` says its writer has left behind.
+template <typename Stale>
+void RemoveTemporaryFilesIf(const std::string& directory, Stale stale)
 {
     if (HoldsNul(directory))
         return;
@@ -484,21 +489,31 @@ void RemoveLeftoverTemporaryFiles(const std::string& directory)
     fs::directory_iterator it(dir, ec);
     if (ec)
         return;
-    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec)
             return;
         const fs::path& path = it->path();
-        if (!IsTemporaryFileName(FromFsPath(path.filename())))
+        const std::string name = FromFsPath(path.filename());
+        if (!IsTemporaryFileName(name))
             continue;
         std::error_code ignored;
         if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
             continue;
-        const auto written = fs::last_write_time(path, ignored);
-        if (ignored || written > oldest)
-            continue;
-        platform::RemoveFile(path);
+        if (stale(path, name))
+            platform::RemoveFile(path);
     }
+}
+
+} // namespace
+
+void RemoveLeftoverTemporaryFiles(const std::string& directory)
+{
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    RemoveTemporaryFilesIf(directory, [&](const fs::path& path, const std::string&) {
+        std::error_code ec;
+        const auto written = fs::last_write_time(path, ec);
+        return !ec && written <= oldest;
+    });
 }
 
 namespace {
@@ -569,33 +584,15 @@ void CopyFileAtomically(const std::string& from, const std::string& to)
 
 void RemoveTemporaryFilesOfEndedWriters(const std::string& directory)
 {
-    if (HoldsNul(directory))
-        return;
-    const fs::path dir = directory.empty() ? fs::path(".") : ToFsPath(directory);
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec)
-        return;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            return;
-        const fs::path& path = it->path();
-        const std::string name = FromFsPath(path.filename());
-        if (!IsTemporaryFileName(name))
-            continue;
-        std::error_code ignored;
-        if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
-            continue;
+    RemoveTemporaryFilesIf(directory, [](const fs::path&, const std::string& name) {
         // ".hl-PID-N.tmp"
         const size_t dash = name.find('-', 4);
         const std::string pid = name.substr(4, dash - 4);
         if (pid.size() > 9)
-            continue;
+            return false;
         const unsigned long id = std::stoul(pid);
-        if (id == platform::CurrentProcessId() || platform::ProcessRunning(id))
-            continue;
-        platform::RemoveFile(path);
-    }
+        return id != platform::CurrentProcessId() && !platform::ProcessRunning(id);
+    });
 }
 
 bool IsNoRegularFile(const std::string& path)
