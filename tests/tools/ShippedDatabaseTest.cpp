@@ -11,6 +11,7 @@
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
+#include "tracker/TrackerBadges.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -400,4 +401,58 @@ TEST_F(ShippedDatabaseTest, IconsOfTheBadges)
     EXPECT_EQ(Column("select Icon from badges where Badge = 'Secret Prisoner'", "Icon"),
               V{"exploration/praetorian.png"});
     EXPECT_LE(std::filesystem::file_size(HONORLEDGER_SHIPPED_DATABASE), 20u * 1024 * 1024);
+}
+
+// The 26 badges whose Praetorian name stands beside a name for everyone
+// else: a loyalist sees the Praetorian name, a hero of Praetorian origin
+// too, a primal villain the other.
+TEST_F(ShippedDatabaseTest, PraetoriansSeeTheirOwnNames)
+{
+    struct Case {
+        const char* key;
+        const char* praetorian;   // a loyalist man's
+        const char* primal;       // a primal villain woman's
+    };
+    const Case cases[] = {
+        {"unbreakable", "Iron Willed", "Unbreakable"},
+        {"nigh-indestructible", "Concussed", "Nigh Indestructible"},
+        {"invulnerable", "Marvel of Modern Medicine", "Invulnerable"},
+        {"immortal", "Challenger of Gods", "Immortal"},
+        {"the-unbroken-spirit", "Undaunted", "The Unbroken Spirit"},
+        {"deathless", "Impulsive", "Deathless"},
+        {"undying", "Never Learns", "Undying"},
+        {"exalted", "Infinite Lives", "Exalted"},
+        {"medical-specialist", "To the Rescue", "Medical Specialist"},
+        {"medicine-man", "Savior", "Medicine Woman"},
+        {"empath", "Death's Jailer", "Empath"},
+        {"confined", "Stuck", "Confined"},
+        {"caged", "Can't Do That", "Caged"},
+        {"jailed", "Lagged", "Jailed"},
+        {"trendsetter", "Renowned", "Trendsetter"},
+        {"popular", "Living Legend", "Popular"},
+        {"leader", "The Chosen One", "Leader"},
+        {"role-model", "Dean of Hard Knocks", "Role Model"},
+        {"epitome", "Philosopher", "Epitome"},
+        {"paradigm", "Old-Timer", "Paradigm"},
+        {"pathfinder", "Knows He Knows Not", "Pathfinder"},
+        {"trailblazer", "Emissary", "Trailblazer"},
+        {"seeker", "Overachiever", "Seeker"},
+        {"adventurer", "Doer", "Adventurer"},
+        {"questing", "Prepared", "Questing"},
+        {"voyager", "No Road Not Taken", "Voyager"},
+    };
+    const TrackerBadges badges(data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const TrackerBadges::Badge* badge = badges.Find(c.key);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"loyalist", "", "M"}), c.praetorian);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"hero", "praetorian", "M"}), c.praetorian);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"villain", "primal", "F"}), c.primal);
+    }
+    // These 26 are all the badges with a name for every alignment beside a Praetorian one.
+    EXPECT_EQ(Column("select count(distinct BundleKey) as n from badges b where Alignment = 'praetorian' and exists"
+                     " (select 1 from badges o where o.BundleKey = b.BundleKey and o.Alignment = '')",
+                     "n"),
+              V{"26"});
 }

@@ -58,8 +58,7 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
         ImportedLists::ListFile& listFile = lists.Load(listPath, false);
         lists.WillSave(listFile);
         journal.NoteCharacter(listPath, {character.name, "", "", 0, ""});
-        const Alignment alignment = AlignmentOf(character);
-        const Sex sex = SexOf(character);
+        const VariantContext context = VariantContextOf(character);
 
         log.push_back("Starting badges for " + character.name);
         size_t added = 0;
@@ -82,7 +81,7 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
             if (!isNew)
                 continue;
             ++added;
-            log.push_back(TrackerBadges::NameFor(*badge, alignment, sex));
+            log.push_back(TrackerBadges::NameFor(*badge, context));
         }
         log.push_back(CountOf(character.owned.size(), "owned badge key", "owned badge keys") + " in the file, "
                       + std::to_string(added) + " new to the list, " + std::to_string(unknown) + " unknown");
