@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     AddRouteCommand(app, session, status);
     AddExportCommand(app, session, status);
     AddHistoryCommand(app, session, status);
+    AddCharacterCommand(app, session, status);
 
     hl::platform::UseByteStandardStreams();
     const std::vector<std::string> arguments = hl::platform::CommandLineArguments(argc, argv);

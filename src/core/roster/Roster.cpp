@@ -208,20 +208,23 @@ Roster BuildRoster(BadgeDatabase& data, const std::string& outputDirectory)
     std::vector<std::uint32_t> seenIn;   // per folded name, the stamp of the list it was last met in
     std::uint32_t stamp = 0;
     std::string content;
-    // The names the game prints, where the journal knows them.
-    std::unordered_map<std::string, std::string> printed;
+    // The names the game prints and the moralities, where the journal knows them.
+    std::unordered_map<std::string, JournalCharacter> known;
     for (JournalCharacter& c : ReadJournalCharacters(outputDirectory))
-        if (!c.printedName.empty())
-            printed.emplace(std::move(c.listFile), std::move(c.printedName));
+        if (!c.printedName.empty() || !c.morality.empty())
+            known.emplace(c.listFile, std::move(c));
     const std::string directory = WithTrailingSeparator(outputDirectory);
     for (auto& file : ListCharacterFiles(outputDirectory)) {
         RosterRow& row = roster.rows.emplace_back();
         row.name = std::move(file.name);
         row.path = std::move(file.path);
-        if (!printed.empty() && row.path.starts_with(directory)) {
-            auto found = printed.find(row.path.substr(directory.size()));
-            if (found != printed.end() && found->second != row.name)
-                row.printedName = found->second;
+        if (!known.empty() && row.path.starts_with(directory)) {
+            auto found = known.find(row.path.substr(directory.size()));
+            if (found != known.end()) {
+                if (found->second.printedName != row.name)
+                    row.printedName = found->second.printedName;
+                row.morality = found->second.morality;
+            }
         }
         row.lastChanged = LastChange(row.path);
         try {

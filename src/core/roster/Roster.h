@@ -33,6 +33,8 @@ struct RosterRow {
     // The name as the game prints it ("Dr. Who"), from the journal, when it
     // differs from `name`; empty otherwise.
     std::string printedName;
+    // The character's morality, from the journal; empty when not known.
+    std::string morality;
     // `name`, and the printed name in parentheses when there is one.
     std::string ShownName() const { return printedName.empty() ? name : name + " (" + printedName + ")"; }
     // Why the list could not be read; empty when it was.

@@ -117,7 +117,11 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         TrackerCharacter fields;
         fields.name = character.printedName;
         fields.archetypeKey = TrackerArchetypeKey(character.archetype);
-        fields.origin = TrackerOrigin(character.origin);
+        // What the journal knows of the character, never a guess.
+        fields.origin = character.world.empty() ? TrackerOrigin(character.origin) : character.world;
+        fields.morality = character.morality;
+        fields.sex = character.sex;
+        fields.server = character.server;
         writer.StartCharacter(fields);
         const size_t holder = result.characters + 1;
         size_t ownedKeys = 0;

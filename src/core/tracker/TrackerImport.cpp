@@ -5,6 +5,7 @@
 #include "host/Directories.h"
 #include "host/OutputPane.h"
 #include "import/ImportTally.h"
+#include "journal/CharacterProfile.h"
 #include "journal/JournalRecorder.h"
 #include "lists/ImportedLists.h"
 #include "lists/ListNames.h"
@@ -57,8 +58,12 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
         const std::string listPath = BadgeListPath(directories_.OutputDir, character.name);
         ImportedLists::ListFile& listFile = lists.Load(listPath, false);
         lists.WillSave(listFile);
-        journal.NoteCharacter(listPath, {character.name, "", "", 0, ""});
+        // What the tracker knows of the character goes into the journal's
+        // store too: its morality, world, sex and a server of the data package.
         const VariantContext context = VariantContextOf(character);
+        journal.NoteCharacter(listPath, {character.name, "", "", 0, ""});
+        journal.NoteProfile(listPath, {context.morality, context.origin, context.sex,
+                                       ServerName(character.server).value_or("")});
 
         log.push_back("Starting badges for " + character.name);
         size_t added = 0;
