@@ -67,8 +67,9 @@ const Case Cases[] = {
     {"defender-of-truth", "hero", "praetorian", "M", "Rift Traveler"},
     {"defender-of-truth", "villain", "praetorian", "F", "Rift Traveler"},
     {"defender-of-truth", "", "primal", "", "Defender of Truth"},
-    // A sex not known: either sex's name, the male one first.
-    {"defender-of-truth", "villain", "", "", "Wiseguy"},
+    // A sex not known: no name of one sex; without a villain name for both,
+    // the default.
+    {"defender-of-truth", "villain", "", "", "Defender of Truth"},
     {"unbreakable", "loyalist", "", "M", "Iron Willed"},
     {"unbreakable", "resistance", "praetorian", "F", "Iron Willed"},
     {"unbreakable", "", "praetorian", "", "Iron Willed"},
@@ -93,7 +94,9 @@ const Case Cases[] = {
     {"pathfinder", "loyalist", "", "M", "Knows He Knows Not"},
     {"pathfinder", "resistance", "", "F", "Knows She Knows Not"},
     {"pathfinder", "", "praetorian", "F", "Knows She Knows Not"},
-    {"pathfinder", "loyalist", "", "", "Knows He Knows Not"},
+    // A sex not known: the name for every Praetorian and both sexes.
+    {"pathfinder", "loyalist", "", "", "Pathfinder"},
+    {"security-expert", "rogue", "", "", "Security Expert"},
     {"pathfinder", "hero", "", "F", "Pathfinder"},
     {"patroller", "loyalist", "", "", "Patroller"},
     {"patroller", "hero", "", "M", "Patroller"},

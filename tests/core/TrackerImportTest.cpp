@@ -156,7 +156,9 @@ TEST_F(TrackerImportTest, OwnedKeysAddTheNameTheCharacterEarnsToTheListOfALoginO
                     R"( {"name": "Sly", "morality": "vigilante", "sex": "F", "badges": {"defender-of-truth": {"owned": true}}})"),
          {},
          {"Skipped 1 character without a name", "Starting badges for Lady Grey", "Wisegal", "Soldier",
-          "2 owned badge keys in the file, 2 new to the list, 0 unknown", "Starting badges for Brute Force", "Wiseguy",
+          // A rogue of unknown sex: no villain name for both sexes, so the default name.
+          "2 owned badge keys in the file, 2 new to the list, 0 unknown", "Starting badges for Brute Force",
+          "Defender of Truth",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Vox", "Rift Traveler",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Ash",
           "Praetorian Professional", "1 owned badge key in the file, 1 new to the list, 0 unknown",

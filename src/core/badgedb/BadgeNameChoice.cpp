@@ -72,10 +72,9 @@ const std::string& NameSeenBy(const std::vector<BadgeNameVariant>& names, const 
     for (const auto& v : names) {
         if (!v.alignment.empty() && (alignment.empty() || !Lists(v.alignment, alignment)))
             continue;
-        if (!v.sex.empty() && sexKnown && !Lists(v.sex, context.sex))
+        if (!v.sex.empty() && (!sexKnown || !Lists(v.sex, context.sex)))
             continue;
-        if (!best || Specificity(v) > Specificity(*best)
-            || (Specificity(v) == Specificity(*best) && !sexKnown && SexRank(v.sex) < SexRank(best->sex)))
+        if (!best || Specificity(v) > Specificity(*best))
             best = &v;
     }
     if (best)

@@ -24,7 +24,7 @@ std::string NameAlignmentOf(const VariantContext& context);
 // The name of `names` (a badge's rows) that a character with `context` sees:
 // the most specific name shown to its alignment (NameAlignmentOf) and sex,
 // a name for one alignment before a name for one sex before a name for all.
-// A sex not known is taken for either, the male name first. When no name is
+// A sex not known matches only the names shown to both. When no name is
 // shown to the character, the badge's default name: the least specific, a
 // hero's before a villain's before a Praetorian's, a man's before a woman's.
 // An empty string for a badge without names.
