@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <array>
+
 using namespace hl::test;
 using V = std::vector<std::string>;
 
@@ -106,4 +110,60 @@ TEST_F(CharacterCommandTest, RosterExportAndImportCarryTheFacts)
     r = RunCli({"--output-dir", "Back", "character", "Rex"});
     EXPECT_EQ(r.outLines(), (V{"Character: Rex", "Morality: not known", "Origin: not known", "Sex: not known",
                                "Server: not known"}));
+}
+
+// A villain is not offered a hero-only badge: not by who, who --zone, zones
+// nor route; a character of unknown morality is offered every badge.
+TEST(CharacterMoralityTest, AVillainIsNotOfferedHeroBadges)
+{
+    TestWorkspace ws;
+    ws.WriteBadgeDatabase({
+        {"HeroPeak", "Hero Peak", "Exploration", "Atlas Park", "On the roof"},
+        {"Ridge", "Ridge", "Exploration", "Kings Row", "Up high"},
+    });
+    ws.WritePlaces({{"HeroPeak", "Atlas Park", std::array<double, 3>{0, 0, 0}},
+                    {"Ridge", "Kings Row", std::array<double, 3>{1, 2, 3}}});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ws.Path("default.sqlite").c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "alter table badges add column Moralities text not null default "
+                                    "'hero vigilante villain rogue resistance loyalist';"
+                                    "alter table badges add column InTotals integer not null default 1;"
+                                    "update badges set Moralities = 'hero vigilante' where Badge = 'HeroPeak';",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    ws.Write("Out/Vera.txt", CrLf({}));
+    ws.Write("Out/Rex.txt", CrLf({}));
+    ASSERT_EQ(RunCli({"--output-dir", "Out", "character", "Vera", "--morality", "villain"}).status, 0);
+
+    CliResult r = RunCli({"--output-dir", "Out", "who", "--csv", "Hero Peak"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Hero Peak,Rex,no"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Vera"), std::string::npos) << r.out;
+    r = RunCli({"--output-dir", "Out", "who", "--csv", "Ridge"});
+    EXPECT_NE(r.out.find("Ridge,Vera,no"), std::string::npos) << r.out;
+
+    r = RunCli({"--output-dir", "Out", "who", "--zone", "--csv", "Atlas Park"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Rex"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Vera"), std::string::npos) << r.out;
+
+    r = RunCli({"--output-dir", "Out", "zones", "--csv", "Out/Vera.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("Atlas Park"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Kings Row"), std::string::npos) << r.out;
+    r = RunCli({"--output-dir", "Out", "zones", "--csv", "Out/Rex.txt"});
+    EXPECT_NE(r.out.find("Atlas Park"), std::string::npos) << r.out;
+
+    r = RunCli({"--output-dir", "Out", "route", "--csv", "Out/Vera.txt", "Atlas Park"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("Hero Peak"), std::string::npos) << r.out;
+    r = RunCli({"--output-dir", "Out", "route", "--csv", "Out/Rex.txt", "Atlas Park"});
+    EXPECT_NE(r.out.find("Hero Peak"), std::string::npos) << r.out;
+
+    r = RunCli({"--output-dir", "Out", "roster", "--csv"});
+    EXPECT_NE(r.out.find("\r\nVera,villain,0,"), std::string::npos) << r.out;
 }

@@ -34,6 +34,15 @@ CharacterProfile ProfileOf(const JournalCharacter& character)
     return {character.morality, character.world, character.sex, character.server};
 }
 
+CharacterProfile ProfileOfList(const std::string& outputDirectory, const std::string& listPath)
+{
+    const std::string listFile = JournalListFile(outputDirectory, listPath);
+    for (const JournalCharacter& c : ReadJournalCharacters(outputDirectory))
+        if (c.listFile == listFile)
+            return ProfileOf(c);
+    return {};
+}
+
 void SaveCharacterProfile(const std::string& outputDirectory, const std::string& listPath,
                           const CharacterProfile& profile, LockWaitNotice* notice)
 {

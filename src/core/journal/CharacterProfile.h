@@ -32,6 +32,10 @@ std::optional<std::string> ServerName(std::string_view text);
 // What the journal knows of `character`.
 CharacterProfile ProfileOf(const JournalCharacter& character);
 
+// What the journal of `outputDirectory` knows of the character whose list
+// is at `listPath` (nothing known when it knows none, or has no journal).
+CharacterProfile ProfileOfList(const std::string& outputDirectory, const std::string& listPath);
+
 // Writes the known (non-empty) parts of `profile` for the character whose
 // list is at `listPath` into the journal of `outputDirectory`, under the
 // writer lock of the lists; what it leaves empty stays as it was. Throws
