@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     AddRouteCommand(app, session, status);
     AddExportCommand(app, session, status);
     AddHistoryCommand(app, session, status);
+    AddCharacterCommand(app, session, status);
 
     // The folder is made and entered when the command runs, not for --help.
     try {

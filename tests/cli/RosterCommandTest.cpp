@@ -51,14 +51,14 @@ TEST_F(RosterCommandTest, RosterPrintsOneRowPerListAndTheDatabaseCounts)
     const std::string types = "Accolade  Accomplishment  Achievement  Architect  Consignment  Day Job  Defeat  "
                               "Exploration  Event  Gladiator  History  Invention  Ouroboros  PVP  Veteran";
     EXPECT_EQ(r.outLines(),
-              (V{"Character    Total  " + types + "  Unknown      Last changed",
-                 "Smith, Jo        2         0               1            0          0            0        0       0"
+              (V{"Character    Morality  Total  " + types + "  Unknown      Last changed",
+                 "Smith, Jo                  2         0               1            0          0            0        0       0"
                  "            1      0          0        0          0          0    0        0        1  "
                      + Changed("Out/Smith, Jo.txt"),
-                 "Ann              1         0               0            0          0            0        0       0"
+                 "Ann                        1         0               0            0          0            0        0       0"
                  "            1      0          0        0          0          0    0        0        0  "
                      + Changed("Out/sub/Ann.txt"),
-                 "In database                0               2            0          0            0        0       0"
+                 "In database                          0               2            0          0            0        0       0"
                  "            2      0          0        1          0          0    0        0"}));
 }
 
@@ -79,11 +79,11 @@ TEST_F(RosterCommandTest, CsvQuotesFieldsWithCommasAndQuotes)
 {
     CliResult roster = RunCli({"--output-dir", "Out", "roster", "--csv"});
     ASSERT_EQ(roster.status, 0) << roster.err;
-    EXPECT_NE(roster.out.find("\r\n\"Smith, Jo\",2,0,1,0,0,0,0,0,1,0,0,0,0,0,0,0,,50.0,,,,,,50.0,,,0.0,,,,,1,"
+    EXPECT_NE(roster.out.find("\r\n\"Smith, Jo\",,2,0,1,0,0,0,0,0,1,0,0,0,0,0,0,0,,50.0,,,,,,50.0,,,0.0,,,,,1,"
                               + Changed("Out/Smith, Jo.txt") + ","),
               std::string::npos)
         << roster.out;
-    EXPECT_TRUE(roster.out.starts_with("Character,Total,Accolade,Accomplishment,"));
+    EXPECT_TRUE(roster.out.starts_with("Character,Morality,Total,Accolade,Accomplishment,"));
 
     CliResult zone = RunCli({"--output-dir", "Out", "who", "--zone", "Atlas Park", "--csv"});
     EXPECT_EQ(zone.out, "Zone,Character,Badge,Type,Place\r\n"

@@ -140,9 +140,9 @@ TEST_F(JournalTest, SchemaIsVersionedAndOtherDatabasesAreRefused)
         Journal journal(out, Journal::Access::Write);
         journal.NoteCharacter("Rex.txt", {"Rex", "", "", 0, ""});
     }
-    EXPECT_EQ(Sql("pragma user_version"), "1");
+    EXPECT_EQ(Sql("pragma user_version"), "2");
     const std::vector<std::pair<const char*, const char*>> refused = {
-        {"pragma user_version = 2", "made by a later release (schema 2)"},
+        {"pragma user_version = 3", "made by a later release (schema 3)"},
         {"pragma user_version = 0", "not a journal"},
     };
     for (const auto& [change, why] : refused) {
@@ -332,3 +332,64 @@ TEST_F(JournalTest, EveryCommitFlushesTheDeletionOfItsRollbackFile)
 }
 
 } // namespace
+
+// What is known of a character beyond its badges: the known facts replace
+// those stored, empty ones keep them.
+TEST_F(JournalTest, ACharactersMoralityWorldSexAndServer)
+{
+    {
+        Journal journal(out, Journal::Access::Write);
+        journal.NoteCharacter("Vera.txt", {"Vera", "", "", 0, ""});
+        journal.NoteProfile("Vera.txt", {"villain", "primal", "F", "Excelsior"});
+        journal.NoteProfile("Vera.txt", {"rogue", "", "", ""});
+    }
+    const std::vector<JournalCharacter> characters = ReadJournalCharacters(out);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].printedName, "Vera");
+    EXPECT_EQ(characters[0].morality, "rogue");
+    EXPECT_EQ(characters[0].world, "primal");
+    EXPECT_EQ(characters[0].sex, "F");
+    EXPECT_EQ(characters[0].server, "Excelsior");
+
+    // Through the recorder too.
+    JournalRecorder recorder(out);
+    recorder.NoteCharacter(List("Rex.txt"), {"Rex", "", "", 0, ""});
+    recorder.NoteProfile(List("Rex.txt"), {"", "praetorian", "M", ""});
+    recorder.NoteProfile(List("Rex.txt"), {"loyalist", "", "", ""});
+    recorder.ListsSaved({List("Rex.txt")});
+    const JournalCharacter rex = ReadJournalCharacters(out).at(0);
+    EXPECT_EQ(rex.listFile, "Rex.txt");
+    EXPECT_EQ(rex.printedName, "Rex");
+    EXPECT_EQ(rex.morality + "|" + rex.world + "|" + rex.sex + "|" + rex.server, "loyalist|praetorian|M|");
+}
+
+// A journal of the first schema is read as it is (nothing known of the new
+// facts) and gets the new columns when it is next written, its rows kept.
+TEST_F(JournalTest, AJournalOfTheFirstSchemaGetsTheNewColumns)
+{
+    Sql("create table characters(id integer primary key, list_file text not null unique,"
+        " printed_name text not null default '', archetype text not null default '',"
+        " origin text not null default '', level integer not null default 0, first_seen text, last_seen text);"
+        "create table events(character integer not null references characters(id), badge text not null, at text,"
+        " how text not null, source text not null default '', unique(character, badge, how));"
+        "insert into characters(list_file, printed_name, level) values('Rex.txt', 'Rex', 12);"
+        "insert into events values(1, 'Alpha Medal', '2019-06-15 20:01:02', 'earned', 'a.txt');"
+        "pragma user_version = 1;");
+    std::vector<JournalCharacter> characters = ReadJournalCharacters(out);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].printedName, "Rex");
+    EXPECT_EQ(characters[0].morality, "");
+    EXPECT_EQ(Sql("pragma user_version"), "1");   // reading changes nothing
+
+    {
+        Journal journal(out, Journal::Access::Write);
+        journal.NoteProfile("Rex.txt", {"hero", "", "", ""});
+    }
+    EXPECT_EQ(Sql("pragma user_version"), "2");
+    characters = ReadJournalCharacters(out);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].printedName, "Rex");
+    EXPECT_EQ(characters[0].level, 12);
+    EXPECT_EQ(characters[0].morality, "hero");
+    EXPECT_EQ(Rows(), (V{"Rex.txt|Alpha Medal|2019-06-15 20:01:02|earned|a.txt"}));
+}

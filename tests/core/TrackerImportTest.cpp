@@ -159,7 +159,9 @@ TEST_F(TrackerImportTest, OwnedKeysAddTheNameTheCharacterEarnsToTheListOfALoginO
                     R"( {"name": "Sly", "morality": "vigilante", "sex": "F", "badges": {"defender-of-truth": {"owned": true}}})"),
          {},
          {"Skipped character 2 of the file: it has no name", "Starting badges for Lady Grey", "Wisegal", "Soldier",
-          "2 owned badge keys in the file, 2 new to the list, 0 unknown", "Starting badges for Brute Force", "Wiseguy",
+          // A rogue of unknown sex: no villain name for both sexes, so the default name.
+          "2 owned badge keys in the file, 2 new to the list, 0 unknown", "Starting badges for Brute Force",
+          "Defender of Truth",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Vox", "Rift Traveler",
           "1 owned badge key in the file, 1 new to the list, 0 unknown", "Starting badges for Ash",
           "Praetorian Professional", "1 owned badge key in the file, 1 new to the list, 0 unknown",
@@ -462,4 +464,44 @@ TEST(TrackerTextTest, CodingsGiveTheirKnownAnswers)
     for (int i = 0; i < 101; ++i)
         accented += "\xC3\xAB";
     EXPECT_EQ(ShownName(accented), accented.substr(0, 200) + "\xE2\x80\xA6");
+}
+
+// Badges with one name for everyone and another for Praetorians, the
+// general name first in the table: a loyalist, a resistance character and
+// a Praetorian-born hero get the Praetorian names, a villain the general
+// ones, a woman the woman's name where there is one.
+TEST_F(TrackerImportTest, APraetorianGetsThePraetorianNames)
+{
+    const std::string medicine = "Medicine Man / Medicine Woman / Savior";
+    ws.WriteKeyedBadgeDatabase({
+        {"Unbreakable", "Unbreakable / Iron Willed", "Defeat", "unbreakable", "", ""},
+        {"Iron Willed", "Unbreakable / Iron Willed", "Defeat", "unbreakable", "praetorian", ""},
+        {"Medicine Man", medicine, "Achievement", "medicine-man", "", "M"},
+        {"Medicine Woman", medicine, "Achievement", "medicine-man", "", "F"},
+        {"Savior", medicine, "Achievement", "medicine-man", "praetorian", ""},
+        {"Exalted", "Exalted / Infinite Lives", "Defeat", "exalted", "", ""},
+        {"Infinite Lives", "Exalted / Infinite Lives", "Defeat", "exalted", "praetorian", ""},
+        {"Leader", "Leader / The Chosen One", "Achievement", "leader", "", ""},
+        {"The Chosen One", "Leader / The Chosen One", "Achievement", "leader", "praetorian", ""},
+    });
+    const std::string badges = R"("badges": {"unbreakable": {"owned": true}, "medicine-man": {"owned": true},)"
+                               R"( "exalted": {"owned": true}, "leader": {"owned": true}})";
+    ImportInto(VersionTwo(R"({"name": "Vox", "morality": "loyalist", "sex": "F", )" + badges + "}, "
+                          + R"({"name": "Ash", "morality": "hero", "origin": "praetorian", "sex": "M", )" + badges
+                          + "}, " + R"({"name": "Rue", "morality": "resistance", )" + badges + "}, "
+                          + R"({"name": "Kat", "morality": "villain", "origin": "primal", "sex": "F", )" + badges
+                          + "}"),
+               {});
+    const V praetorian = {"Iron Willed", "Savior", "Infinite Lives", "The Chosen One",
+                          "4 owned badge keys in the file, 4 new to the list, 0 unknown"};
+    V expected = {"Starting badges for Vox"};
+    expected.insert(expected.end(), praetorian.begin(), praetorian.end());
+    expected.push_back("Starting badges for Ash");
+    expected.insert(expected.end(), praetorian.begin(), praetorian.end());
+    expected.push_back("Starting badges for Rue");
+    expected.insert(expected.end(), praetorian.begin(), praetorian.end());
+    for (const char* line : {"Starting badges for Kat", "Unbreakable", "Medicine Woman", "Exalted", "Leader",
+                             "4 owned badge keys in the file, 4 new to the list, 0 unknown"})
+        expected.push_back(line);
+    EXPECT_EQ(pane.Lines(), expected);
 }

@@ -10,6 +10,7 @@
 #include "characters/HistoryChart.h"
 #include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
+#include "journal/CharacterProfile.h"
 #include "journal/Journal.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/OptionsDialog.h"
@@ -40,6 +41,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -206,6 +209,37 @@ private slots:
         QVERIFY2(window->answerText->toPlainText().startsWith(
                      QStringLiteral("No badge or zone is called \"Peek\"; closest: Peak")),
                  qPrintable(window->answerText->toPlainText()));
+    }
+
+    // Vale made a hero-only badge: once Carl is known as a villain, the
+    // window no longer tells him to get it, and his counts and shares leave
+    // it out.
+    void aVillainIsNotOfferedHeroBadges()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(ws->Path("default.sqlite").c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "alter table badges add column Moralities text not null default "
+                                    "'hero vigilante villain rogue resistance loyalist';"
+                                    "alter table badges add column InTotals integer not null default 1;"
+                                    "update badges set Moralities = 'hero vigilante' where Badge = 'vale';",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        QTest::keyClicks(window->whoNeedsEdit, QStringLiteral("vale"));
+        QTest::keyClick(window->whoNeedsEdit, Qt::Key_Return);
+        QCOMPARE(window->answerText->toPlainText(), QStringLiteral("Vale\n Needs it: Carl\n Has it: Alice, Bob"));
+
+        hl::SaveCharacterProfile(ws->Path("out"), ws->Path("out/alts/Carl.txt"), {"villain", "", "", ""}, nullptr);
+        window->Refresh();
+        QCOMPARE(window->answerText->toPlainText(), QStringLiteral("Vale\n Needs it: nobody\n Has it: Alice, Bob"));
+        window->whoNeedsEdit->setText(QStringLiteral("atlas park"));
+        QTest::keyClick(window->whoNeedsEdit, Qt::Key_Return);
+        QCOMPARE(window->answerText->toPlainText(),
+                 QStringLiteral("Atlas Park\n Alice: needs none of them\n Bob: needs 1\n  Peak\t\tOn the roof\n"
+                                " Carl: needs none of them"));
     }
 
     // The Route page by keyboard alone: a character chosen in the table, the

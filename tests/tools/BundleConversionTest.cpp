@@ -5,6 +5,8 @@
 // rows grouped by zone, mended texts (printed objects, doubled words), plain
 // text from markdown, the bundle errors it refuses, and the SQLite file it
 // writes as the program reads it.
+#include "BadgeFacts.h"
+#include "BadgeIcons.h"
 #include "BadgeTableWriter.h"
 #include "BundleConversion.h"
 #include "MarkdownText.h"
@@ -450,7 +452,7 @@ TEST(BadgeTableWriter, TheProgramReadsTheWrittenTable)
     EXPECT_EQ(data.badgeRows.FieldText("Sex"), "M");
     EXPECT_EQ(data.badgeRows.FieldText("BundleKey"), "defender-of-truth");
 
-    // Indexes on Badge, DisplayName and Type.
+    // Indexes on Badge, BundleKey, DisplayName and Type.
     data.requirementRows.SetStatement("select group_concat(ii.name) as cols from sqlite_master m,"
                                 " pragma_index_info(m.name) ii where m.type = 'index' and m.tbl_name = 'badges'"
                                 " group by m.name order by cols");
@@ -458,7 +460,7 @@ TEST(BadgeTableWriter, TheProgramReadsTheWrittenTable)
     V indexed;
     for (data.requirementRows.First(); !data.requirementRows.Eof(); data.requirementRows.Next())
         indexed.push_back(data.requirementRows.FieldText("cols"));
-    EXPECT_EQ(indexed, (V{"Badge", "DisplayName", "Type"}));
+    EXPECT_EQ(indexed, (V{"Badge", "BundleKey", "DisplayName", "Type"}));
     data.CloseDatabase();
 }
 
@@ -609,4 +611,283 @@ TEST(BadgeTableWriter, WritesThePlacesTable)
     EXPECT_EQ(data.badgeRows.FieldText("Text"), "A crate");
     data.badgeRows.Close();
     data.CloseDatabase();
+}
+
+// What a badge's "morality" stands for, as the six moralities in their
+// order; a list joins its words; none is every morality.
+TEST(BadgeFacts, MoralitiesAsTheirWordsStandFor)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"("all")", "hero vigilante villain rogue resistance loyalist"},
+        {"null", "hero vigilante villain rogue resistance loyalist"},
+        {R"("heroic")", "hero vigilante"},
+        {R"("villainous")", "villain rogue"},
+        {R"("paragon-city-access")", "hero vigilante rogue"},
+        {R"("rogue-isles-access")", "vigilante villain rogue"},
+        {R"("primal")", "hero vigilante villain rogue"},
+        {R"("praetorian")", "resistance loyalist"},
+        {R"("loyalist")", "loyalist"},
+        {R"(["rogue", "hero"])", "hero rogue"},
+        {R"(["heroic", "praetorian"])", "hero vigilante resistance loyalist"},
+    };
+    for (const auto& [morality, expected] : cases)
+        EXPECT_EQ(MoralitiesOf(nlohmann::json::parse(R"({"morality": )" + morality + "}")), expected) << morality;
+    EXPECT_EQ(MoralitiesOf(nlohmann::json::object()), "hero vigilante villain rogue resistance loyalist");
+    for (const char* bad : {R"("neutral")", R"(["hero", 3])", "7"})
+        EXPECT_THROW(MoralitiesOf(nlohmann::json::parse(std::string(R"({"morality": )") + bad + "}")), EngineError)
+            << bad;
+}
+
+// The variant a character sees: the most specific one shown to both its
+// alignment and sex (alignment weighs more), else the default (the least
+// specific, hero before villain before Praetorian, M before F).
+TEST(BadgeFacts, TheVariantACharacterSees)
+{
+    const std::vector<Variant> variants = {
+        {"praetorian", "praetorian", ""}, {"villain woman", "villain", "F"}, {"hero", "hero", ""},
+        {"villain man", "villain", "M"},  {"any woman", "", "F"},
+    };
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"hero", "M", "hero"},
+        {"hero", "F", "hero"},
+        {"villain", "M", "villain man"},
+        {"villain", "F", "villain woman"},
+        {"villain", "", "any woman"},   // none for a villain of no known sex: the least specific
+        {"praetorian", "F", "praetorian"},
+        {"", "F", "any woman"},
+        {"", "", "any woman"},
+    };
+    for (const auto& [alignment, sex, expected] : cases)
+        EXPECT_EQ(VariantSeenBy(variants, alignment, sex)->value, expected) << alignment << " " << sex;
+    EXPECT_EQ(VariantSeenBy({{"villain", "villain", ""}, {"hero", "hero", ""}}, "", "")->value, "hero");
+    EXPECT_EQ(VariantSeenBy({}, "hero", "M"), nullptr);
+    EXPECT_EQ(VariantSeenBy({{"only", "", ""}}, "villain", "F")->value, "only");
+}
+
+// The facts beside the names: moralities, totals, release date, badge text
+// and icon as each name's characters see them, effect, web links; the icons
+// of a badge whose icon varies; the errors in them.
+TEST(BundleConversion, FactsOfEachBadge)
+{
+    const Conversion c = ConvertBundleText(R"({
+        "badges": [
+          {"key": "hunter", "type": "event", "name": "Bug Hunter", "morality": "all", "ignoreInTotals": true,
+           "releaseDate": "2019-04-22", "badgeText": "You **found** a bug.", "effect": "Grants a **title**.",
+           "icon": "https://n15g.github.io/coh-content-db-homecoming/images/badges/event/bug-hunter.png",
+           "links": [{"title": "Wiki", "href": "https://homecoming.wiki/wiki/Bug_Hunter_Badge"},
+                     {"title": "Arc", "href": "mission://some-arc"},
+                     {"title": "Forum", "href": "http://forums.example/bug"}]},
+          {"key": "patriot", "type": "exploration", "morality": "heroic", "releaseDate": "2004-04-28",
+           "name": [{"value": "Patriot", "alignment": "hero"}, {"value": "International Spy", "alignment": "villain"}],
+           "badgeText": [{"value": "For heroes."}, {"value": "For villains.", "alignment": "villain"}],
+           "icon": [{"alignment": "hero", "value": "https://n15g.github.io/coh-content-db-homecoming/images/badges/exploration/hero.png"},
+                    {"alignment": "villain", "value": "https://n15g.github.io/coh-content-db-homecoming/images/badges/exploration/villain.png"}]},
+          {"key": "elsewhere", "type": "event", "name": "Elsewhere", "ignoreInTotals": false,
+           "icon": "https://example.org/images/badges/event/elsewhere.png"}
+        ]})");
+    ASSERT_EQ(c.rows.size(), 4u);
+    const BadgeTableRow& hunter = c.rows[0];
+    EXPECT_EQ(hunter.Moralities, "hero vigilante villain rogue resistance loyalist");
+    EXPECT_EQ(hunter.InTotals, 0);
+    EXPECT_EQ(hunter.Released, "2019-04-22");
+    EXPECT_EQ(hunter.BadgeText, "You found a bug.");
+    EXPECT_EQ(hunter.Effect, "Grants a title.");
+    EXPECT_EQ(hunter.Links, "https://homecoming.wiki/wiki/Bug_Hunter_Badge\nhttp://forums.example/bug");
+    EXPECT_EQ(hunter.Icon, "event/bug-hunter.png");
+
+    const BadgeTableRow& elsewhere = RowNamed(c, "Elsewhere");
+    EXPECT_EQ(elsewhere.InTotals, 1);
+    EXPECT_EQ(elsewhere.Released, "");
+    EXPECT_EQ(elsewhere.Icon, "");   // not one of the package's images
+    EXPECT_NE(std::find(c.warnings.begin(), c.warnings.end(),
+                        "badge \"elsewhere\": the icon \"https://example.org/images/badges/event/elsewhere.png\" is not"
+                        " one of the package's badge images"),
+              c.warnings.end());
+
+    const BadgeTableRow& patriot = RowNamed(c, "Patriot");
+    const BadgeTableRow& spy = RowNamed(c, "International Spy");
+    EXPECT_EQ(patriot.Moralities, "hero vigilante");
+    EXPECT_EQ(spy.Moralities, "hero vigilante");
+    EXPECT_EQ(patriot.BadgeText, "For heroes.");
+    EXPECT_EQ(spy.BadgeText, "For villains.");
+    EXPECT_EQ(patriot.Icon, "exploration/hero.png");
+    EXPECT_EQ(spy.Icon, "exploration/villain.png");
+    ASSERT_EQ(c.iconVariants.size(), 2u);
+    EXPECT_EQ(c.iconVariants[1].Badge, "patriot");
+    EXPECT_EQ(c.iconVariants[1].Alignment, "villain");
+    EXPECT_EQ(c.iconVariants[1].Icon, "exploration/villain.png");
+
+    const std::vector<std::pair<std::string, std::string>> errors = {
+        {R"("releaseDate": "2019-4-22")", "badge \"x\": the release date \"2019-4-22\" is no date of the form YYYY-MM-DD"},
+        {R"("releaseDate": "2019-02-30")", "badge \"x\": the release date \"2019-02-30\" is no date of the form YYYY-MM-DD"},
+        {R"("ignoreInTotals": "yes")", "badge \"x\": field \"ignoreInTotals\" is not true or false"},
+        {R"("morality": "neutral")", "badge \"x\": the morality \"neutral\" is none the badge table knows"},
+    };
+    for (const auto& [field, message] : errors) {
+        try {
+            ConvertBundleText(R"({"badges": [{"key": "x", "type": "event", "name": "X", )" + field + "}]}");
+            ADD_FAILURE() << "no error for " << field;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    EXPECT_EQ(ConvertBundleText(R"({"badges": [{"key": "x", "type": "event", "name": "X", "releaseDate": "2024-02-29"}]})")
+                  .rows[0]
+                  .Released,
+              "2024-02-29");
+}
+
+// One row per place or step of a requirement: a list of places is one
+// requirement with numbered alternatives; map numbers, counts, the text of
+// each kind, the key asked for, the map marker and a monument's text.
+TEST(BundleConversion, RequirementsAPlaceOrStepARow)
+{
+    const Conversion c = ConvertBundleText(R"({
+        "zones": [{"key": "underground-nova", "name": "Underground Nova"}, {"key": "kings-row", "name": "Kings Row"}],
+        "missions": [{"key": "arc", "name": "Troubled Times", "type": "story-arc"}],
+        "badges": [
+          {"key": "secret-prisoner", "type": "exploration", "name": "Secret Prisoner",
+           "requirements": [{"key": "loc-0", "type": "location", "location": [
+               {"zoneKey": "underground-nova", "coords": [-1424, 511, 1957], "icon": "badge", "iconText": "5"},
+               {"zoneKey": "underground-nova", "coords": [-2192, 511, -2888], "icon": "badge", "iconText": "5"}]}]},
+          {"key": "lore", "type": "history", "name": "Lore",
+           "requirements": [{"key": "lore-0", "type": "monument", "notes": "By the [statue](zone://kings-row).",
+              "monumentText": "Long ago...\nThe end.",
+              "location": {"zoneKey": "kings-row", "coords": [-907, 97, -380], "icon": "pedestal", "iconText": "2"}}]},
+          {"key": "medal", "type": "accolade", "name": "Medal", "acquisition": "Earn it.",
+           "requirements": [
+             {"key": "b", "type": "badge", "badgeKey": "lore"},
+             {"key": "m", "type": "mission", "missionKey": "arc", "notes": "Chose to let him go."},
+             {"key": "i", "type": "invention", "inventionLevel": 15, "inventionTypes": ["to-hit-debuff", "taunt"], "count": 2},
+             {"key": "p", "type": "invention-plus-one"},
+             {"key": "t", "type": "task", "notes": "Talk to **Nadia**.", "location": {"coords": [-1447, -3, -7093]}}]}
+        ]})");
+    struct Expected {
+        std::string badge, requirement, kind;
+        int alternative;
+        std::string zone;
+        std::optional<double> x;
+        std::string number;
+        std::optional<long long> count;
+        std::string text, target, marker, inscription;
+    };
+    const std::vector<Expected> expected = {
+        {"secret-prisoner", "loc-0", "location", 1, "Underground Nova", -1424, "5", {}, "", "", "badge", ""},
+        {"secret-prisoner", "loc-0", "location", 2, "Underground Nova", -2192, "5", {}, "", "", "badge", ""},
+        {"lore", "lore-0", "monument", 1, "Kings Row", -907, "2", {}, "By the Kings Row.", "", "pedestal",
+         "Long ago...\nThe end."},
+        {"medal", "b", "badge", 1, "", {}, "", {}, "Lore", "lore", "", ""},
+        {"medal", "m", "mission", 1, "", {}, "", {}, "Troubled Times (Chose to let him go.)", "arc", "", ""},
+        {"medal", "i", "invention", 1, "", {}, "", 2, "Level 15: To Hit Debuff, Taunt", "", "", ""},
+        {"medal", "p", "invention-plus-one", 1, "", {}, "", {}, "", "", "", ""},
+        {"medal", "t", "task", 1, "", -1447, "", {}, "Talk to Nadia.", "", "", ""},
+    };
+    ASSERT_EQ(c.requirements.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RequirementRow& r = c.requirements[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(r.Badge, e.badge);
+        EXPECT_EQ(r.Requirement, e.requirement);
+        EXPECT_EQ(r.Kind, e.kind);
+        EXPECT_EQ(r.Alternative, e.alternative);
+        EXPECT_EQ(r.Zone, e.zone);
+        EXPECT_EQ(r.X, e.x);
+        EXPECT_EQ(r.Number, e.number);
+        EXPECT_EQ(r.Count, e.count);
+        EXPECT_EQ(r.Text, e.text);
+        EXPECT_EQ(r.Target, e.target);
+        EXPECT_EQ(r.Marker, e.marker);
+        EXPECT_EQ(r.Inscription, e.inscription);
+    }
+    EXPECT_EQ(c.requirements[0].Y, 511);
+    EXPECT_EQ(c.requirements[1].Z, -2888);
+
+    // A requirement without a key is named by its place among the badge's requirements.
+    const Conversion keyless = ConvertBundleText(R"({"badges": [{"key": "x", "type": "event", "name": "X",
+        "requirements": [{"key": "a", "type": "task"}, {"type": "task", "notes": "Second."}]}]})");
+    ASSERT_EQ(keyless.requirements.size(), 2u);
+    EXPECT_EQ(keyless.requirements[1].Requirement, "2");
+    EXPECT_EQ(keyless.requirements[1].Text, "Second.");
+    EXPECT_EQ(keyless.warnings, V{"badge \"x\": requirement 2 has no key; it is named \"2\""});
+
+    for (const auto& [req, message] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"key": "c", "type": "invention", "count": -1})",
+              "badge \"x\": the count -1 of requirement \"c\" is not a whole number of 0 or more"},
+             {R"({"key": "b", "type": "badge", "badgeKey": "nobody"})", "badge \"x\": requires the unknown badge \"nobody\""},
+         }) {
+        try {
+            ConvertBundleText(R"({"badges": [{"key": "x", "type": "event", "name": "X", "requirements": [)" + req
+                              + "]}]}");
+            ADD_FAILURE() << "no error for " << req;
+        } catch (const EngineError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+// The icons are read from the image folder once per path; a path without
+// its image, or a file that is no PNG, leaves the rows naming it without an
+// icon; the new tables and columns as the program reads them.
+TEST(BadgeTableWriter, WritesRequirementsIconsAndTheNewColumns)
+{
+    test::TestWorkspace ws;
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\x01rest", 6);
+    ws.MakeDirectory("images");
+    ws.MakeDirectory("images/exploration");
+    ws.Write("images/exploration/hero.png", png);
+    ws.Write("images/exploration/villain.png", "GIF89a, not a PNG");
+    Conversion c = ConvertBundleText(R"({
+        "badges": [
+          {"key": "patriot", "type": "exploration", "morality": "heroic", "releaseDate": "2004-04-28",
+           "name": [{"value": "Patriot", "alignment": "hero"}, {"value": "International Spy", "alignment": "villain"}],
+           "icon": [{"alignment": "hero", "value": "https://n15g.github.io/coh-content-db-homecoming/images/badges/exploration/hero.png"},
+                    {"alignment": "villain", "value": "https://n15g.github.io/coh-content-db-homecoming/images/badges/exploration/villain.png"}],
+           "requirements": [{"key": "loc-0", "type": "location", "location": [{"zoneKey": "z", "coords": [1.5, 2, 3], "iconText": "7"}]}]},
+          {"key": "gone", "type": "event", "name": "Gone", "ignoreInTotals": true,
+           "icon": "https://n15g.github.io/coh-content-db-homecoming/images/badges/event/gone.png",
+           "requirements": [{"key": "i", "type": "invention", "count": 3}]}
+        ]})");
+    const std::vector<IconRow> icons = ReadIcons(ws.Path("images"), c);
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].Path, "exploration/hero.png");
+    EXPECT_EQ(icons[0].Png, png);
+    EXPECT_EQ(RowNamed(c, "Patriot").Icon, "exploration/hero.png");
+    EXPECT_EQ(RowNamed(c, "International Spy").Icon, "");
+    EXPECT_EQ(RowNamed(c, "Gone").Icon, "");
+    EXPECT_EQ(c.iconVariants[1].Icon, "");
+    for (const char* warning : {"the icon \"exploration/villain.png\" is no PNG image",
+                                "the icon \"event/gone.png\" is not among the badge images"})
+        EXPECT_EQ(std::count(c.warnings.begin(), c.warnings.end(), warning), 1) << warning;
+
+    WriteBadgeTable("default.sqlite", c, icons);
+    BadgeDatabase data;
+    data.OpenDatabase();
+    auto rows = [&](const std::string& sql) {
+        V out;
+        data.badgeRows.SetStatement(sql);
+        data.badgeRows.Open();
+        for (data.badgeRows.First(); !data.badgeRows.Eof(); data.badgeRows.Next())
+            out.push_back(data.badgeRows.FieldText("r"));
+        data.badgeRows.Close();
+        return out;
+    };
+    EXPECT_EQ(rows("select Badge || '|' || Moralities || '|' || InTotals || '|' || Released || '|' || Icon as r"
+                   " from badges order by rowid"),
+              (V{"Patriot|hero vigilante|1|2004-04-28|exploration/hero.png",
+                 "International Spy|hero vigilante|1|2004-04-28|", "Gone|hero vigilante villain rogue resistance loyalist|0||"}));
+    EXPECT_EQ(rows("select Badge || '|' || Requirement || '|' || Kind || '|' || Alternative || '|' || Zone || '|' ||"
+                   " ifnull(X, '') || '|' || Number || '|' || ifnull(Count, 'none') as r from requirements order by rowid"),
+              (V{"patriot|loc-0|location|1|z|1.5|7|none", "gone|i|invention|1||||3"}));
+    EXPECT_EQ(rows("select b.Badge || '|' || length(i.Png) as r from badges b join icons i on i.Path = b.Icon"),
+              (V{"Patriot|14"}));
+    EXPECT_EQ(rows("select Badge || '|' || Alignment || '|' || Icon as r from badgeicons order by rowid"),
+              (V{"patriot|hero|exploration/hero.png", "patriot|villain|"}));
+    data.CloseDatabase();
+
+    // Without an image folder no icon is read.
+    Conversion none = ConvertBundleText(R"({"badges": [{"key": "a", "type": "event", "name": "A",
+        "icon": "https://n15g.github.io/coh-content-db-homecoming/images/badges/event/a.png"}]})");
+    EXPECT_TRUE(ReadIcons("", none).empty());
+    EXPECT_EQ(none.rows[0].Icon, "");
 }

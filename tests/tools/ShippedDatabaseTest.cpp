@@ -11,6 +11,7 @@
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
+#include "tracker/TrackerBadges.h"
 #include "support/TestWorkspace.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -316,4 +317,142 @@ TEST_F(ShippedDatabaseTest, PlacesAsThePackageGivesThem)
                      " (select 1 from badges b where b.Type = 'Exploration' and b.Description = p.Zone)",
                      "n"),
               V{"0"});
+}
+
+// The moralities each badge can be earned by, as many badges of each as the
+// package gives ("all" 971, "heroic" 233, "villainous" 167,
+// "paragon-city-access" 253, "rogue-isles-access" 69, "primal" and
+// "praetorian" one each), the same on every row of a badge; the two badges
+// the game leaves out of its totals; release dates in one form.
+TEST_F(ShippedDatabaseTest, MoralitiesTotalsAndReleaseDates)
+{
+    EXPECT_EQ(Column("select Moralities || '|' || InTotals as r from badges where BundleKey = 'bug-hunter'", "r"),
+              V{"hero vigilante villain rogue resistance loyalist|0"});
+    EXPECT_EQ(Column("select Moralities || '|' || count(distinct BundleKey) as r from badges group by Moralities"
+                     " order by Moralities",
+                     "r"),
+              (V{"hero vigilante|233", "hero vigilante rogue|253", "hero vigilante villain rogue|1",
+                 "hero vigilante villain rogue resistance loyalist|971", "resistance loyalist|1",
+                 "vigilante villain rogue|69", "villain rogue|167"}));
+    EXPECT_EQ(Column("select count(*) as n from (select BundleKey from badges group by BundleKey"
+                     " having count(distinct Moralities || InTotals || Released || Links) > 1)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select distinct BundleKey from badges where InTotals = 0 order by BundleKey", "BundleKey"),
+              (V{"bug-hunter", "flames-of-prometheus"}));
+    EXPECT_EQ(Column("select count(*) as n from badges where InTotals <> 1 and InTotals <> 0", "n"), V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from badges where Released not glob"
+                     " '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]'",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select Released || '|' || Links as r from badges where Badge = 'Secret Prisoner'", "r"),
+              V{"2012-11-30|https://homecoming.wiki/wiki/Secret_Prisoner_Badge"});
+    EXPECT_EQ(Column("select count(*) as n from badges where BadgeText = ''", "n"), V{"0"});
+}
+
+// Requirements: Secret Prisoner's two places are one requirement with two
+// alternatives; River Rat has 19 requirements, 7 of them with a place on
+// each side of a zone border; every badge a requirement asks for is a badge
+// of the table; most places carry their map number.
+TEST_F(ShippedDatabaseTest, RequirementsWithTheirAlternatives)
+{
+    EXPECT_EQ(Column("select Requirement || '|' || Alternative || '|' || Zone || '|' || X || '|' || Number as r"
+                     " from requirements where Badge = 'secret-prisoner' order by rowid",
+                     "r"),
+              (V{"loc-0|1|Underground Nova|-1424.0|5", "loc-0|2|Underground Nova|-2192.0|5"}));
+    EXPECT_EQ(Column("select count(distinct Requirement) as n from requirements where Badge = 'river-rat'", "n"),
+              V{"19"});
+    EXPECT_EQ(Column("select group_concat(Requirement, ' ') as r from (select Requirement from requirements"
+                     " where Badge = 'river-rat' group by Requirement having max(Alternative) = 2"
+                     " order by cast(Requirement as integer))",
+                     "r"),
+              V{"5 6 7 8 13 15 16"});
+    EXPECT_EQ(Column("select count(*) as n from requirements r where Kind = 'badge' and not exists"
+                     " (select 1 from badges b where b.BundleKey = r.Target and b.Badge = r.Text)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from requirements r where not exists"
+                     " (select 1 from badges b where b.BundleKey = r.Badge)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) || '|' || sum(Number <> '') as r from requirements"
+                     " where X is not null or Zone <> ''",
+                     "r"),
+              V{"720|659"});
+    EXPECT_EQ(Column("select Kind || '|' || count(*) as r from requirements group by Kind order by Kind", "r"),
+              (V{"badge|851", "invention|81", "invention-plus-one|21", "location|513", "mission|337", "monument|192",
+                 "task|70"}));
+}
+
+// Every icon a badge names is in the database as a PNG; 1,664 of the 1,695
+// badges have one; the file stays within 20 MB.
+TEST_F(ShippedDatabaseTest, IconsOfTheBadges)
+{
+    EXPECT_EQ(Column("select count(distinct BundleKey) as n from badges where Icon <> ''", "n"), V{"1664"});
+    EXPECT_EQ(Column("select count(*) as n from badges b where Icon <> '' and not exists"
+                     " (select 1 from icons i where i.Path = b.Icon)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from badgeicons b where Icon <> '' and not exists"
+                     " (select 1 from icons i where i.Path = b.Icon)",
+                     "n"),
+              V{"0"});
+    EXPECT_EQ(Column("select count(*) as n from icons where substr(Png, 1, 8) <> x'89504e470d0a1a0a'", "n"), V{"0"});
+    EXPECT_EQ(Column("select Icon from badges where Badge = 'Secret Prisoner'", "Icon"),
+              V{"exploration/praetorian.png"});
+    EXPECT_LE(std::filesystem::file_size(HONORLEDGER_SHIPPED_DATABASE), 20u * 1024 * 1024);
+}
+
+// The 26 badges whose Praetorian name stands beside a name for everyone
+// else: a loyalist sees the Praetorian name, a hero of Praetorian origin
+// too, a primal villain the other.
+TEST_F(ShippedDatabaseTest, PraetoriansSeeTheirOwnNames)
+{
+    struct Case {
+        const char* key;
+        const char* praetorian;   // a loyalist man's
+        const char* primal;       // a primal villain woman's
+    };
+    const Case cases[] = {
+        {"unbreakable", "Iron Willed", "Unbreakable"},
+        {"nigh-indestructible", "Concussed", "Nigh Indestructible"},
+        {"invulnerable", "Marvel of Modern Medicine", "Invulnerable"},
+        {"immortal", "Challenger of Gods", "Immortal"},
+        {"the-unbroken-spirit", "Undaunted", "The Unbroken Spirit"},
+        {"deathless", "Impulsive", "Deathless"},
+        {"undying", "Never Learns", "Undying"},
+        {"exalted", "Infinite Lives", "Exalted"},
+        {"medical-specialist", "To the Rescue", "Medical Specialist"},
+        {"medicine-man", "Savior", "Medicine Woman"},
+        {"empath", "Death's Jailer", "Empath"},
+        {"confined", "Stuck", "Confined"},
+        {"caged", "Can't Do That", "Caged"},
+        {"jailed", "Lagged", "Jailed"},
+        {"trendsetter", "Renowned", "Trendsetter"},
+        {"popular", "Living Legend", "Popular"},
+        {"leader", "The Chosen One", "Leader"},
+        {"role-model", "Dean of Hard Knocks", "Role Model"},
+        {"epitome", "Philosopher", "Epitome"},
+        {"paradigm", "Old-Timer", "Paradigm"},
+        {"pathfinder", "Knows He Knows Not", "Pathfinder"},
+        {"trailblazer", "Emissary", "Trailblazer"},
+        {"seeker", "Overachiever", "Seeker"},
+        {"adventurer", "Doer", "Adventurer"},
+        {"questing", "Prepared", "Questing"},
+        {"voyager", "No Road Not Taken", "Voyager"},
+    };
+    const TrackerBadges badges(data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const TrackerBadges::Badge* badge = badges.Find(c.key);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"loyalist", "", "M"}), c.praetorian);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"hero", "praetorian", "M"}), c.praetorian);
+        EXPECT_EQ(TrackerBadges::NameFor(*badge, {"villain", "primal", "F"}), c.primal);
+    }
+    // These 26 are all the badges with a name for every alignment beside a Praetorian one.
+    EXPECT_EQ(Column("select count(distinct BundleKey) as n from badges b where Alignment = 'praetorian' and exists"
+                     " (select 1 from badges o where o.BundleKey = b.BundleKey and o.Alignment = '')",
+                     "n"),
+              V{"26"});
 }

@@ -1,6 +1,7 @@
 // Bundle badges to badge table rows (names, type words, descriptions, notes, places) and place rows.
 #include "BundleConversion.h"
 
+#include "BadgeFacts.h"
 #include "BadgeNames.h"
 #include "BundleFields.h"
 #include "BundleIndex.h"
@@ -70,8 +71,16 @@ public:
             result_.figuresPerType.push_back(f);
         }
         GroupExplorationRowsByZone(result_.rows);
+        // A text read for two columns warns once.
+        std::set<std::string> warned;
+        std::vector<std::string> warnings;
+        for (auto& w : result_.warnings)
+            if (warned.insert(w).second)
+                warnings.push_back(std::move(w));
+        result_.warnings = std::move(warnings);
         for (const auto& row : result_.rows)
-            for (const std::string* text : {&row.Badge, &row.DisplayName, &row.Description, &row.Notes})
+            for (const std::string* text :
+                 {&row.Badge, &row.DisplayName, &row.Description, &row.Notes, &row.BadgeText, &row.Effect})
                 if (HoldsPrintedObject(*text))
                     throw EngineError("badge \"" + row.BundleKey + "\": a printed object is left in \"" + *text + "\"");
         return std::move(result_);
@@ -218,6 +227,18 @@ private:
 
         AddGameIds(key, badge, names);
 
+        base.Moralities = MoralitiesOf(badge);
+        base.InTotals = InTotals(badge);
+        base.Released = ReleaseDate(badge);
+        base.Effect = Plain(key, StringField(badge, "effect"));
+        base.Links = WebLinks(badge);
+        const std::vector<Variant> badgeTexts = Variants(badge, "badgeText");
+        const std::vector<Variant> icons = Variants(badge, "icon");
+        if (icons.size() > 1)
+            for (const auto& icon : icons)
+                result_.iconVariants.push_back({key, icon.alignment, icon.sex, IconPath(icon.value)});
+        AddRequirementRows(key, badge);
+
         AddPlaceRows(nameList, places, result_.places);
 
         for (const auto& n : names) {
@@ -225,6 +246,18 @@ private:
             row.Badge = n.name;
             row.Alignment = n.alignment;
             row.Sex = n.sex;
+            // The characters of a name shared by several alignments or
+            // sexes see the texts of the first of them.
+            const std::string alignment = n.alignment.substr(0, n.alignment.find('/'));
+            const std::string sex = n.sex.substr(0, n.sex.find('/'));
+            if (const Variant* text = VariantSeenBy(badgeTexts, alignment, sex))
+                row.BadgeText = Plain(key, text->value);
+            if (const Variant* icon = VariantSeenBy(icons, alignment, sex)) {
+                row.Icon = IconPath(icon->value);
+                if (row.Icon.empty() && !icon->value.empty())
+                    result_.warnings.push_back("badge \"" + key + "\": the icon \"" + icon->value
+                                               + "\" is not one of the package's badge images");
+            }
             result_.rows.push_back(std::move(row));
         }
         return told;
@@ -461,6 +494,104 @@ private:
             required.push_back(*name);
         }
         return JoinDistinct(required, "/");
+    }
+
+    // A row per place or step of each requirement of the badge.
+    void AddRequirementRows(const std::string& key, const json& badge)
+    {
+        int position = 0;
+        for (const json& req : Requirements(badge)) {
+            ++position;
+            if (!req.is_object())
+                throw EngineError("a requirement is not an object");
+            RequirementRow base;
+            base.Badge = key;
+            base.Requirement = StringField(req, "key");
+            if (base.Requirement.empty()) {
+                base.Requirement = std::to_string(position);
+                result_.warnings.push_back("badge \"" + key + "\": requirement " + base.Requirement
+                                           + " has no key; it is named \"" + base.Requirement + "\"");
+            }
+            base.Kind = StringField(req, "type");
+            if (auto count = req.find("count"); count != req.end() && !count->is_null()) {
+                if (!count->is_number_integer() || count->get<long long>() < 0)
+                    throw EngineError("the count " + count->dump() + " of requirement \"" + base.Requirement
+                                      + "\" is not a whole number of 0 or more");
+                base.Count = count->get<long long>();
+            }
+            const std::string notes = Plain(key, StringField(req, "notes"));
+            if (base.Kind == "badge") {
+                base.Target = StringField(req, "badgeKey");
+                auto name = index_.Name("badge", base.Target);
+                if (!name)
+                    throw EngineError("requires the unknown badge \"" + base.Target + "\"");
+                base.Text = *name;
+            } else if (base.Kind == "mission") {
+                base.Target = StringField(req, "missionKey");
+                auto name = index_.Name("mission", base.Target);
+                if (!name)
+                    result_.warnings.push_back("badge \"" + key + "\": requires the unknown mission \""
+                                               + base.Target + "\"");
+                base.Text = name ? *name : base.Target;
+                if (!notes.empty())
+                    base.Text += " (" + notes + ")";
+            } else if (base.Kind == "invention") {
+                base.Text = InventionText(req);
+                if (!notes.empty())
+                    base.Text += base.Text.empty() ? notes : " (" + notes + ")";
+            } else
+                base.Text = notes;
+            base.Inscription = Trimmed(StringField(req, "monumentText"));
+
+            const auto places = LocationsOf(req);
+            if (places.empty()) {
+                result_.requirements.push_back(std::move(base));
+                continue;
+            }
+            int alternative = 0;
+            for (const json* place : places) {
+                RequirementRow row = base;
+                row.Alternative = ++alternative;
+                const std::string zone = StringField(*place, "zoneKey");
+                if (!zone.empty())
+                    row.Zone = index_.ZoneName(zone);
+                if (auto coords = CoordinatesOf(*place)) {
+                    row.X = (*coords)[0];
+                    row.Y = (*coords)[1];
+                    row.Z = (*coords)[2];
+                }
+                row.Number = Trimmed(StringField(*place, "iconText"));
+                row.Marker = PlaceKind(*place, "");
+                result_.requirements.push_back(std::move(row));
+            }
+        }
+    }
+
+    // "Level 15: Defense Debuff, To Hit Debuff, Taunt, Confuse".
+    static std::string InventionText(const json& req)
+    {
+        std::string text;
+        if (auto level = req.find("inventionLevel"); level != req.end() && level->is_number_integer())
+            text = "Level " + std::to_string(level->get<long long>());
+        std::vector<std::string> types;
+        if (auto list = req.find("inventionTypes"); list != req.end() && list->is_array())
+            for (const json& type : *list)
+                if (type.is_string()) {
+                    std::string word = type.get<std::string>();
+                    for (size_t i = 0; i < word.size(); ++i) {
+                        if (word[i] == '-')
+                            word[i] = ' ';
+                        else if ((i == 0 || word[i - 1] == ' ') && word[i] >= 'a' && word[i] <= 'z')
+                            word[i] = static_cast<char>(word[i] - 'a' + 'A');
+                    }
+                    types.push_back(word);
+                }
+        std::string joined;
+        for (const auto& t : types)
+            joined += (joined.empty() ? "" : ", ") + t;
+        if (!joined.empty())
+            text += (text.empty() ? "" : ": ") + joined;
+        return text;
     }
 
     BundleIndex index_;

@@ -27,6 +27,52 @@ struct BadgeTableRow {
     std::string SetTitleIds;   // the badge's set-title ids in bundle order, joined by " "
     std::string Alignment;     // "hero", "villain", "praetorian" (joined by "/"), "" for every alignment
     std::string Sex;           // "M", "F", "" for both
+    std::string Moralities;    // the moralities that can earn the badge, space separated (BadgeFacts.h)
+    int InTotals = 1;          // 0 for a badge the game leaves out of its badge counts
+    std::string Released;      // the release date, YYYY-MM-DD
+    std::string BadgeText;     // the in-game badge text this name's characters see, plain
+    std::string Effect;        // what the badge does for its owner, plain; empty for most
+    std::string Links;         // the web links, one per line
+    std::string Icon;          // the icon this name's characters see: a path below the package's
+                               // badge image folder ("exploration/hero.png"), empty when none
+};
+
+// One place or step of a badge's requirement. A requirement whose places
+// are alternatives (any one of them is enough) has a row per place,
+// numbered by Alternative from 1; any other requirement has one row,
+// Alternative 1.
+struct RequirementRow {
+    std::string Badge;         // the badge's key in the bundle (BundleKey of the badge table)
+    std::string Requirement;   // the requirement's key within the badge
+    std::string Kind;          // the bundle's requirement type: "location", "monument", "badge",
+                               // "mission", "task", "invention", "invention-plus-one"
+    int Alternative = 1;
+    std::string Zone;          // the place's zone name, as the places table names zones; empty when none
+    std::optional<double> X, Y, Z;
+    std::string Number;        // the place's label on the community maps; empty when none
+    std::optional<long long> Count;   // how many times (inventions to craft); none when not given
+    std::string Text;          // what the step asks: a badge: its name (a Badge key of the badge table);
+                               // a mission: its name and notes; an invention: its level and types;
+                               // else the requirement's notes; plain
+    std::string Target;        // the key of the badge or mission asked for; empty for other kinds
+    std::string Marker;        // what the maps show at the place: "badge", "plaque", "pedestal",
+                               // "object"; empty when not said
+    std::string Inscription;   // a monument's text as the game shows it, line breaks kept
+};
+
+// One icon of a badge whose icon differs by alignment or sex, with whom it
+// is shown to: one row per variant the bundle gives.
+struct IconVariantRow {
+    std::string Badge;       // the badge's key in the bundle (BundleKey of the badge table)
+    std::string Alignment;   // "hero", "villain", "praetorian"; "" for every alignment
+    std::string Sex;         // "M", "F", "" for both
+    std::string Icon;        // as badges.Icon
+};
+
+// A badge icon of the package: its path below the badge image folder and its PNG bytes.
+struct IconRow {
+    std::string Path;
+    std::string Png;
 };
 
 // One of the game's own ids of a badge, as its build save file lists it,
@@ -75,6 +121,10 @@ struct Conversion {
     // the History badges' plaques, in bundle order; a place the bundle
     // gives twice for one badge once.
     std::vector<PlaceRow> places;
+    // Every place and step of every badge's requirements, in bundle order.
+    std::vector<RequirementRow> requirements;
+    // The icons of the badges whose icon differs by alignment or sex, in bundle order.
+    std::vector<IconVariantRow> iconVariants;
     // Oddities of the bundle that did not stop the conversion.
     std::vector<std::string> warnings;
 };

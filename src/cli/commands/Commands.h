@@ -21,5 +21,6 @@ void AddZonesCommand(CLI::App& app, CliSession& session, int& status);
 void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
 void AddExportCommand(CLI::App& app, CliSession& session, int& status);
 void AddHistoryCommand(CLI::App& app, CliSession& session, int& status);
+void AddCharacterCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

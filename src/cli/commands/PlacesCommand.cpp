@@ -3,16 +3,20 @@
 // History badges first. honorledger-cli route FILE ZONE: the shortest way
 // through those of one zone, from a given point (--from X,Y,Z or --from X Y
 // Z) or from whichever stop makes it shortest. --csv prints either as CSV.
+// A character whose morality the journal knows is offered only the badges
+// that morality can earn.
 #include "commands/Commands.h"
 
 #include "CliSession.h"
 
 #include "badgedb/CharacterReport.h"
+#include "journal/CharacterProfile.h"
 #include "places/PlaceCatalog.h"
 #include "places/PlaceTables.h"
 #include "places/StartPoint.h"
 #include "places/ZoneRoute.h"
 #include "places/ZoneStops.h"
+#include "roster/BadgeReach.h"
 #include "text/BadgeList.h"
 #include "text/BadgeListFile.h"
 #include "text/TextLines.h"
@@ -33,6 +37,16 @@ Point StartPoint(const std::vector<std::string>& values)
     return *point;
 }
 
+// The places of the badges the character of the list at `file` can earn.
+PlaceCatalog EarnablePlaces(CliSession& session, const std::string& file)
+{
+    const PlaceCatalog catalog(session.data);
+    const std::string morality = ProfileOfList(session.directories.OutputDir, file).morality;
+    if (morality.empty())
+        return catalog;
+    return catalog.EarnableBy(BadgeReach(session.data), morality);
+}
+
 } // namespace
 
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status)
@@ -44,7 +58,7 @@ void AddZonesCommand(CLI::App& app, CliSession& session, int& status)
     cmd->add_flag("--csv", *csv, "Print the zones as CSV (RFC 4180, UTF-8)");
     cmd->callback([&session, &status, file, csv] {
         status = session.Run([&] {
-            const PlaceCatalog catalog(session.data);
+            const PlaceCatalog catalog = EarnablePlaces(session, *file);
             BadgeList held;
             ReadBadgeListFile(*file, held);
             const auto zones = ZonesWorthATrip(catalog, held);
@@ -74,7 +88,7 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
             std::optional<Point> start;
             if (!from->empty())
                 start = StartPoint(*from);
-            const PlaceCatalog catalog(session.data);
+            const PlaceCatalog catalog = EarnablePlaces(session, *file);
             const std::string named = catalog.ZoneNamed(*zone);
             if (named.empty())
                 throw CliUsageError("Unknown zone \"" + *zone + "\"; closest: "

@@ -24,12 +24,12 @@ namespace {
 std::vector<std::string> RosterLines(const Roster& roster)
 {
     std::vector<std::vector<std::string>> cells;
-    std::vector<std::string> header{"Character", "Total"};
+    std::vector<std::string> header{"Character", "Morality", "Total"};
     header.insert(header.end(), RosterTypes.begin(), RosterTypes.end());
     header.insert(header.end(), {"Unknown", "Last changed"});
     cells.push_back(header);
     for (const auto& row : roster.rows) {
-        std::vector<std::string> line{row.ShownName()};
+        std::vector<std::string> line{row.ShownName(), row.morality};
         if (row.Readable()) {
             line.push_back(std::to_string(row.total));
             for (int count : row.counts)
@@ -41,14 +41,14 @@ std::vector<std::string> RosterLines(const Roster& roster)
         }
         cells.push_back(std::move(line));
     }
-    std::vector<std::string> database{"In database", ""};
+    std::vector<std::string> database{"In database", "", ""};
     for (int count : roster.databaseCounts)
         database.push_back(std::to_string(count));
     cells.push_back(database);
 
     std::vector<size_t> widths(header.size(), 0);
     for (const auto& line : cells)
-        if (line.size() > 2)   // not an unreadable list's row
+        if (line.size() > 3)   // not an unreadable list's row
             for (size_t i = 0; i < line.size(); ++i)
                 widths[i] = std::max(widths[i], line[i].size());
     std::vector<std::string> lines;
@@ -57,10 +57,11 @@ std::vector<std::string> RosterLines(const Roster& roster)
         for (size_t i = 0; i < line.size(); ++i) {
             if (i)
                 text += "  ";
-            // Names left, numbers right; an unreadable list's problem runs on.
-            const bool lastOfShortRow = line.size() == 2 && i == 1;
+            // Names and moralities left, numbers right; an unreadable list's
+            // problem runs on.
+            const bool lastOfShortRow = line.size() == 3 && i == 2;
             const size_t pad = lastOfShortRow || line[i].size() >= widths[i] ? 0 : widths[i] - line[i].size();
-            if (i == 0 || lastOfShortRow)
+            if (i <= 1 || lastOfShortRow)
                 text += line[i] + std::string(pad, ' ');
             else
                 text += std::string(pad, ' ') + line[i];
@@ -82,9 +83,14 @@ void AddRosterCommand(CLI::App& app, CliSession& session, int& status)
     cmd->callback([&session, &status, csv] {
         status = session.Run([&] {
             const Roster roster = BuildRoster(session.data, session.directories.OutputDir);
-            if (*csv)
-                session.rawOutput = CsvText(RosterTable(roster));
-            else
+            if (*csv) {
+                // The morality after the name, as the table shows it.
+                CsvTable table = RosterTable(roster);
+                table.header.insert(table.header.begin() + 1, "Morality");
+                for (size_t i = 0; i < table.rows.size(); ++i)
+                    table.rows[i].insert(table.rows[i].begin() + 1, roster.rows[i].morality);
+                session.rawOutput = CsvText(table);
+            } else
                 session.pane.AppendOutputLines(RosterLines(roster));
         });
     });

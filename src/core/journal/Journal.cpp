@@ -22,7 +22,11 @@ create table if not exists characters(
   origin text not null default '',
   level integer not null default 0,
   first_seen text,
-  last_seen text);
+  last_seen text,
+  morality text not null default '',
+  world text not null default '',
+  sex text not null default '',
+  server text not null default '');
 create table if not exists events(
   character integer not null references characters(id),
   badge text not null,
@@ -31,7 +35,16 @@ create table if not exists events(
   source text not null default '',
   unique(character, badge, how));
 create index if not exists events_at on events(at);
-pragma user_version = 1;
+pragma user_version = 2;
+)";
+
+// From schema 1 to 2: the character's morality, world, sex and server.
+constexpr const char* FromSchemaOne = R"(
+alter table characters add column morality text not null default '';
+alter table characters add column world text not null default '';
+alter table characters add column sex text not null default '';
+alter table characters add column server text not null default '';
+pragma user_version = 2;
 )";
 
 std::string Text(sqlite3_stmt* statement, int column)
@@ -139,6 +152,20 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
         refuse(stepError);
     if (found > JournalSchemaVersion)
         refuse("made by a later release (schema " + std::to_string(found) + ")");
+    version_ = found;
+    if (found == 1 && access == Access::Write) {
+        // An older journal gets the newer columns before anything is written.
+        char* error = nullptr;
+        if (sqlite3_exec(db_, (std::string("begin immediate;") + FromSchemaOne + "commit;").c_str(), nullptr, nullptr,
+                         &error)
+            != SQLITE_OK) {
+            const std::string why = error ? error : "schema not updated";
+            sqlite3_free(error);
+            sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+            refuse(why);
+        }
+        version_ = JournalSchemaVersion;
+    }
     if (found == 0) {
         // A new file, or an SQLite database that is not a journal.
         sqlite3_stmt* tables = nullptr;
@@ -163,12 +190,14 @@ Journal::Journal(const std::string& outputDirectory, Access access) : path_(Jour
             refuse(why);
         }
         schemaPending_ = true;
+        version_ = JournalSchemaVersion;
     }
 }
 
 Journal::~Journal()
 {
     sqlite3_finalize(noteCharacter_);
+    sqlite3_finalize(noteProfile_);
     sqlite3_finalize(characterId_);
     sqlite3_finalize(record_);
     if (db_) {
@@ -243,6 +272,25 @@ on conflict(list_file) do update set
     sqlite3_reset(s);
 }
 
+void Journal::NoteProfile(const std::string& listFile, const CharacterProfile& profile)
+{
+    sqlite3_stmt* s = Prepare(noteProfile_, R"(
+insert into characters(list_file, morality, world, sex, server) values(?1, ?2, ?3, ?4, ?5)
+on conflict(list_file) do update set
+  morality = case when excluded.morality <> '' then excluded.morality else morality end,
+  world = case when excluded.world <> '' then excluded.world else world end,
+  sex = case when excluded.sex <> '' then excluded.sex else sex end,
+  server = case when excluded.server <> '' then excluded.server else server end)");
+    Bind(s, 1, listFile);
+    Bind(s, 2, profile.morality);
+    Bind(s, 3, profile.world);
+    Bind(s, 4, profile.sex);
+    Bind(s, 5, profile.server);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        Fail(sqlite3_errmsg(db_));
+    sqlite3_reset(s);
+}
+
 std::int64_t Journal::CharacterId(const std::string& listFile)
 {
     sqlite3_stmt* s = Prepare(characterId_, "select id from characters where list_file = ?1");
@@ -286,10 +334,12 @@ std::vector<JournalCharacter> Journal::Characters()
     if (empty_)
         return characters;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "select list_file, printed_name, archetype, origin, level, first_seen, last_seen"
-                           " from characters order by list_file",
-                           -1, &s, nullptr)
+    // A journal of schema 1 (read, not written yet) knows none of the later columns.
+    const char* sql = version_ >= 2 ? "select list_file, printed_name, archetype, origin, level, first_seen, last_seen,"
+                                      " morality, world, sex, server from characters order by list_file"
+                                    : "select list_file, printed_name, archetype, origin, level, first_seen, last_seen,"
+                                      " '', '', '', '' from characters order by list_file";
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr)
         != SQLITE_OK)
         throw EngineError("Unable to read journal " + QuotedPath(path_) + ": " + sqlite3_errmsg(db_));
     int rc;
@@ -302,6 +352,10 @@ std::vector<JournalCharacter> Journal::Characters()
         c.level = sqlite3_column_int(s, 4);
         c.firstSeen = Text(s, 5);
         c.lastSeen = Text(s, 6);
+        c.morality = Text(s, 7);
+        c.world = Text(s, 8);
+        c.sex = Text(s, 9);
+        c.server = Text(s, 10);
         characters.push_back(std::move(c));
     }
     sqlite3_finalize(s);

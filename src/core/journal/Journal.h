@@ -3,9 +3,10 @@
 // list came and how, and what is known of each character. The lists stay
 // the record; the journal only adds what they cannot hold.
 //
-// Schema (PRAGMA user_version 1):
+// Schema (PRAGMA user_version 2; a journal of schema 1 gets the columns
+// of 2 when it is next opened for writing):
 //   characters(id, list_file UNIQUE, printed_name, archetype, origin, level,
-//              first_seen, last_seen)
+//              first_seen, last_seen, morality, world, sex, server)
 //   events(character -> characters.id, badge, at, how, source,
 //          UNIQUE(character, badge, how))
 // An event is kept once per character, badge and how, with the earliest
@@ -28,7 +29,7 @@ struct sqlite3_stmt;
 namespace hl {
 
 inline constexpr const char* JournalFileName = "honorledger-journal.sqlite";
-inline constexpr int JournalSchemaVersion = 1;
+inline constexpr int JournalSchemaVersion = 2;
 
 // The journal's path in `outputDirectory` (the current directory when it is
 // empty, as for the lists).
@@ -71,6 +72,9 @@ public:
         std::string seen;   // a time the character was seen at, "" when none
     };
     void NoteCharacter(const std::string& listFile, const CharacterFacts& facts);
+    // The known parts of `profile` replace those stored (the character is
+    // noted if it was not).
+    void NoteProfile(const std::string& listFile, const CharacterProfile& profile);
 
     // Records `event` (its character is noted too, and its time as a time
     // seen unless the caller noted it already: Seen::Noted). Returns whether
@@ -104,9 +108,11 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* noteCharacter_ = nullptr;
+    sqlite3_stmt* noteProfile_ = nullptr;
     sqlite3_stmt* characterId_ = nullptr;
     sqlite3_stmt* record_ = nullptr;
     bool empty_ = false;   // read: a database without the schema yet
+    int version_ = JournalSchemaVersion;   // the schema of the file
     bool schemaPending_ = false;   // a new journal's schema, not committed yet
     std::string idOf_;             // the list file whose id is id_
     std::int64_t id_ = 0;

@@ -13,6 +13,20 @@ struct JournalCharacter {
     int level = 0;             // 0 when not known
     std::string firstSeen;     // "YYYY-MM-DD HH:MM:SS", "" when not known
     std::string lastSeen;      // likewise
+    std::string morality;      // "hero", "vigilante", "villain", "rogue", "resistance", "loyalist"; "" when not known
+    std::string world;         // the world the character was made in: "primal" or "praetorian" (a tracker's
+                               // "origin"); "" when not known
+    std::string sex;           // "M" or "F"; "" when not known
+    std::string server;        // the game server ("Excelsior"); "" when not known
+};
+// What is known of a character beyond its badges (JournalCharacter's
+// fields of the same names); an empty text is not known.
+struct CharacterProfile {
+    std::string morality;
+    std::string world;
+    std::string sex;
+    std::string server;
+    bool Empty() const { return morality.empty() && world.empty() && sex.empty() && server.empty(); }
 };
 // Every character the journal of `outputDirectory` knows, sorted by listFile
 // (an empty text: the current directory's, as for the lists).

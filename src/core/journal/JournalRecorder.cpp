@@ -38,6 +38,15 @@ void JournalRecorder::NoteCharacter(const std::string& listPath, const Journal::
     }
 }
 
+void JournalRecorder::NoteProfile(const std::string& listPath, const CharacterProfile& profile)
+{
+    CharacterProfile& into = NotesOf(listPath).profile;
+    for (auto field : {&CharacterProfile::morality, &CharacterProfile::world, &CharacterProfile::sex,
+                       &CharacterProfile::server})
+        if (!(profile.*field).empty())
+            into.*field = profile.*field;
+}
+
 JournalRecorder::Notes& JournalRecorder::NotesOf(const std::string& listPath)
 {
     // Most notes in a row are for one list.
@@ -95,6 +104,8 @@ size_t JournalRecorder::Write(const std::vector<std::string>& listPaths)
             Journal::CharacterFacts facts = it->second.facts;
             facts.seen = first;
             journal.NoteCharacter(listFile, facts);
+            if (!it->second.profile.Empty())
+                journal.NoteProfile(listFile, it->second.profile);
             if (last != first) {
                 Journal::CharacterFacts lastSeen;
                 lastSeen.seen = last;

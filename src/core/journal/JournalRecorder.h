@@ -41,6 +41,9 @@ public:
     // What is known of the character whose list is at `listPath` (a path of
     // a list in the output directory or below it).
     void NoteCharacter(const std::string& listPath, const Journal::CharacterFacts& facts);
+    // What else is known of that character (its known parts replace the
+    // journal's, as Journal::NoteProfile).
+    void NoteProfile(const std::string& listPath, const CharacterProfile& profile);
     // An entry given to the list at `listPath`; `when` "" when not known.
     void NoteEvent(const std::string& listPath, std::string_view badge, std::string_view when, JournalHow how,
                    std::string_view source);
@@ -74,6 +77,7 @@ public:
 private:
     struct Notes {
         Journal::CharacterFacts facts;   // without a time seen
+        CharacterProfile profile;
         std::string firstSeen, lastSeen;
         // Per how, each badge's place in `events`.
         struct Hash {

@@ -3,6 +3,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "host/EngineError.h"
 #include "roster/BadgeCatalog.h"
+#include "roster/BadgeReach.h"
 #include "text/BadgeList.h"
 
 #include <charconv>
@@ -97,6 +98,16 @@ PlaceCatalog::PlaceCatalog(BadgeDatabase& data)
 PlaceCatalog::PlaceCatalog(std::vector<PlacedBadge> badges) : badges_(std::move(badges))
 {
     CollectZones();
+}
+
+PlaceCatalog PlaceCatalog::EarnableBy(const BadgeReach& reach, std::string_view morality) const
+{
+    PlaceCatalog earnable;
+    for (const auto& badge : badges_)
+        if (reach.Earnable(badge.displayName, morality))
+            earnable.badges_.push_back(badge);
+    earnable.zones_ = zones_;
+    return earnable;
 }
 
 void PlaceCatalog::CollectZones()

@@ -16,6 +16,7 @@
 namespace hl {
 
 class BadgeDatabase;
+class BadgeReach;
 
 struct Place {
     std::string zone;
@@ -39,6 +40,10 @@ public:
     explicit PlaceCatalog(BadgeDatabase& data);
     // A catalog of the badges given (for tests and callers that read them elsewhere).
     explicit PlaceCatalog(std::vector<PlacedBadge> badges);
+
+    // The catalog of the badges a character of `morality` can earn (all of
+    // them for an empty morality), with the zones of the whole catalog.
+    PlaceCatalog EarnableBy(const BadgeReach& reach, std::string_view morality) const;
 
     // Exploration badges first, then History badges, each in table order.
     const std::vector<PlacedBadge>& Badges() const { return badges_; }

@@ -1,5 +1,6 @@
 #include "roster/Roster.h"
 
+#include "journal/CharacterProfile.h"
 #include "journal/JournalCharacters.h"
 
 #include "badgedb/BadgeDatabase.h"
@@ -32,6 +33,8 @@ struct EntryKind {
     // the list, Unknown when the database lacks it, Skipped for an entry
     // the report skips.
     std::uint32_t type;
+    MoralityMask moralities;   // who can earn it
+    bool counted;              // whether it counts in totals
 };
 constexpr std::uint32_t Unknown = 1000;
 constexpr std::uint32_t Skipped = 1001;
@@ -43,7 +46,10 @@ constexpr std::uint32_t Skipped = 1001;
 // table stays in the processor's cache.
 class EntryKinds {
 public:
-    EntryKinds(EntryTypes& types, FoldedNames& names) : types_(types), names_(names), slots_(1u << 13) {}
+    EntryKinds(EntryTypes& types, FoldedNames& names, const BadgeReach& reach)
+        : types_(types), names_(names), reach_(reach), slots_(1u << 13)
+    {
+    }
 
     EntryKind Find(std::string_view entry)
     {
@@ -119,7 +125,7 @@ private:
                         type = static_cast<std::uint32_t>(i);
             }
         }
-        return {folded, type};
+        return {folded, type, reach_.EarnableBy(entry), reach_.Counted(entry)};
     }
 
     void Grow()
@@ -137,6 +143,7 @@ private:
 
     EntryTypes& types_;
     FoldedNames& names_;
+    const BadgeReach& reach_;
     std::vector<Slot> slots_;   // a power of two, at most half used
     std::vector<Entry> entries_;
     std::string texts_;
@@ -155,6 +162,7 @@ std::optional<std::chrono::system_clock::time_point> LastChange(const std::strin
 void CountList(RosterRow& row, std::string_view content, EntryKinds& kinds, std::vector<std::uint32_t>& seenIn,
                std::uint32_t stamp)
 {
+    const MoralityMask morality = MoralityBit(row.morality);
     LineSplitter lines(content);
     std::string_view entry;
     while (lines.Next(entry)) {
@@ -173,6 +181,8 @@ void CountList(RosterRow& row, std::string_view content, EntryKinds& kinds, std:
             ++row.unknown;
             continue;
         }
+        if (!kind.counted || (kind.moralities & morality) == 0)
+            continue;
         ++row.total;
         if (kind.type < RosterTypes.size())
             ++row.counts[kind.type];
@@ -188,40 +198,58 @@ bool Roster::Holds(const RosterRow& row, std::string_view displayName) const
            && std::find(row.held.begin(), row.held.end(), number->second) != row.held.end();
 }
 
+int Roster::TypeCount(const RosterRow& row, size_t typeIndex) const
+{
+    if (typeIndex >= databaseCounts.size())
+        return 0;
+    for (size_t m = 0; m < Moralities.size(); ++m)
+        if (row.morality == Moralities[m])
+            return moralityCounts[m][typeIndex];
+    return databaseCounts[typeIndex];
+}
+
 std::optional<double> Roster::Share(const RosterRow& row, size_t typeIndex) const
 {
-    if (typeIndex >= databaseCounts.size() || databaseCounts[typeIndex] <= 0)
+    const int count = TypeCount(row, typeIndex);
+    if (count <= 0)
         return std::nullopt;
-    return 100.0 * row.counts[typeIndex] / databaseCounts[typeIndex];
+    return 100.0 * row.counts[typeIndex] / count;
 }
 
 Roster BuildRoster(BadgeDatabase& data, const std::string& outputDirectory)
 {
     data.OpenDatabase();
     Roster roster;
-    for (size_t i = 0; i < RosterTypes.size(); ++i)
-        roster.databaseCounts[i] = data.CountBadgesOfType(RosterTypes[i]);
+    auto reach = std::make_shared<const BadgeReach>(data);
+    for (size_t i = 0; i < RosterTypes.size(); ++i) {
+        roster.databaseCounts[i] = reach->CountOfType(RosterTypes[i], "");
+        for (size_t m = 0; m < Moralities.size(); ++m)
+            roster.moralityCounts[m][i] = reach->CountOfType(RosterTypes[i], Moralities[m]);
+    }
 
     auto names = std::make_shared<FoldedNames>();
     EntryTypes types(data.badgeRows);
-    EntryKinds kinds(types, *names);
+    EntryKinds kinds(types, *names, *reach);
     std::vector<std::uint32_t> seenIn;   // per folded name, the stamp of the list it was last met in
     std::uint32_t stamp = 0;
     std::string content;
-    // The names the game prints, where the journal knows them.
-    std::unordered_map<std::string, std::string> printed;
+    // The names the game prints and the moralities, where the journal knows them.
+    std::unordered_map<std::string, JournalCharacter> known;
     for (JournalCharacter& c : ReadJournalCharacters(outputDirectory))
-        if (!c.printedName.empty())
-            printed.emplace(std::move(c.listFile), std::move(c.printedName));
+        if (!c.printedName.empty() || !c.morality.empty())
+            known.emplace(c.listFile, std::move(c));
     const std::string directory = WithTrailingSeparator(outputDirectory);
     for (auto& file : ListCharacterFiles(outputDirectory)) {
         RosterRow& row = roster.rows.emplace_back();
         row.name = std::move(file.name);
         row.path = std::move(file.path);
-        if (!printed.empty() && row.path.starts_with(directory)) {
-            auto found = printed.find(row.path.substr(directory.size()));
-            if (found != printed.end() && found->second != row.name)
-                row.printedName = found->second;
+        if (!known.empty() && row.path.starts_with(directory)) {
+            auto found = known.find(row.path.substr(directory.size()));
+            if (found != known.end()) {
+                if (found->second.printedName != row.name)
+                    row.printedName = found->second.printedName;
+                row.morality = found->second.morality;
+            }
         }
         row.lastChanged = LastChange(row.path);
         try {
@@ -233,6 +261,7 @@ Roster BuildRoster(BadgeDatabase& data, const std::string& outputDirectory)
         CountList(row, content, kinds, seenIn, ++stamp);
     }
     roster.names = std::move(names);
+    roster.reach = std::move(reach);
     return roster;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "badgedb/CharacterReport.h"
+#include "roster/BadgeReach.h"
 
 #include <array>
 #include <chrono>
@@ -33,12 +34,16 @@ struct RosterRow {
     // The name as the game prints it ("Dr. Who"), from the journal, when it
     // differs from `name`; empty otherwise.
     std::string printedName;
+    // The character's morality, from the journal; empty when not known.
+    std::string morality;
     // `name`, and the printed name in parentheses when there is one.
     std::string ShownName() const { return printedName.empty() ? name : name + " (" + printedName + ")"; }
     // Why the list could not be read; empty when it was.
     std::string error;
     // Entries the database knows, per type of RosterTypes; entries of another
-    // type count in `total` only.
+    // type count in `total` only. Badges the game leaves out of its totals
+    // (InTotals 0) and, for a character of known morality, badges that
+    // morality cannot earn are not counted.
     std::array<int, RosterTypes.size()> counts{};
     int total = 0;
     // Entries the database does not know (blank lines, "." and "Reject "
@@ -64,17 +69,27 @@ struct FoldedNames {
 
 struct Roster {
     std::vector<RosterRow> rows;
-    // The distinct display names of each type in the database.
+    // The distinct display names of each type in the database that count in
+    // totals.
     std::array<int, RosterTypes.size()> databaseCounts{};
 
-    // The share (0 to 100) of the database's badges of type `typeIndex` that
-    // `row` holds; nothing when the database has none of that type.
+    // The distinct display names of type `typeIndex` that count in totals
+    // and that the morality of `row` can earn (databaseCounts when it is
+    // not known).
+    int TypeCount(const RosterRow& row, size_t typeIndex) const;
+
+    // The share (0 to 100) of those badges (TypeCount) that `row` holds;
+    // nothing when there are none.
     std::optional<double> Share(const RosterRow& row, size_t typeIndex) const;
 
     // Whether the list of `row` holds an entry equal to `displayName` ignoring case.
     bool Holds(const RosterRow& row, std::string_view displayName) const;
 
     std::shared_ptr<const FoldedNames> names = std::make_shared<FoldedNames>();
+    // Which badges each morality can earn and which count in totals.
+    std::shared_ptr<const BadgeReach> reach = std::make_shared<BadgeReach>();
+    // TypeCount per morality, in the order of Moralities.
+    std::array<std::array<int, RosterTypes.size()>, 6> moralityCounts{};
 };
 
 // Reads every badge list of `outputDirectory` (an empty text or a missing

@@ -48,7 +48,7 @@ std::vector<BadgeHolders> WhoNeedsBadge(const Roster& roster, const BadgeCatalog
                 answer.unreadable.push_back(i);
             else if (roster.Holds(row, displayName))
                 answer.have.push_back(i);
-            else
+            else if (roster.reach->Earnable(displayName, row.morality))
                 answer.lack.push_back(i);
         }
         answer.displayName = std::move(displayName);
@@ -72,7 +72,7 @@ ZoneNeeds WhoNeedsZone(const Roster& roster, const BadgeCatalog& catalog, std::s
         auto& character = answer.characters.emplace_back();
         character.row = i;
         for (const auto& badge : badges)
-            if (!roster.Holds(row, badge.displayName))
+            if (!roster.Holds(row, badge.displayName) && roster.reach->Earnable(badge.displayName, row.morality))
                 character.lacking.push_back(badge);
     }
     return answer;

@@ -12,7 +12,8 @@
 namespace hl {
 
 // For one badge: the roster rows (indexes) whose list holds its display
-// name ignoring case, those whose list lacks it, and those that could not
+// name ignoring case, those whose list lacks it (a character of known
+// morality only when that morality can earn it), and those that could not
 // be read.
 struct BadgeHolders {
     std::string displayName;
@@ -21,7 +22,8 @@ struct BadgeHolders {
     std::vector<size_t> unreadable;
 };
 
-// For one zone: per readable roster row the zone's badges it lacks.
+// For one zone: per readable roster row the zone's badges it lacks and its
+// morality can earn (every one when the morality is not known).
 struct ZoneNeeds {
     struct Character {
         size_t row;

@@ -32,6 +32,10 @@ std::vector<ExportedCharacter> CharactersForExport(const std::string& outputDire
             character.printedName = it->second.printedName;
         character.archetype = it->second.archetype;
         character.origin = it->second.origin;
+        character.morality = it->second.morality;
+        character.world = it->second.world;
+        character.sex = it->second.sex;
+        character.server = it->second.server;
     }
     return characters;
 }

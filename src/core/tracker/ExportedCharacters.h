@@ -15,6 +15,11 @@ struct ExportedCharacter {
     std::string printedName;   // as the game prints it; the list name when not known
     std::string archetype;     // "Class_Arachnos_Soldier", "" when not known
     std::string origin;        // "Natural", "" when not known
+    // From the journal's character store, "" when not known (JournalCharacter).
+    std::string morality;
+    std::string world;
+    std::string sex;
+    std::string server;
 };
 
 std::vector<ExportedCharacter> CharactersForExport(const std::string& outputDirectory);

@@ -8,54 +8,17 @@
 
 namespace hl {
 
-namespace {
-
-bool ShownTo(const std::string& alignments, Alignment alignment)
+VariantContext VariantContextOf(const TrackerCharacter& character)
 {
-    if (alignments.empty())
-        return true;
-    const std::string_view word = alignment == Alignment::Hero      ? "hero"
-                                  : alignment == Alignment::Villain ? "villain"
-                                                                    : "praetorian";
-    size_t start = 0;
-    for (;;) {
-        const size_t end = alignments.find('/', start);
-        if (std::string_view(alignments).substr(start, end - start) == word)
-            return true;
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
-    }
-}
-
-bool ShownTo(const std::string& sexes, Sex sex)
-{
-    if (sexes.empty() || sex == Sex::Unknown)
-        return true;
-    return sexes == (sex == Sex::Male ? "M" : "F");
-}
-
-} // namespace
-
-Alignment AlignmentOf(const TrackerCharacter& character)
-{
-    const std::string& m = character.morality;
-    if (m == "hero" || m == "vigilante")
-        return Alignment::Hero;
-    if (m == "villain" || m == "rogue")
-        return Alignment::Villain;
-    if (m == "resistance" || m == "loyalist" || character.origin == "praetorian")
-        return Alignment::Praetorian;
-    return Alignment::Hero;
-}
-
-Sex SexOf(const TrackerCharacter& character)
-{
-    if (character.sex == "M")
-        return Sex::Male;
-    if (character.sex == "F")
-        return Sex::Female;
-    return Sex::Unknown;
+    VariantContext context;
+    for (const char* m : {"hero", "vigilante", "villain", "rogue", "resistance", "loyalist"})
+        if (character.morality == m)
+            context.morality = m;
+    if (character.origin == "primal" || character.origin == "praetorian")
+        context.origin = character.origin;
+    if (character.sex == "M" || character.sex == "F")
+        context.sex = character.sex;
+    return context;
 }
 
 TrackerBadges::TrackerBadges(BadgeDatabase& data)
@@ -83,7 +46,7 @@ TrackerBadges::TrackerBadges(BadgeDatabase& data)
         const int index = it->second.index;
         AddExact(displayName, index);
         keysByFoldedEntry_.try_emplace(FoldCase(displayName), index);
-        keysByFoldedEntry_.try_emplace(FoldCase(name.badge), index);
+        keysByFoldedEntry_.try_emplace(FoldCase(name.name), index);
         it->second.names.push_back(std::move(name));
     }
     rows.Close();
@@ -93,17 +56,6 @@ const TrackerBadges::Badge* TrackerBadges::Find(std::string_view key) const
 {
     const auto it = badges_.find(key);
     return it == badges_.end() ? nullptr : &it->second;
-}
-
-const std::string& TrackerBadges::NameFor(const Badge& badge, Alignment alignment, Sex sex)
-{
-    for (const auto& name : badge.names)
-        if (ShownTo(name.alignment, alignment) && ShownTo(name.sex, sex))
-            return name.badge;
-    for (const auto& name : badge.names)
-        if (ShownTo(name.alignment, alignment))
-            return name.badge;
-    return badge.names.front().badge;
 }
 
 void TrackerBadges::AddExact(const std::string& entry, int key)

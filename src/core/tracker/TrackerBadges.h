@@ -4,6 +4,8 @@
 // name, read once per import or export.
 #pragma once
 
+#include "badgedb/BadgeNameChoice.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,23 +17,13 @@ namespace hl {
 class BadgeDatabase;
 struct TrackerCharacter;
 
-// Whose names a character earns.
-enum class Alignment { Hero, Villain, Praetorian };
-enum class Sex { Unknown, Male, Female };
-
-// Hero and vigilante: hero names; villain and rogue: villain names;
-// resistance and loyalist: Praetorian names; with no such morality, a
-// Praetorian origin gives Praetorian names; else hero names.
-Alignment AlignmentOf(const TrackerCharacter& character);
-Sex SexOf(const TrackerCharacter& character);
+// The facts a tracker file gives of a character: its morality, origin and
+// sex, each empty when the file gives none the badge names know.
+VariantContext VariantContextOf(const TrackerCharacter& character);
 
 class TrackerBadges {
 public:
-    struct Name {
-        std::string badge;       // the name as the game prints it
-        std::string alignment;   // "hero", "villain", "praetorian", joined by "/"; "" for every alignment
-        std::string sex;         // "M", "F", or "" for both
-    };
+    using Name = BadgeNameVariant;
     struct Badge {
         int index = 0;   // of its key
         std::string displayName;
@@ -44,10 +36,11 @@ public:
 
     // The badge of a package key; nothing when the database lacks it.
     const Badge* Find(std::string_view key) const;
-    // The name of `badge` that a character of `alignment` and `sex` earns:
-    // the first name shown to both, else the first shown to the alignment,
-    // else the first name.
-    static const std::string& NameFor(const Badge& badge, Alignment alignment, Sex sex);
+    // The name of `badge` that a character with `context` sees (NameSeenBy).
+    static const std::string& NameFor(const Badge& badge, const VariantContext& context)
+    {
+        return NameSeenBy(badge.names, context);
+    }
 
     // The package key of a badge list entry (a display name, or one of the
     // badge's names), letter case ignored; nothing when none.

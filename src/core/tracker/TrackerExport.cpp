@@ -121,7 +121,11 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         fields.name = IsValidUtf8(character.printedName) ? character.printedName
                                                           : Windows1252AsUtf8(character.printedName);
         fields.archetypeKey = TrackerArchetypeKey(character.archetype);
-        fields.origin = TrackerOrigin(character.origin);
+        // What the journal knows of the character, never a guess.
+        fields.origin = character.world.empty() ? TrackerOrigin(character.origin) : character.world;
+        fields.morality = character.morality;
+        fields.sex = character.sex;
+        fields.server = character.server;
         writer.StartCharacter(fields);
         const size_t holder = result.characters + 1;
         size_t ownedKeys = 0;

@@ -6,6 +6,7 @@
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
 #include "import/ImportTally.h"
+#include "journal/CharacterProfile.h"
 #include "journal/JournalRecorder.h"
 #include "lists/ImportedLists.h"
 #include "lists/ListNames.h"
@@ -125,9 +126,12 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
             continue;
         }
         lists.WillSave(*listFile);
+        // What the tracker knows of the character goes into the journal's
+        // store too: its morality, world, sex and a server of the data package.
+        const VariantContext context = VariantContextOf(character);
         journal.NoteCharacter(listPath, {character.name, "", "", 0, ""});
-        const Alignment alignment = AlignmentOf(character);
-        const Sex sex = SexOf(character);
+        journal.NoteProfile(listPath, {context.morality, context.origin, context.sex,
+                                       ServerName(character.server).value_or("")});
 
         log.push_back("Starting badges for " + shown);
         size_t added = 0;
@@ -150,7 +154,7 @@ void TrackerImport::Import(const TrackerFile& file, const std::string& source)
             if (!isNew)
                 continue;
             ++added;
-            log.push_back(TrackerBadges::NameFor(*badge, alignment, sex));
+            log.push_back(TrackerBadges::NameFor(*badge, context));
         }
         log.push_back(CountOf(character.owned.size(), "owned badge key", "owned badge keys") + " in the file, "
                       + std::to_string(added) + " new to the list, " + std::to_string(unknown) + " unknown");

@@ -339,7 +339,7 @@ void CharactersWindow::Fill()
                 const auto share = roster_.Share(row, t);
                 const QString tip = share ? QStringLiteral("%1 of %2 (%3%)")
                                                 .arg(row.counts[t])
-                                                .arg(roster_.databaseCounts[t])
+                                                .arg(roster_.TypeCount(row, t))
                                                 .arg(*share, 0, 'f', 0)
                                           : QString();
                 model_->setItem(r, FirstTypeColumn + static_cast<int>(t), NumberItem(row.counts[t], tip));
@@ -462,7 +462,12 @@ void CharactersWindow::ShowSelectedCharacter()
         return;
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
-    routePage->ShowCharacter(ToBytes(name.data().toString()), PathAt(current.row()));
+    const std::string path = PathAt(current.row());
+    std::string morality;
+    for (const RosterRow& row : roster_.rows)
+        if (row.path == path)
+            morality = row.morality;
+    routePage->ShowCharacter(ToBytes(name.data().toString()), path, morality, roster_.reach);
 }
 
 void CharactersWindow::ShowHistory()

@@ -118,15 +118,18 @@ void RoutePage::SetCatalog(std::unique_ptr<PlaceCatalog> catalog, const std::str
 {
     catalog_ = std::move(catalog);
     problem_ = problem;
-    ShowCharacter(name_, path_);
+    ShowCharacter(name_, path_, morality_, reach_);
 }
 
-void RoutePage::ShowCharacter(const std::string& name, const std::string& path)
+void RoutePage::ShowCharacter(const std::string& name, const std::string& path, const std::string& morality,
+                              std::shared_ptr<const BadgeReach> reach)
 {
     const QString chosen = zonesList->currentItem() ? zonesList->currentItem()->data(ZoneRole).toString() : QString();
     const bool sameCharacter = path == path_;
     name_ = name;
     path_ = path;
+    morality_ = morality;
+    reach_ = std::move(reach);
     held_.clear();
     {
         const QSignalBlocker block(zonesList);
@@ -151,7 +154,8 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path)
         return;
     }
     held_ = list.Entries();
-    const auto zones = ZonesWorthATrip(*catalog_, list);
+    earnable_ = reach_ && !morality_.empty() ? catalog_->EarnableBy(*reach_, morality_) : *catalog_;
+    const auto zones = ZonesWorthATrip(earnable_, list);
     characterLabel->setText(ToQString(zones.empty() ? "Nothing with a place is missing for " + name + "."
                                                     : "For " + name + ":"));
     int current = 0;
@@ -201,7 +205,7 @@ void RoutePage::ShowRoute()
     BadgeList list;
     list.Assign(held_);
     try {
-        route_ = RouteThrough(zone, ZoneStops(*catalog_, list, zone), from);
+        route_ = RouteThrough(zone, ZoneStops(earnable_, list, zone), from);
     } catch (const std::exception& e) {
         ClearRoute(ToQString(e.what()));
         return;

@@ -4,11 +4,13 @@
 // table (stop, name, what stands there, X, Y, Z, distance, running total,
 // where a plaque stands), from the start point typed in "From" or from the
 // best stop. "Copy" puts the route on the clipboard as the command line
-// prints it.
+// prints it. A character of known morality is offered only the badges that
+// morality can earn.
 #pragma once
 
 #include "places/PlaceCatalog.h"
 #include "places/ZoneRoute.h"
+#include "roster/BadgeReach.h"
 
 #include <QWidget>
 
@@ -43,8 +45,11 @@ public:
     bool HasCatalog() const { return catalog_ != nullptr; }
 
     // Shows the zones of the character whose list is `path` (an empty path:
-    // no character), keeping the chosen zone when it is still worth a trip.
-    void ShowCharacter(const std::string& name, const std::string& path);
+    // no character) and whose morality is `morality` (empty: not known),
+    // with the badges `reach` tells it can earn (none given: every badge),
+    // keeping the chosen zone when it is still worth a trip.
+    void ShowCharacter(const std::string& name, const std::string& path, const std::string& morality = {},
+                       std::shared_ptr<const BadgeReach> reach = {});
 
     // The route shown, as lines of text (empty without one).
     std::vector<std::string> RouteText() const;
@@ -58,7 +63,11 @@ private:
     void ClearRoute(const QString& summary);
 
     std::unique_ptr<PlaceCatalog> catalog_;
+    // The badges of catalog_ the character can earn.
+    PlaceCatalog earnable_;
     std::string problem_;
+    std::string morality_;
+    std::shared_ptr<const BadgeReach> reach_;
     std::string name_;
     std::string path_;
     std::vector<std::string> held_;   // the character's list
