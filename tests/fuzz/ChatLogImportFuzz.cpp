@@ -140,6 +140,9 @@ Expected Model(std::string_view input)
             e.logLines.push_back("Starting badges for " + std::string(*name));
         }
         std::optional<std::string_view> key = BadgeKey(text);
+        // A badge line whose key is empty counts for nothing, title or not.
+        if (key && key->empty())
+            continue;
         if (!key) {
             auto title = TitleKey(text);
             if (title && NameFilter(*title))
