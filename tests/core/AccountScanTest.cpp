@@ -157,9 +157,14 @@ TEST_F(AccountScanTest, SwitchingBetweenAccountsResumesEachWhereItStopped)
 TEST_F(AccountScanTest, AMissingFolderIsNamedAndASecondSpellingIsReadOnce)
 {
     ws.Write("honorledger.ini", "[ScanPositions]\r\n" + ws.Path("Gone/Logs") + "=2019,6,1,Old,\r\n");
-    std::filesystem::create_directory_symlink(ws.Root() / "AltAccount", ws.Root() / "Link");
+    // Windows makes links for administrators only (and wine not at all):
+    // there the link is left out.
+    std::error_code noLink;
+    std::filesystem::create_directory_symlink(ws.Root() / "AltAccount", ws.Root() / "Link", noLink);
     dirs.ChatLogDir = ws.Path(A);
-    dirs.MoreChatLogDirs = {ws.Path("Gone/Logs"), ws.Path(A) + PathSeparator, ws.Path(B), ws.Path("Link/Logs")};
+    dirs.MoreChatLogDirs = {ws.Path("Gone/Logs"), ws.Path(A) + PathSeparator, ws.Path(B)};
+    if (!noLink)
+        dirs.MoreChatLogDirs.push_back(ws.Path("Link/Logs"));
     const ScanOutcome outcome = scan.ScanNewChatLogs();
     EXPECT_EQ(outcome.missingFolders, V{ws.Path("Gone/Logs")});
     EXPECT_EQ(outcome.filesListed, 4u);
@@ -171,6 +176,8 @@ TEST_F(AccountScanTest, AMissingFolderIsNamedAndASecondSpellingIsReadOnce)
     EXPECT_EQ(settings.ReadSectionSetting("ScanPositions", ws.Path(B), ""), "2019,6,11,Kay,Zed");
 
     // Only the link named: the same position, nothing read twice.
+    if (noLink)
+        return;
     dirs.MoreChatLogDirs = {ws.Path("Link/Logs")};
     EXPECT_EQ(scan.ScanNewChatLogs().filesRead, 2u);   // the last log of each
     EXPECT_EQ(settings.ReadSectionSetting("ScanPositions", ws.Path("Link/Logs"), "none"), "none");
@@ -239,7 +246,12 @@ TEST_F(AccountScanTest, BadgesTheJournalHoldsAndTheListsLackAreBroughtIn)
     EXPECT_EQ(ws.Read("Out/Rex.txt"), "Alpha Medal\r\nBeta Medal\r\n");
     EXPECT_EQ(ws.Read("Out/Zed.txt"), "Alpha Medal\r\nDelta Medal\r\n");
     EXPECT_EQ(ws.Read("Out/Kay.txt"), "Beta Medal\r\n");
-    EXPECT_EQ(std::count(pane.Lines().begin(), pane.Lines().end(), "Loading badge list " + ws.Path("Out/Rex.txt")), 1);
+    // The list's path as the journal names it (with either separator).
+    EXPECT_EQ(std::count_if(pane.Lines().begin(), pane.Lines().end(),
+                            [](const std::string& line) {
+                                return line.starts_with("Loading badge list ") && line.ends_with("Rex.txt");
+                            }),
+              1);
     EXPECT_EQ(std::count(pane.Lines().begin(), pane.Lines().end(), "Starting badges for Zed"), 1);
     EXPECT_EQ(pane.Lines().back().rfind("Saved badges to ", 0), 0u);
     EXPECT_EQ(GapEntries(FindJournalGaps(ws.Path("Out"))), 0u);

@@ -194,6 +194,9 @@ TEST_F(TrackerExportTest, TheJournalGivesThePrintedNameTheArchetypeAndTheTracker
 
 TEST_F(TrackerExportTest, ANameInTheGamesOldCodingGoesOutReadableAndComesBackToItsList)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows holds no file name that is not UTF-8";
+#endif
     ws.Write("Out/Zo\xEB.txt", CrLf({"Tough"}));
     TrackerExport(data, pane, dirs).ExportFile(ws.Path("zoe.json"), {"Zo\xEB"});
     EXPECT_EQ(Exported("zoe.json")["payload"],

@@ -373,8 +373,8 @@ TEST_F(TrackerImportTest, EveryCharacterWrittenOrSkippedIsSaidInItsLineAndEveryF
         "Tough",
         "1 owned badge key in the file, 1 new to the list, 0 unknown",
         "Skipped \"" + std::string(100, 'b') + "\xE2\x80\xA6\": its name is too long for a file name",
-        "Unable to create file \"" + ws.Path("Out/Blocked.txt") + "\"",
-        "Unable to create file \"" + ws.Path("Out/Stuck.txt") + "\"",
+        "Unable to create file \"" + ws.Path("Out") + PathSeparator + "Blocked.txt\"",
+        "Unable to create file \"" + ws.Path("Out") + PathSeparator + "Stuck.txt\"",
     };
     EXPECT_EQ(pane.Lines(), expected);
     const Files after = test::SnapshotFiles(ws.Path("Out"));

@@ -19,6 +19,7 @@
 #include "settings/SettingsStore.h"
 #include "roster/RosterTables.h"
 #include "support/TestWorkspace.h"
+#include "text/FileSystem.h"
 #include "tracker/Gzip.h"
 #include "tracker/TrackerFile.h"
 #include "widgets/GuiText.h"
@@ -232,7 +233,9 @@ private slots:
         QTest::keyClick(window->whoNeedsEdit, Qt::Key_Return);
         QCOMPARE(window->answerText->toPlainText(), QStringLiteral("Vale\n Needs it: Carl\n Has it: Alice, Bob"));
 
-        hl::SaveCharacterProfile(ws->Path("out"), ws->Path("out/alts/Carl.txt"), {"villain", "", "", ""}, nullptr);
+        // The list's path as the roster finds it (the system's separators).
+        const std::string carl = ws->Path("out") + hl::PathSeparator + "alts" + hl::PathSeparator + "Carl.txt";
+        hl::SaveCharacterProfile(ws->Path("out"), carl, {"villain", "", "", ""}, nullptr);
         window->Refresh();
         QCOMPARE(window->answerText->toPlainText(), QStringLiteral("Vale\n Needs it: nobody\n Has it: Alice, Bob"));
         window->whoNeedsEdit->setText(QStringLiteral("atlas park"));

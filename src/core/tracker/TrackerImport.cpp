@@ -54,8 +54,13 @@ std::string TrackerImport::ListPathFor(const std::string& name) const
     if (!FileExists(path))
         if (const auto legacy = Utf8AsWindows1252(name)) {
             std::string legacyPath = BadgeListPath(directories_.OutputDir, *legacy);
-            if (FileExists(legacyPath))
-                return legacyPath;
+            try {
+                if (FileExists(legacyPath))
+                    return legacyPath;
+            } catch (const EngineError&) {
+                // A name this system cannot give a file (Windows takes
+                // UTF-8 names only): no such list.
+            }
         }
     return path;
 }
