@@ -36,7 +36,7 @@ UserFolderEnvironment ReadUserFolderEnvironment()
 
 std::string PerUserFolder(const UserFolderEnvironment& env)
 {
-    // The base directory specification: a relative XDG_DATA_HOME is ignored.
+    // As the XDG base directory rules have it: a relative XDG_DATA_HOME is ignored.
     if (env.xdgDataHome && IsAbsolute(*env.xdgDataHome))
         return Joined(*env.xdgDataHome, "honorledger");
     if (env.home && !env.home->empty())
