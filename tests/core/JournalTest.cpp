@@ -351,6 +351,18 @@ TEST_F(JournalTest, ACharactersMoralityWorldSexAndServer)
     EXPECT_EQ(characters[0].sex, "F");
     EXPECT_EQ(characters[0].server, "Excelsior");
 
+    // A player's form says every fact, "not known" ones too: those clear.
+    {
+        Journal journal(out, Journal::Access::Write);
+        journal.NoteProfile("Vera.txt", {"hero", "", "M", ""}, Journal::ProfileParts::Every);
+    }
+    const JournalCharacter vera = ReadJournalCharacters(out).at(0);
+    EXPECT_EQ(vera.printedName, "Vera");
+    EXPECT_EQ(vera.morality, "hero");
+    EXPECT_EQ(vera.world, "");
+    EXPECT_EQ(vera.sex, "M");
+    EXPECT_EQ(vera.server, "");
+
     // Through the recorder too.
     JournalRecorder recorder(out);
     recorder.NoteCharacter(List("Rex.txt"), {"Rex", "", "", 0, ""});

@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "app/ApplicationObjects.h"
+#include "characters/CharacterFactsPage.h"
 #include "characters/CharactersWindow.h"
 #include "characters/PlaceBeside.h"
 #include "characters/HistoryChart.h"
@@ -245,6 +246,82 @@ private slots:
                                 " Carl: needs none of them"));
     }
 
+    // The Character page shows what the journal knows of the character
+    // chosen in the table and saves the form as it stands: a morality set
+    // there changes the table's Morality column and counts, "not known"
+    // clears a fact, and a change not yet saved survives the lists being
+    // read again.
+    void theCharacterPageSetsWhatIsKnown()
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(ws->Path("default.sqlite").c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "alter table badges add column Moralities text not null default "
+                                    "'hero vigilante villain rogue resistance loyalist';"
+                                    "alter table badges add column InTotals integer not null default 1;"
+                                    "update badges set Moralities = 'hero vigilante' where Badge = 'peak';",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        const std::string out = ws->Path("out");
+        const std::string carl = out + hl::PathSeparator + "alts" + hl::PathSeparator + "Carl.txt";
+        hl::SaveCharacterProfile(out, carl, {"", "praetorian", "F", "Excelsior"}, nullptr);
+        CharactersWindow* window = OpenCharacters();
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        CharacterFactsPage* page = window->factsPage;
+
+        // No character chosen: nothing to change.
+        QVERIFY(!page->moralityBox->isEnabled());
+        QVERIFY(!page->saveButton->isEnabled());
+        // Carl, the last by name, chosen by keyboard; the page by its mnemonic.
+        window->table->setFocus();
+        QTest::keyClick(window->table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(window->table->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("Carl"));
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(window->pages->currentWidget(), static_cast<QWidget*>(page));
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("What is known of Carl:"));
+        QCOMPARE(page->moralityBox->currentText(), QStringLiteral("not known"));
+        QCOMPARE(page->originBox->currentText(), QStringLiteral("praetorian"));
+        QCOMPARE(page->sexBox->currentText(), QStringLiteral("female"));
+        QCOMPARE(page->serverBox->currentText(), QStringLiteral("Excelsior"));
+        QVERIFY(!page->saveButton->isEnabled());
+
+        const int carlRow = 2;   // Alice, Bob, Carl
+        auto cell = [&](const QString& title) {
+            for (int c = 0; c < window->table->model()->columnCount(); ++c)
+                if (window->table->model()->headerData(c, Qt::Horizontal).toString() == title)
+                    return window->table->model()->index(carlRow, c).data().toString();
+            return QStringLiteral("no column %1").arg(title);
+        };
+        QCOMPARE(cell(QStringLiteral("Morality")), QString());
+        QCOMPARE(cell(QStringLiteral("Total")), QStringLiteral("2"));   // Peak, Slayer
+
+        page->moralityBox->setCurrentIndex(page->moralityBox->findText(QStringLiteral("villain")));
+        page->serverBox->setCurrentIndex(page->serverBox->findText(QStringLiteral("not known")));
+        QVERIFY(page->saveButton->isEnabled());
+        window->Refresh();
+        QCOMPARE(page->moralityBox->currentText(), QStringLiteral("villain"));
+        QCOMPARE(page->serverBox->currentText(), QStringLiteral("not known"));
+        QTest::mouseClick(page->saveButton, Qt::LeftButton);
+        QCOMPARE(page->resultLabel->text(), QStringLiteral("Saved."));
+        QVERIFY(!page->saveButton->isEnabled());
+
+        const hl::CharacterProfile stored = hl::ProfileOfList(out, carl);
+        QCOMPARE(QString::fromStdString(stored.morality), QStringLiteral("villain"));
+        QCOMPARE(QString::fromStdString(stored.world), QStringLiteral("praetorian"));
+        QCOMPARE(QString::fromStdString(stored.sex), QStringLiteral("F"));
+        QCOMPARE(QString::fromStdString(stored.server), QString());
+        // A villain cannot earn the hero-only Peak: it leaves his total.
+        QCOMPARE(cell(QStringLiteral("Morality")), QStringLiteral("villain"));
+        QCOMPARE(cell(QStringLiteral("Total")), QStringLiteral("1"));
+        // The column stands after the name.
+        QHeaderView* header = window->table->horizontalHeader();
+        QCOMPARE(window->table->model()->headerData(header->logicalIndex(1), Qt::Horizontal).toString(),
+                 QStringLiteral("Morality"));
+    }
+
     // The Route page by keyboard alone: a character chosen in the table, the
     // page by its mnemonic, a zone in the list, a start point, Copy.
     void routePageShowsZonesAndTheShortestWayByKeyboard()
@@ -412,8 +489,8 @@ private slots:
         window->chooseCsvFile = [this] { return QString::fromStdString(ws->Path("roster.csv")); };
         QTest::mouseClick(window->exportButton, Qt::LeftButton);
         const std::string csv = ws->Read("roster.csv");
-        QVERIFY2(csv.starts_with("Character,Total,Accolade,"), csv.c_str());
-        QVERIFY(csv.find("\r\nBob,1,") != std::string::npos);
+        QVERIFY2(csv.starts_with("Character,Morality,Total,Accolade,"), csv.c_str());
+        QVERIFY(csv.find("\r\nBob,,1,") != std::string::npos);
     }
 
     void exportsTheSelectedCharactersOrAllForBadger()
@@ -593,9 +670,9 @@ private slots:
         QTest::mouseClick(window->exportButton, Qt::LeftButton);
         const QStringList lines = QString::fromStdString(ws->Read("shown.csv")).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 4);   // header, two rows, the end
-        QVERIFY2(lines[0].startsWith(QStringLiteral("Exploration,Character,Total,")), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("2,Alice,3,")), qPrintable(lines[1]));
-        QVERIFY2(lines[2].startsWith(QStringLiteral("1,Carl,2,")), qPrintable(lines[2]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Exploration,Character,Morality,Total,")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("2,Alice,,3,")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("1,Carl,,2,")), qPrintable(lines[2]));
         QCOMPARE(lines[0].count(QLatin1Char(',')) + 1, header->count());
         QCOMPARE(lines[3], QString());
     }
@@ -824,7 +901,8 @@ private slots:
         QVERIFY(window);
         window->resize(640, 380);
         ClickHeader(*window, 1);   // Total, descending
-        window->table->horizontalHeader()->moveSection(2, 0);   // the first type column to the front
+        QHeaderView* moved = window->table->horizontalHeader();
+        moved->moveSection(moved->visualIndex(2), 0);   // the first type column to the front
         window->close();
 
         app.reset();

@@ -44,13 +44,13 @@ CharacterProfile ProfileOfList(const std::string& outputDirectory, const std::st
 }
 
 void SaveCharacterProfile(const std::string& outputDirectory, const std::string& listPath,
-                          const CharacterProfile& profile, LockWaitNotice* notice)
+                          const CharacterProfile& profile, LockWaitNotice* notice, Journal::ProfileParts parts)
 {
     WriterLock lock(WriterLock::ForOutputDirectory(outputDirectory), notice);
     Journal journal(outputDirectory, Journal::Access::Write);
     journal.Begin();
     try {
-        journal.NoteProfile(JournalListFile(outputDirectory, listPath), profile);
+        journal.NoteProfile(JournalListFile(outputDirectory, listPath), profile, parts);
         journal.Commit();
     } catch (...) {
         journal.Rollback();

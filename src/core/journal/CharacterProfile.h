@@ -3,6 +3,7 @@
 // and its server, kept in the journal's character store.
 #pragma once
 
+#include "journal/Journal.h"
 #include "journal/JournalCharacters.h"
 
 #include <array>
@@ -38,9 +39,11 @@ CharacterProfile ProfileOfList(const std::string& outputDirectory, const std::st
 
 // Writes the known (non-empty) parts of `profile` for the character whose
 // list is at `listPath` into the journal of `outputDirectory`, under the
-// writer lock of the lists; what it leaves empty stays as it was. Throws
-// EngineError when the journal cannot be written.
+// writer lock of the lists; what it leaves empty stays as it was (with
+// ProfileParts::Every, is cleared). Throws EngineError when the journal
+// cannot be written.
 void SaveCharacterProfile(const std::string& outputDirectory, const std::string& listPath,
-                          const CharacterProfile& profile, LockWaitNotice* notice);
+                          const CharacterProfile& profile, LockWaitNotice* notice,
+                          Journal::ProfileParts parts = Journal::ProfileParts::Known);
 
 } // namespace hl

@@ -272,20 +272,21 @@ on conflict(list_file) do update set
     sqlite3_reset(s);
 }
 
-void Journal::NoteProfile(const std::string& listFile, const CharacterProfile& profile)
+void Journal::NoteProfile(const std::string& listFile, const CharacterProfile& profile, ProfileParts parts)
 {
     sqlite3_stmt* s = Prepare(noteProfile_, R"(
 insert into characters(list_file, morality, world, sex, server) values(?1, ?2, ?3, ?4, ?5)
 on conflict(list_file) do update set
-  morality = case when excluded.morality <> '' then excluded.morality else morality end,
-  world = case when excluded.world <> '' then excluded.world else world end,
-  sex = case when excluded.sex <> '' then excluded.sex else sex end,
-  server = case when excluded.server <> '' then excluded.server else server end)");
+  morality = case when excluded.morality <> '' or ?6 then excluded.morality else morality end,
+  world = case when excluded.world <> '' or ?6 then excluded.world else world end,
+  sex = case when excluded.sex <> '' or ?6 then excluded.sex else sex end,
+  server = case when excluded.server <> '' or ?6 then excluded.server else server end)");
     Bind(s, 1, listFile);
     Bind(s, 2, profile.morality);
     Bind(s, 3, profile.world);
     Bind(s, 4, profile.sex);
     Bind(s, 5, profile.server);
+    sqlite3_bind_int(s, 6, parts == ProfileParts::Every ? 1 : 0);
     if (sqlite3_step(s) != SQLITE_DONE)
         Fail(sqlite3_errmsg(db_));
     sqlite3_reset(s);

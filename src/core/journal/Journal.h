@@ -73,8 +73,11 @@ public:
     };
     void NoteCharacter(const std::string& listFile, const CharacterFacts& facts);
     // The known parts of `profile` replace those stored (the character is
-    // noted if it was not).
-    void NoteProfile(const std::string& listFile, const CharacterProfile& profile);
+    // noted if it was not); with ProfileParts::Every, its empty parts clear
+    // those stored too (a player's form that says "not known").
+    enum class ProfileParts { Known, Every };
+    void NoteProfile(const std::string& listFile, const CharacterProfile& profile,
+                     ProfileParts parts = ProfileParts::Known);
 
     // Records `event` (its character is noted too, and its time as a time
     // seen unless the caller noted it already: Seen::Noted). Returns whether

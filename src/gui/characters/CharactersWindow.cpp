@@ -1,5 +1,6 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/CharacterFactsPage.h"
 #include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
 #include "journal/JournalFill.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -62,7 +64,9 @@ constexpr int ChangedColumn = FirstTypeColumn + static_cast<int>(RosterTypes.siz
 // Added after the others (a kept column order names columns by number), and
 // shown before the last change, as the CSV and the command line show it.
 constexpr int UnknownColumn = ChangedColumn + 1;
-constexpr int ColumnCount = UnknownColumn + 1;
+// The character's morality, shown after the name, as the roster shows it.
+constexpr int MoralityColumn = UnknownColumn + 1;
+constexpr int ColumnCount = MoralityColumn + 1;
 // The completion list: the name put in the field, and whether it is a zone.
 constexpr int CompletionNameRole = Qt::UserRole + 3;
 
@@ -105,14 +109,18 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
     for (const char* type : RosterTypes)
         headers << QString::fromLatin1(type);
-    headers << QStringLiteral("Last changed") << QStringLiteral("Unknown");
+    headers << QStringLiteral("Last changed") << QStringLiteral("Unknown") << QStringLiteral("Morality");
     model_->setHorizontalHeaderLabels(headers);
     model_->setHeaderData(UnknownColumn, Qt::Horizontal, QStringLiteral("Entries not in the badge database"),
                           Qt::ToolTipRole);
+    model_->setHeaderData(MoralityColumn, Qt::Horizontal,
+                          QStringLiteral("Which badges the character can earn (set on the Character page)"),
+                          Qt::ToolTipRole);
     // A first click on a count or on the last change puts the most (or the
-    // latest) first; on the name, A first.
+    // latest) first; on the name or the morality, A first.
     for (int column = 0; column < ColumnCount; ++column)
-        model_->setHeaderData(column, Qt::Horizontal, column == 0 ? Qt::AscendingOrder : Qt::DescendingOrder,
+        model_->setHeaderData(column, Qt::Horizontal,
+                              column == 0 || column == MoralityColumn ? Qt::AscendingOrder : Qt::DescendingOrder,
                               Qt::InitialSortOrderRole);
     proxy_ = new QSortFilterProxyModel(this);
     proxy_->setSourceModel(model_);
@@ -136,6 +144,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     table->horizontalHeader()->setSectionsMovable(true);
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->moveSection(UnknownColumn, ChangedColumn);
+    table->horizontalHeader()->moveSection(MoralityColumn, 1);
     table->installEventFilter(this);
     FreezeFirstColumn();
 
@@ -179,6 +188,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(routePage, QStringLiteral("&Route"));
     historyPage = new HistoryPage(pages);
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
+    factsPage = new CharacterFactsPage(pages);
+    pages->addTab(factsPage, QStringLiteral("Ch&aracter"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
@@ -225,6 +236,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
     connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
+    // New facts change what the character can earn: its counts and answers.
+    connect(factsPage, &CharacterFactsPage::saved, this, &CharactersWindow::Refresh);
     connect(historyPage, &HistoryPage::bringIntoListsRequested, this, [this] {
         if (bringJournalIntoLists) {
             bringJournalIntoLists();
@@ -312,6 +325,15 @@ QString CompletionText(const QString& name, bool zone)
 
 void CharactersWindow::Fill()
 {
+    // The character chosen and those selected stay chosen and selected
+    // (by their list) when the rows are read again.
+    const QModelIndex current = table->currentIndex();
+    const QString currentPath = current.isValid() ? proxy_->index(current.row(), 0).data(PathRole).toString() : QString();
+    const int currentColumn = current.isValid() ? current.column() : 0;
+    QSet<QString> selectedPaths;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        selectedPaths.insert(index.data(PathRole).toString());
+    filling_ = true;
     // The rows are replaced in one go, sorted once at the end.
     const int sortColumn = table->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder sortOrder = table->horizontalHeader()->sortIndicatorOrder();
@@ -345,6 +367,9 @@ void CharactersWindow::Fill()
                 model_->setItem(r, FirstTypeColumn + static_cast<int>(t), NumberItem(row.counts[t], tip));
             }
             model_->setItem(r, UnknownColumn, NumberItem(row.unknown, QString()));
+            auto* morality = new QStandardItem(ToQString(row.morality));
+            morality->setData(morality->text(), SortRole);
+            model_->setItem(r, MoralityColumn, morality);
         } else {
             auto* problem = new QStandardItem(QStringLiteral("not readable"));
             problem->setData(-1, SortRole);
@@ -362,6 +387,20 @@ void CharactersWindow::Fill()
     proxy_->setDynamicSortFilter(true);
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
+    if (!currentPath.isEmpty() || !selectedPaths.isEmpty()) {
+        QItemSelection selection;
+        for (int r = 0; r < proxy_->rowCount(); ++r) {
+            const QModelIndex name = proxy_->index(r, 0);
+            const QString path = name.data(PathRole).toString();
+            if (path == currentPath)
+                table->selectionModel()->setCurrentIndex(proxy_->index(r, currentColumn),
+                                                         QItemSelectionModel::NoUpdate);
+            if (selectedPaths.contains(path))
+                selection.select(name, proxy_->index(r, ColumnCount - 1));
+        }
+        table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    filling_ = false;
     table->resizeColumnsToContents();
     PlaceFrozenColumn();
 }
@@ -456,13 +495,17 @@ void CharactersWindow::Activate(const QModelIndex& index)
 
 void CharactersWindow::ShowSelectedCharacter()
 {
+    if (filling_)
+        return;   // shown once the rows are back
     const QModelIndex current = table->currentIndex();
     if (!current.isValid()) {
         routePage->ShowCharacter({}, {});
+        factsPage->ShowCharacter(directories_.OutputDir, {}, {});
         return;
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
     const std::string path = PathAt(current.row());
+    factsPage->ShowCharacter(directories_.OutputDir, path, name.data().toString());
     std::string morality;
     for (const RosterRow& row : roster_.rows)
         if (row.path == path)
@@ -472,6 +515,8 @@ void CharactersWindow::ShowSelectedCharacter()
 
 void CharactersWindow::ShowHistory()
 {
+    if (filling_)
+        return;
     std::vector<int> rows;
     for (const QModelIndex& index : table->selectionModel()->selectedRows())
         rows.push_back(index.row());
@@ -656,12 +701,19 @@ void CharactersWindow::RestoreState()
             QString::fromStdString(settings_.ReadSectionSetting(CharactersSection, "ColumnOrder", ""))
                 .split(QLatin1Char(','), Qt::SkipEmptyParts);
         QHeaderView* header = table->horizontalHeader();
+        bool moralityKept = false;
         for (int visual = 0; visual < order.size(); ++visual) {
             bool ok = false;
             const int logical = order[visual].toInt(&ok);
-            if (ok && logical >= 0 && logical < ColumnCount)
+            if (ok && logical >= 0 && logical < ColumnCount) {
                 header->moveSection(header->visualIndex(logical), visual);
+                moralityKept = moralityKept || logical == MoralityColumn;
+            }
         }
+        // An order kept before the window had a morality column: it comes
+        // after the name.
+        if (!order.isEmpty() && !moralityKept)
+            header->moveSection(header->visualIndex(MoralityColumn), header->visualIndex(0) + 1);
         const int column = number("SortColumn", 0);
         const bool descending = settings_.ReadSectionSetting(CharactersSection, "SortOrder", "") == "descending";
         table->sortByColumn(column >= 0 && column < ColumnCount ? column : 0,

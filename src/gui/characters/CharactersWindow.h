@@ -6,7 +6,9 @@
 // window keeps its size, its column order and its sort in the settings file,
 // in a section of its own. Below the table, a page per question: "Who
 // needs" first, then "Route" (RoutePage.h) for the selected character, then
-// "History" (HistoryPage.h) for the selected characters.
+// "History" (HistoryPage.h) for the selected characters, then "Character"
+// (CharacterFactsPage.h): the selected character's morality, origin, sex
+// and server.
 // Errors (no badge database, an export that fails) show in the "Who needs"
 // answer pane, and so does what "Export for Badger..." did.
 #pragma once
@@ -40,6 +42,7 @@ struct Directories;
 
 namespace hl::gui {
 
+class CharacterFactsPage;
 class HistoryPage;
 class RoutePage;
 
@@ -74,6 +77,8 @@ public:
     RoutePage* routePage;
     // The third page: when the selected characters' badges came.
     HistoryPage* historyPage;
+    // The fourth page: what is known of the selected character, to change.
+    CharacterFactsPage* factsPage;
     QPushButton* exportButton;
     // "Export for Badger...": the selected characters (every one when none is
     // selected) as a character export of the web tracker.
@@ -142,6 +147,7 @@ private:
     QSortFilterProxyModel* proxy_;
     QStandardItemModel* completions_;
     QString asked_;   // the question whose answer is on show
+    bool filling_ = false;   // the rows are being replaced
     std::unique_ptr<BadgeDatabase> data_;   // its own connection, closed after each read
     Roster roster_;
     std::unique_ptr<BadgeCatalog> catalog_;
