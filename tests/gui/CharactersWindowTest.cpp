@@ -102,6 +102,22 @@ class CharactersWindowTest : public QObject {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
+    // Gives the database the moralities' columns, with `badge` for heroes
+    // and vigilantes only.
+    bool HeroOnly(const std::string& badge)
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(ws->Path("default.sqlite").c_str(), &db) != SQLITE_OK)
+            return false;
+        const std::string sql = "alter table badges add column Moralities text not null default "
+                                "'hero vigilante villain rogue resistance loyalist';"
+                                "alter table badges add column InTotals integer not null default 1;"
+                                "update badges set Moralities = 'hero vigilante' where Badge = '" + badge + "';";
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc == SQLITE_OK;
+    }
+
     static QPoint CellCentre(const CharactersWindow& window, int row)
     {
         return window.table->visualRect(window.table->model()->index(row, 0)).center();
@@ -218,16 +234,7 @@ private slots:
     // it out.
     void aVillainIsNotOfferedHeroBadges()
     {
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(ws->Path("default.sqlite").c_str(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(db,
-                                    "alter table badges add column Moralities text not null default "
-                                    "'hero vigilante villain rogue resistance loyalist';"
-                                    "alter table badges add column InTotals integer not null default 1;"
-                                    "update badges set Moralities = 'hero vigilante' where Badge = 'vale';",
-                                    nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        QCOMPARE(rc, SQLITE_OK);
+        QVERIFY(HeroOnly("vale"));
         CharactersWindow* window = OpenCharacters();
         QVERIFY(window);
         QTest::keyClicks(window->whoNeedsEdit, QStringLiteral("vale"));
@@ -253,16 +260,7 @@ private slots:
     // read again.
     void theCharacterPageSetsWhatIsKnown()
     {
-        sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(ws->Path("default.sqlite").c_str(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(db,
-                                    "alter table badges add column Moralities text not null default "
-                                    "'hero vigilante villain rogue resistance loyalist';"
-                                    "alter table badges add column InTotals integer not null default 1;"
-                                    "update badges set Moralities = 'hero vigilante' where Badge = 'peak';",
-                                    nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        QCOMPARE(rc, SQLITE_OK);
+        QVERIFY(HeroOnly("peak"));
         const std::string out = ws->Path("out");
         const std::string carl = out + hl::PathSeparator + "alts" + hl::PathSeparator + "Carl.txt";
         hl::SaveCharacterProfile(out, carl, {"", "praetorian", "F", "Excelsior"}, nullptr);
