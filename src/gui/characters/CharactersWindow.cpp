@@ -1,6 +1,8 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/BadgerExportReport.h"
 #include "characters/HistoryPage.h"
+#include "characters/KeptPlace.h"
 #include "characters/RoutePage.h"
 #include "journal/JournalFill.h"
 #include "journal/JournalGaps.h"
@@ -36,7 +38,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -46,7 +50,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <exception>
+#include <optional>
 
 namespace hl::gui {
 
@@ -97,9 +103,10 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     exportButton->setToolTip(QStringLiteral("Write the table as a CSV file for spreadsheets"));
     badgerButton = new QPushButton(QStringLiteral("Export for &Badger…"), this);
     badgerButton->setObjectName(QStringLiteral("badgerButton"));
-    badgerButton->setToolTip(QStringLiteral(
+    badgerTip_ = QStringLiteral(
         "Write the selected characters' badges (all characters' when none is selected) as a file that the web "
-        "tracker Badger imports"));
+        "tracker Badger imports");
+    badgerButton->setToolTip(badgerTip_);
 
     model_ = new QStandardItemModel(0, ColumnCount, this);
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
@@ -158,6 +165,12 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     answerText->setLineWrapMode(QPlainTextEdit::NoWrap);
     answerText->setTabChangesFocus(true);
 
+    exportLabel = new QLabel(this);
+    exportLabel->setObjectName(QStringLiteral("exportLabel"));
+    exportLabel->setWordWrap(true);
+    exportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exportLabel->hide();
+
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel);
     top->addWidget(filterEdit, 1);
@@ -179,7 +192,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(routePage, QStringLiteral("&Route"));
     historyPage = new HistoryPage(pages);
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("charactersSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
     splitter->addWidget(pages);
@@ -187,6 +201,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(exportLabel);
     layout->addWidget(splitter, 1);
 
     // As they stand: the filter, Export beside it, the table, the pages.
@@ -280,6 +295,9 @@ void CharactersWindow::Refresh()
         }
     }
     Fill();
+    // Nothing to export: the button says why instead of asking for a file.
+    badgerButton->setEnabled(!roster_.rows.empty());
+    badgerButton->setToolTip(roster_.rows.empty() ? QString::fromLatin1(NothingToExportTip) : badgerTip_);
     historyPage->Reload(directories_.OutputDir);
     ShowSelectedCharacter();
     ShowHistory();
@@ -487,6 +505,7 @@ void CharactersWindow::ShowHistory()
         names.push_back(proxy_->index(r, 0).data().toString());
     }
     historyPage->ShowCharacters(files, names);
+    historyPage->ShowSelection(rows.size(), static_cast<size_t>(proxy_->rowCount()));
 }
 
 void CharactersWindow::FillFromOldChatLogs()
@@ -600,19 +619,27 @@ void CharactersWindow::ExportForBadger()
     if (file.isEmpty())
         return;
     LinesPane pane;
+    const QString shownFile = QDir::toNativeSeparators(file);
     try {
-        TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(QDir::toNativeSeparators(file)), paths);
+        const TrackerExport::Result result =
+            TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(shownFile), paths);
+        ShowExportResult(BadgerExportDone(result, shownFile), pane.Lines());
     } catch (const std::exception& e) {
         data_->CloseDatabase();
-        ShowProblem(e.what());
-        return;
+        ShowExportResult(BadgerExportFailed(e), pane.Lines());
     }
-    QStringList text;
-    for (const auto& line : pane.Lines())
-        text << ToQString(line);
-    answerText->setPlainText(text.join(QLatin1Char('\n')));
-    pages->setCurrentIndex(0);
-    asked_.clear();
+}
+
+void CharactersWindow::ShowExportResult(const QString& text, const std::vector<std::string>& lines)
+{
+    // In a line of its own below the buttons, what the export wrote for
+    // each character in its tooltip; the pages stay as they were.
+    exportLabel->setText(text);
+    QStringList details;
+    for (const auto& line : lines)
+        details << ToQString(line);
+    exportLabel->setToolTip(details.join(QLatin1Char('\n')));
+    exportLabel->show();
 }
 
 CsvTable CharactersWindow::ShownTable() const
@@ -662,6 +689,21 @@ void CharactersWindow::RestoreState()
             if (ok && logical >= 0 && logical < ColumnCount)
                 header->moveSection(header->visualIndex(logical), visual);
         }
+        const int x = number("X", INT_MIN);
+        const int y = number("Y", INT_MIN);
+        if (x != INT_MIN && y != INT_MIN)
+            keptPlace_ = QRect(QPoint(x, y), size());
+        const int page = number("Page", 0);
+        if (page >= 0 && page < pages->count())
+            pages->setCurrentIndex(page);
+        QList<int> sizes;
+        for (const QString& part : QString::fromStdString(settings_.ReadSectionSetting(CharactersSection, "Splitter", ""))
+                                       .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sizes << part.toInt();
+        if (sizes.size() == 2 && sizes[0] > 0 && sizes[1] > 0) {
+            splitter->setSizes(sizes);
+            splitterKept_ = true;
+        }
         const int column = number("SortColumn", 0);
         const bool descending = settings_.ReadSectionSetting(CharactersSection, "SortOrder", "") == "descending";
         table->sortByColumn(column >= 0 && column < ColumnCount ? column : 0,
@@ -677,17 +719,64 @@ void CharactersWindow::SaveState()
     QStringList order;
     for (int visual = 0; visual < header->count(); ++visual)
         order << QString::number(header->logicalIndex(visual));
+    const QList<int> sizes = splitter->sizes();
+    keptPlace_ = geometry();
+    splitterKept_ = true;
     try {
         settings_.WriteSectionSettings(
             CharactersSection,
             {{"Width", std::to_string(width())},
              {"Height", std::to_string(height())},
+             {"X", std::to_string(geometry().x())},
+             {"Y", std::to_string(geometry().y())},
+             {"Page", std::to_string(pages->currentIndex())},
+             {"Splitter", std::to_string(sizes.value(0)) + "," + std::to_string(sizes.value(1))},
              {"ColumnOrder", order.join(QLatin1Char(',')).toStdString()},
              {"SortColumn", std::to_string(header->sortIndicatorSection())},
              {"SortOrder", header->sortIndicatorOrder() == Qt::DescendingOrder ? "descending" : "ascending"}});
     } catch (const std::exception& e) {
         ShowProblem(e.what());
     }
+}
+
+bool CharactersWindow::PlaceKept()
+{
+    if (!keptPlace_.isValid())
+        return false;
+    // Its frame is taken to be as the main window's.
+    QMargins frame;
+    if (const QWidget* main = parentWidget()) {
+        const QRect outer = main->window()->frameGeometry();
+        const QRect inner = main->window()->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const std::optional<QRect> place = KeptPlace(QRect(keptPlace_.topLeft(), size()), frame, screens);
+    if (!place)
+        return false;
+    setGeometry(*place);
+    return true;
+}
+
+void CharactersWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (splitterKept_)
+        return;
+    // The first time: the table ten rows tall where the window has room
+    // for it beside the pages' least height; the pages take the rest.
+    const int rows = table->verticalHeader()->defaultSectionSize() * 10 + table->horizontalHeader()->sizeHint().height()
+                     + table->frameWidth() * 2 + table->horizontalScrollBar()->sizeHint().height();
+    const int total = splitter->height() - splitter->handleWidth();
+    const int tableHeight = std::max(table->minimumSizeHint().height(),
+                                     std::min(rows, total - pages->minimumSizeHint().height()));
+    splitter->setSizes({tableHeight, std::max(1, total - tableHeight)});
 }
 
 void CharactersWindow::hideEvent(QHideEvent* event)

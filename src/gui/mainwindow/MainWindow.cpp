@@ -7,6 +7,7 @@
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/RefusalBox.h"
 #include "widgets/GuiText.h"
 #include "widgets/IconArt.h"
 #include "mainwindow/OptionsDialog.h"
@@ -18,6 +19,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogScan.h"
+#include "host/RefusedFile.h"
 #include "import/FileImport.h"
 #include "import/ImportTally.h"
 #include "roster/RosterTables.h"
@@ -342,7 +344,16 @@ void MainWindow::ParseChatFile()
             }
             progress->Update(p);
         });
-        const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        FileKind kind = FileKind::ChatLog;
+        try {
+            kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        } catch (const RefusedFile& refused) {
+            // Nothing was written: said plainly, the pane left as it was.
+            SayInStatusBar(NotImportedLine(refused.what()));
+            std::unique_ptr<QMessageBox> box = MakeRefusalBox(this, refused.what());
+            hooks_.runModal(*box);
+            return;
+        }
         SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile       ? "Build file"
                                                : kind == FileKind::TrackerExport ? "Badger export"
                                                                                  : "Parse")));
@@ -493,7 +504,8 @@ void MainWindow::ShowCharacters()
     } else if (opening) {
         characters_->Refresh();
     }
-    if (opening)
+    // Where it was left, else beside this window.
+    if (opening && !characters_->PlaceKept())
         PlaceCharacters();
     characters_->show();
     characters_->raise();
