@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "app/ApplicationObjects.h"
+#include "characters/AnswerLayout.h"
 #include "characters/BadgerExportReport.h"
 #include "characters/CharactersWindow.h"
 #include "characters/PlaceBeside.h"
@@ -42,6 +43,8 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -216,6 +219,43 @@ private slots:
         QVERIFY2(window->answerText->toPlainText().startsWith(
                      QStringLiteral("No badge or zone is called \"Peek\"; closest: Peak")),
                  qPrintable(window->answerText->toPlainText()));
+    }
+
+    // Where each badge stands begins in one column whatever its name's
+    // width, and a long text wraps under itself, never past the right edge.
+    void answerPutsWhereInOneColumn()
+    {
+        QTextEdit pane;
+        pane.setLineWrapMode(QTextEdit::WidgetWidth);
+        pane.resize(500, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QString longWhere = QStringLiteral("Located in the Atlas Plaza neighborhood, at the base of the flagpole "
+                                                 "on top of City Hall, past the statue and the fountain");
+        const QStringList lines{QStringLiteral("Atlas Park"), QStringLiteral(" Bob: needs 3"),
+                                QStringLiteral("  I\t\tOn the roof"), QStringLiteral("  WWWWWWWW WWW\t\tBy the bridge"),
+                                QStringLiteral("  Top Dog\t\t") + longWhere};
+        ShowAnswer(pane, lines);
+        QCOMPARE(pane.toPlainText(), lines.join(QLatin1Char('\n')));
+        const auto left = [&](const QString& text, int offset = 0) {
+            QTextCursor at(pane.document());
+            at.setPosition(static_cast<int>(pane.toPlainText().indexOf(text)) + offset);
+            return pane.cursorRect(at).left();
+        };
+        const int column = left(QStringLiteral("On the roof"));
+        QVERIFY(column > pane.fontMetrics().horizontalAdvance(QStringLiteral("  WWWWWWWW WWW")));
+        QCOMPARE(left(QStringLiteral("By the bridge")), column);
+        QCOMPARE(left(longWhere), column);
+        // The long text wraps: its last word on a line below its first, in the column.
+        const auto top = [&](const QString& text) {
+            QTextCursor at(pane.document());
+            at.setPosition(static_cast<int>(pane.toPlainText().indexOf(text)));
+            return pane.cursorRect(at).top();
+        };
+        const QString last = QStringLiteral("fountain");
+        QVERIFY(top(last) > top(longWhere));
+        QVERIFY(left(last) >= column);
+        QCOMPARE(pane.horizontalScrollBar()->maximum(), 0);
     }
 
     // Vale made a hero-only badge: once Carl is known as a villain, the

@@ -1,5 +1,6 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/AnswerLayout.h"
 #include "characters/BadgerExportReport.h"
 #include "characters/HistoryPage.h"
 #include "characters/KeptPlace.h"
@@ -36,7 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -58,7 +59,8 @@ namespace hl::gui {
 
 namespace {
 
-constexpr QSize DefaultSize(900, 560);
+// Room for ten rows of the table above the pages, where the screen has it.
+constexpr QSize DefaultSize(900, 720);
 constexpr int SortRole = Qt::UserRole + 1;
 constexpr int PathRole = Qt::UserRole + 2;
 // Columns: the name, the total, one per badge type, the last change.
@@ -159,10 +161,12 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     completer->setFilterMode(Qt::MatchContains);
     whoNeedsEdit->setCompleter(completer);
 
-    answerText = new QPlainTextEdit(this);
+    answerText = new QTextEdit(this);
     answerText->setObjectName(QStringLiteral("answerText"));
     answerText->setReadOnly(true);
-    answerText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    answerText->setAcceptRichText(false);
+    // Wrapped to the pane's width: nothing to scroll sideways for.
+    answerText->setLineWrapMode(QTextEdit::WidgetWidth);
     answerText->setTabChangesFocus(true);
 
     exportLabel = new QLabel(this);
@@ -588,7 +592,7 @@ void CharactersWindow::Answer(const QString& asked)
     QStringList text;
     for (const auto& line : lines)
         text << ToQString(line);
-    answerText->setPlainText(text.join(QLatin1Char('\n')));
+    ShowAnswer(*answerText, text);
 }
 
 void CharactersWindow::ExportCsv()

@@ -29,7 +29,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
@@ -78,7 +78,7 @@ public:
     // keeps it.
     QSplitter* splitter;
     QLineEdit* whoNeedsEdit;
-    QPlainTextEdit* answerText;
+    QTextEdit* answerText;
     // The second page: the selected character's zones worth a trip and routes.
     RoutePage* routePage;
     // The third page: when the selected characters' badges came.
