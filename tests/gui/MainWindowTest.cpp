@@ -291,7 +291,8 @@ private slots:
         }
         // Parse Chatfile takes Badger's exports too.
         QCOMPARE(form->chatFileDialog->nameFilters(),
-                 (QStringList{"Text files (*.txt)", "Badger exports (*.json *.gz)", "All files (*)"}));
+                 (QStringList{"Chat logs, build files and Badger exports (*.txt *.json *.gz)", "Text files (*.txt)",
+                              "Badger exports (*.json *.gz)", "All files (*)"}));
         QCOMPARE(form->reportFileDialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
     }
 
@@ -620,6 +621,19 @@ private slots:
         });
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(VisiblePopups(), QList<QWidget*>());
+    }
+
+    // With no chat log directory set, the empty pane says what to do first;
+    // once one is chosen in Options it says nothing, and its text never
+    // holds the hint.
+    void theEmptyPaneSaysTheFirstStep()
+    {
+        ws->MakeDirectory("Logs");
+        Start();
+        QCOMPARE(form->outputText->placeholderText(), QString::fromUtf8(FirstStepText));
+        QVERIFY(form->outputText->toPlainText().isEmpty());
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        QCOMPARE(form->outputText->placeholderText(), QString());
     }
 
     void formShowRestoresAndFormCloseSaves()

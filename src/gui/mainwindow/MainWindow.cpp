@@ -201,7 +201,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     // Parse Chatfile also takes the character exports of the web tracker Badger.
-    chatFileDialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("Badger exports (*.json *.gz)"),
+    chatFileDialog->setNameFilters({QStringLiteral("Chat logs, build files and Badger exports (*.txt *.json *.gz)"),
+                                    QStringLiteral("Text files (*.txt)"), QStringLiteral("Badger exports (*.json *.gz)"),
                                     QStringLiteral("All files (*)")});
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
     exportFileDialog = new QFileDialog(this, QStringLiteral("Export CSV"));
@@ -476,8 +477,10 @@ void MainWindow::ShowOptions()
             SayInStatusBar(ToQString(warning));
     });
     // The output directory may be another one now.
-    if (accepted)
+    if (accepted) {
+        ShowFirstStep();
         ListsChanged();
+    }
 }
 
 void MainWindow::ShowCharacters()
@@ -628,6 +631,13 @@ void MainWindow::RefreshReport()
 void MainWindow::RestoreDirectories()
 {
     RunHandler([this] { LoadStoredDirectories(settings_, directories_); });
+    ShowFirstStep();
+}
+
+void MainWindow::ShowFirstStep()
+{
+    // Over the empty pane only; the pane's text is never touched.
+    outputText->setPlaceholderText(directories_.ChatLogDir.empty() ? QString::fromUtf8(FirstStepText) : QString());
 }
 
 void MainWindow::SaveDirectories()

@@ -84,15 +84,19 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     layout->Place(cancelButton, QRect(373, 200, 75, 25), AnchorBottomRight);
 
     chatLogDirLabel = new QLabel(QStringLiteral("Chatlog directory :"), this);
+    // The labels end at one edge, beside the fields they name.
+    chatLogDirLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chatLogDirLabel->setObjectName(QStringLiteral("Label1"));
     layout->Place(chatLogDirLabel, QRect(11, 16, 120, 17), AnchorTopLeft);
 
     outputDirLabel = new QLabel(QStringLiteral("Output Directory :"), this);
+    outputDirLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     outputDirLabel->setObjectName(QStringLiteral("Label2"));
     layout->Place(outputDirLabel, QRect(16, 64, 116, 17), AnchorTopLeft);
 
     // The other accounts' chat log folders, below the output directory.
     moreChatLogDirsLabel = new QLabel(QStringLiteral("More chat logs :"), this);
+    moreChatLogDirsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     moreChatLogDirsLabel->setObjectName(QStringLiteral("LabelMoreChatLogs"));
     layout->Place(moreChatLogDirsLabel, QRect(16, 104, 116, 17), AnchorTopLeft);
 
