@@ -1004,6 +1004,11 @@ private slots:
         window->resize(640, 380);
         ClickHeader(*window, 1);   // Total, descending
         window->table->horizontalHeader()->moveSection(2, 0);   // the first type column to the front
+        // The lists read again keep the columns where the user put them.
+        window->Refresh();
+        QCOMPARE(window->table->horizontalHeader()->logicalIndex(0), 2);
+        QCOMPARE(window->table->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->table->model()->rowCount(), 3);
         window->pages->setCurrentWidget(window->historyPage);
         window->splitter->setSizes({90, 200});
         const QList<int> sizes = window->splitter->sizes();

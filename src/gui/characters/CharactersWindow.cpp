@@ -342,6 +342,12 @@ void CharactersWindow::Fill()
     // comparisons with the others.
     proxy_->setDynamicSortFilter(false);
     proxy_->sort(-1);
+    // Nor does it follow the cells one by one: it takes the rows afresh
+    // once they are all in. The columns' order and widths, which that
+    // would forget, are kept.
+    QHeaderView* header = table->horizontalHeader();
+    const QByteArray columns = header->saveState();
+    proxy_->setSourceModel(nullptr);
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
@@ -381,6 +387,9 @@ void CharactersWindow::Fill()
                          SortRole);
         model_->setItem(r, ChangedColumn, changed);
     }
+    proxy_->setSourceModel(model_);
+    header->restoreState(columns);
+    PlaceFrozenColumn();
     proxy_->setDynamicSortFilter(true);
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
