@@ -1001,6 +1001,11 @@ private slots:
     {
         CharactersWindow* window = OpenCharacters();
         QVERIFY(window);
+        // The frozen name column's heading shows the table's sort.
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorOrder(),
+                 window->table->horizontalHeader()->sortIndicatorOrder());
+        QCOMPARE(window->table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
         window->resize(640, 380);
         ClickHeader(*window, 1);   // Total, descending
         window->table->horizontalHeader()->moveSection(2, 0);   // the first type column to the front
@@ -1008,6 +1013,8 @@ private slots:
         window->Refresh();
         QCOMPARE(window->table->horizontalHeader()->logicalIndex(0), 2);
         QCOMPARE(window->table->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(window->table->model()->rowCount(), 3);
         window->pages->setCurrentWidget(window->historyPage);
         window->splitter->setSizes({90, 200});

@@ -393,6 +393,8 @@ void CharactersWindow::Fill()
     proxy_->setDynamicSortFilter(true);
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
+    // The frozen column's heading, reset with the rows, shows the sort again.
+    frozenColumn->horizontalHeader()->setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
     table->resizeColumnsToContents();
     PlaceFrozenColumn();
 }
@@ -782,9 +784,11 @@ void CharactersWindow::showEvent(QShowEvent* event)
     shownOnce_ = true;
     if (splitterKept_)
         return;
-    // The first time: the table ten rows tall where the window has room
-    // for it beside the pages' least height; the pages take the rest.
-    const int rows = table->verticalHeader()->defaultSectionSize() * 10 + table->horizontalHeader()->sizeHint().height()
+    // The first time: the table ten rows tall (as tall as its rows when
+    // fewer, three at least) where the window has room for it beside the
+    // pages' least height; the pages take the rest.
+    const int shown = std::clamp(proxy_->rowCount(), 3, 10);
+    const int rows = table->verticalHeader()->defaultSectionSize() * shown + table->horizontalHeader()->sizeHint().height()
                      + table->frameWidth() * 2 + table->horizontalScrollBar()->sizeHint().height();
     const int total = splitter->height() - splitter->handleWidth();
     const int tableHeight = std::max(table->minimumSizeHint().height(),
