@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QPushButton>
 
 namespace hl::gui {
@@ -146,8 +147,16 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
     pickFoundFolder = [this](const QStringList& lines) -> std::optional<int> {
         QMenu menu(this);
-        for (int i = 0; i < lines.size(); ++i)
-            menu.addAction(lines[i])->setData(i);
+        // Each line fits the screen: a long folder loses its middle, never
+        // the log count and date at its end that tell the folders apart;
+        // the whole line is its tooltip.
+        const int room = screen()->availableGeometry().width() - menu.fontMetrics().horizontalAdvance(QStringLiteral("M")) * 8;
+        menu.setToolTipsVisible(true);
+        for (int i = 0; i < lines.size(); ++i) {
+            QAction* action = menu.addAction(menu.fontMetrics().elidedText(lines[i], Qt::ElideMiddle, room));
+            action->setData(i);
+            action->setToolTip(lines[i]);
+        }
         const QAction* picked = menu.exec(findButton->mapToGlobal(QPoint(0, findButton->height())));
         return picked ? std::optional<int>(picked->data().toInt()) : std::nullopt;
     };
