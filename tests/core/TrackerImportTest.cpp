@@ -7,6 +7,7 @@
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
+#include "host/RefusedFile.h"
 #include "import/FileImport.h"
 #include "import/FileKind.h"
 #include "journal/Journal.h"
@@ -258,19 +259,23 @@ TEST_F(TrackerImportTest, ABrokenFileIsRefusedWithOneLineAndNothingWritten)
         ws.Write("Out/Night Owl.txt", before.at("Night Owl.txt"));
         ws.Write("bad.json", tc.bytes);
         pane.ClearOutput();
+        pane.AppendOutputLine("what the pane showed");
         FileImport import(data, pane, chooser, dirs);
         try {
             import.ImportFile(ws.Path("bad.json"));
             ADD_FAILURE() << "not refused";
-        } catch (const EngineError& e) {
+        } catch (const RefusedFile& e) {
             const std::string message = e.what();
             EXPECT_EQ(message.rfind("\"" + ws.Path("bad.json") + "\" is not a character export of Badger: ", 0), 0u)
                 << message;
             EXPECT_NE(message.find(tc.reason), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        } catch (const EngineError& e) {
+            ADD_FAILURE() << "not a refusal: " << e.what();
         }
         EXPECT_EQ(test::SnapshotFiles(ws.Path("Out")), before);
-        EXPECT_TRUE(pane.Lines().empty());
+        // Nothing was read in: the pane keeps what it showed.
+        EXPECT_EQ(pane.Lines(), std::vector<std::string>{"what the pane showed"});
     }
 }
 

@@ -6,10 +6,14 @@
 
 #include "app/ApplicationObjects.h"
 #include "characters/CharacterFactsPage.h"
+#include "characters/AnswerLayout.h"
+#include "characters/BadgerExportReport.h"
 #include "characters/CharactersWindow.h"
 #include "characters/PlaceBeside.h"
 #include "characters/HistoryChart.h"
 #include "characters/HistoryPage.h"
+#include "characters/KeptPlace.h"
+#include "characters/SeriesStyle.h"
 #include "characters/RoutePage.h"
 #include "journal/CharacterProfile.h"
 #include "journal/Journal.h"
@@ -33,12 +37,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -51,6 +58,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <cerrno>
 
 using namespace hl::gui;
 using hl::gui::test::FileChoice;
@@ -227,6 +236,43 @@ private slots:
         QVERIFY2(window->answerText->toPlainText().startsWith(
                      QStringLiteral("No badge or zone is called \"Peek\"; closest: Peak")),
                  qPrintable(window->answerText->toPlainText()));
+    }
+
+    // Where each badge stands begins in one column whatever its name's
+    // width, and a long text wraps under itself, never past the right edge.
+    void answerPutsWhereInOneColumn()
+    {
+        QTextEdit pane;
+        pane.setLineWrapMode(QTextEdit::WidgetWidth);
+        pane.resize(500, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QString longWhere = QStringLiteral("Located in the Atlas Plaza neighborhood, at the base of the flagpole "
+                                                 "on top of City Hall, past the statue and the fountain");
+        const QStringList lines{QStringLiteral("Atlas Park"), QStringLiteral(" Bob: needs 3"),
+                                QStringLiteral("  I\t\tOn the roof"), QStringLiteral("  WWWWWWWW WWW\t\tBy the bridge"),
+                                QStringLiteral("  Top Dog\t\t") + longWhere};
+        ShowAnswer(pane, lines);
+        QCOMPARE(pane.toPlainText(), lines.join(QLatin1Char('\n')));
+        const auto left = [&](const QString& text, int offset = 0) {
+            QTextCursor at(pane.document());
+            at.setPosition(static_cast<int>(pane.toPlainText().indexOf(text)) + offset);
+            return pane.cursorRect(at).left();
+        };
+        const int column = left(QStringLiteral("On the roof"));
+        QVERIFY(column > pane.fontMetrics().horizontalAdvance(QStringLiteral("  WWWWWWWW WWW")));
+        QCOMPARE(left(QStringLiteral("By the bridge")), column);
+        QCOMPARE(left(longWhere), column);
+        // The long text wraps: its last word on a line below its first, in the column.
+        const auto top = [&](const QString& text) {
+            QTextCursor at(pane.document());
+            at.setPosition(static_cast<int>(pane.toPlainText().indexOf(text)));
+            return pane.cursorRect(at).top();
+        };
+        const QString last = QStringLiteral("fountain");
+        QVERIFY(top(last) > top(longWhere));
+        QVERIFY(left(last) >= column);
+        QCOMPARE(pane.horizontalScrollBar()->maximum(), 0);
     }
 
     // Vale made a hero-only badge: once Carl is known as a villain, the
@@ -522,10 +568,27 @@ private slots:
         QCOMPARE(suggested, QStringLiteral("Badger Characters Export.json.gz"));
         QCOMPARE(exported(), (Exported{{"Alice", {"peak-badge", "vale-badge", "slayer-badge"}},
                                        {"Carl", {"peak-badge", "slayer-badge"}}}));
-        QVERIFY2(window->answerText->toPlainText().endsWith(
-                     QStringLiteral("Exported 2 characters with 5 badges to \"%1\"; 0 entries without a badge key")
-                         .arg(QDir::toNativeSeparators(target))),
-                 qPrintable(window->answerText->toPlainText()));
+        // Said below the buttons, the pages left as they were.
+        QVERIFY(window->exportLabel->isVisible());
+        QCOMPARE(window->exportLabel->text(), QStringLiteral("Exported 2 characters with 5 badges to \"%1\"")
+                                                  .arg(QDir::toNativeSeparators(target)));
+        QVERIFY2(window->exportLabel->toolTip().startsWith(QStringLiteral("Alice: 3 badges, 0 entries without a badge key\n")),
+                 qPrintable(window->exportLabel->toolTip()));
+        QVERIFY(!window->answerText->toPlainText().contains(QStringLiteral("Exported")));
+
+        // A file that cannot be made: the system's reason, nothing else changed.
+        target = QString::fromStdString(ws->Path("no such folder/picked.json"));
+        QTest::mouseClick(window->badgerButton, Qt::LeftButton);
+        const QString notExported =
+            QStringLiteral("Not exported: Unable to create file \"%1\"").arg(QDir::toNativeSeparators(target));
+#ifdef _WIN32
+        // The system's word is known where the file layer's calls set errno.
+        QVERIFY2(window->exportLabel->text().startsWith(notExported), qPrintable(window->exportLabel->text()));
+#else
+        QCOMPARE(window->exportLabel->text(),
+                 notExported + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(ENOENT)));
+#endif
+        QVERIFY(!window->answerText->toPlainText().contains(QStringLiteral("Unable")));
 
         // One character: the tracker's own name for its file.
         QTest::mouseClick(window->table->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*window, 1));
@@ -738,9 +801,12 @@ private slots:
         QCOMPARE(page.latestTable->item(0, 3)->text(), QStringLiteral("title"));
         QCOMPARE(page.latestTable->item(3, 2)->text(), QStringLiteral("Slayer"));
 
-        // One character selected: its line alone.
+        QVERIFY(page.selectionLabel->isHidden());
+        // One character selected: its line alone, and the page says so.
         window->table->selectRow(1);
         QCOMPARE(page.chart->ShownSeries().size(), size_t(1));
+        QCOMPARE(page.selectionLabel->text(), QStringLiteral("Showing 1 of 3 characters \u2014 select none to show all"));
+        QVERIFY(page.selectionLabel->isVisible());
         QCOMPARE(page.chart->ShownSeries()[0].name, QStringLiteral("Bob"));
         QCOMPARE(page.undatedLabel->text(), QStringLiteral("0 badges without a date"));
         const QPoint at = page.chart->PointPosition(0, 0).toPoint();
@@ -764,6 +830,91 @@ private slots:
                                  30000);
         QCOMPARE(page.latestTable->item(0, 2)->text(), QStringLiteral("Peak"));
         form->Watch().SetWatching(false);
+    }
+
+    // The legend stands beside the plot at every size, names only the
+    // characters that have a line, and says how many more when not all fit.
+    void historyLegendStandsBesideThePlot_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("wide, three") << QSize(700, 300) << 3;
+        QTest::newRow("narrow, three") << QSize(330, 170) << 3;
+        QTest::newRow("short, forty") << QSize(600, 180) << 40;
+        QTest::newRow("long names") << QSize(420, 240) << 8;
+    }
+
+    void historyLegendStandsBesideThePlot()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, characters);
+        std::vector<HistoryChart::Series> series;
+        for (int c = 0; c < characters; ++c) {
+            HistoryChart::Series one;
+            one.name = QTest::currentDataTag() == QByteArray("long names")
+                           ? QStringLiteral("A very long character name number %1").arg(c)
+                           : QStringLiteral("Hero %1").arg(c);
+            for (int b = 0; b <= c % 5; ++b)
+                one.points.push_back({1700000000 + 86400LL * (b + c), 0});
+            series.push_back(one);
+        }
+        // One more with no dated badge: no line, so not in the legend.
+        series.push_back({QStringLiteral("Undated"), {}});
+        HistoryChart chart;
+        chart.resize(size);
+        chart.SetSeries(series, {"Alpha"});
+        const QRectF plot = chart.PlotRect();
+        const QRectF legend = chart.LegendRect();
+        QVERIFY(!legend.isEmpty());
+        QVERIFY2(!legend.intersects(plot), "the legend covers the plot");
+        QVERIFY(QRectF(chart.rect()).contains(legend));
+        QVERIFY(plot.height() > chart.fontMetrics().height() * 2);
+        const QStringList texts = chart.LegendTexts();
+        QVERIFY(!texts.contains(QStringLiteral("Undated")));
+        QVERIFY(texts.size() * chart.fontMetrics().height() <= legend.height());
+        if (texts.size() < characters)
+            QCOMPARE(texts.back(), QStringLiteral("and %1 more").arg(characters - texts.size() + 1));
+        else
+            QCOMPARE(texts.size(), characters);
+    }
+
+    // A character keeps its colour whatever other characters are shown;
+    // characters that share a colour are told apart by their lines.
+    void historyColoursFollowTheName()
+    {
+        const auto styleOf = [](const std::vector<QString>& names, const QString& name) {
+            std::vector<HistoryChart::Series> series;
+            for (const QString& n : names)
+                series.push_back({n, {{1700000000, 0}}});
+            HistoryChart chart;
+            chart.SetSeries(series, {"Alpha"});
+            for (size_t s = 0; s < names.size(); ++s)
+                if (names[s] == name)
+                    return chart.StyleOf(s);
+            return SeriesStyle{};
+        };
+        const QColor alone = styleOf({QStringLiteral("Night Owl")}, QStringLiteral("Night Owl")).colour;
+        QVERIFY(alone.isValid());
+        QCOMPARE(styleOf({QStringLiteral("Aaron"), QStringLiteral("Night Owl")}, QStringLiteral("Night Owl")).colour,
+                 alone);
+        QCOMPARE(styleOf({QStringLiteral("Night Owl"), QStringLiteral("Zed"), QStringLiteral("Bea")},
+                         QStringLiteral("Night Owl"))
+                     .colour,
+                 alone);
+        // Forty characters: more than there are colours, so some share one,
+        // and no two of them share both colour and line.
+        std::vector<QString> many;
+        for (int c = 0; c < 40; ++c)
+            many.push_back(QStringLiteral("Hero %1").arg(c));
+        const std::vector<SeriesStyle> styles = SeriesStyles(many);
+        int shared = 0;
+        for (size_t a = 0; a < styles.size(); ++a)
+            for (size_t b = a + 1; b < styles.size(); ++b)
+                if (styles[a].colour == styles[b].colour) {
+                    ++shared;
+                    QVERIFY2(styles[a].line != styles[b].line, qPrintable(many[a] + " and " + many[b]));
+                }
+        QVERIFY(shared > 0);
     }
 
     // The fill reads every account's folder; the badges the journal then
@@ -891,16 +1042,69 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->table->model()->rowCount(), 0);
         QCOMPARE(window->answerText->toPlainText(), said);
+        // Nothing to export: the button says so before a file is asked for.
+        QVERIFY(!window->badgerButton->isEnabled());
+        QCOMPARE(window->badgerButton->toolTip(), QString::fromLatin1(NothingToExportTip));
+    }
+
+    // The kept place on the screens present: as it was, moved inside the
+    // screen that holds most of it, or none when no screen holds it.
+    void keptPlaceStaysOnAPresentScreen_data()
+    {
+        QTest::addColumn<QRect>("kept");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("placed");   // invalid: no place
+        const QMargins frame(4, 24, 4, 4);
+        const QList<QRect> two{QRect(0, 0, 1280, 1000), QRect(1280, 0, 1920, 1200)};
+        QTest::newRow("inside the first") << QRect(100, 100, 600, 400) << two << QRect(100, 100, 600, 400);
+        QTest::newRow("inside the second") << QRect(1500, 300, 600, 400) << two << QRect(1500, 300, 600, 400);
+        QTest::newRow("off the right edge")
+            << QRect(3000, 300, 600, 400) << two << QRect(3200 - 4 - 600, 300, 600, 400);
+        QTest::newRow("title bar above the top") << QRect(100, 5, 600, 400) << two << QRect(100, 24, 600, 400);
+        QTest::newRow("larger than its screen")
+            << QRect(0, 24, 1400, 1100) << QList<QRect>{QRect(0, 0, 1280, 1000)} << QRect(4, 24, 1272, 972);
+        QTest::newRow("its screen unplugged") << QRect(1500, 300, 600, 400) << QList<QRect>{QRect(0, 0, 1280, 1000)}
+                                              << QRect();
+        QTest::newRow("no place kept") << QRect() << two << QRect();
+    }
+
+    void keptPlaceStaysOnAPresentScreen()
+    {
+        QFETCH(QRect, kept);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, placed);
+        const std::optional<QRect> got = KeptPlace(kept, QMargins(4, 24, 4, 4), screens);
+        QCOMPARE(got.value_or(QRect()), placed);
     }
 
     void keepsSizeColumnOrderAndSortOverARestart()
     {
         CharactersWindow* window = OpenCharacters();
         QVERIFY(window);
+        // The frozen name column's heading shows the table's sort.
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorOrder(),
+                 window->table->horizontalHeader()->sortIndicatorOrder());
+        QCOMPARE(window->table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
         window->resize(640, 380);
         ClickHeader(*window, 1);   // Total, descending
         QHeaderView* moved = window->table->horizontalHeader();
         moved->moveSection(moved->visualIndex(2), 0);   // the first type column to the front
+        // The lists read again keep the columns where the user put them.
+        window->Refresh();
+        QCOMPARE(window->table->horizontalHeader()->logicalIndex(0), 2);
+        QCOMPARE(window->table->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(window->frozenColumn->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(window->table->model()->rowCount(), 3);
+        window->pages->setCurrentWidget(window->historyPage);
+        window->splitter->setSizes({90, 200});
+        const QList<int> sizes = window->splitter->sizes();
+        const QRect available = window->screen()->availableGeometry();
+        const QPoint place = available.topLeft() + QPoint(available.width() / 3, available.height() / 4);
+        window->move(place);
+        QTRY_COMPARE(window->pos(), place);
+        const QRect left = window->geometry();
         window->close();
 
         app.reset();
@@ -910,6 +1114,10 @@ private slots:
         window = OpenCharacters();
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(640, 380));
+        // Where it was left, on the page it showed, the line where it was.
+        QTRY_COMPARE(window->geometry(), left);
+        QCOMPARE(window->pages->currentWidget(), window->historyPage);
+        QCOMPARE(window->splitter->sizes(), sizes);
         QHeaderView* header = window->table->horizontalHeader();
         QCOMPARE(header->logicalIndex(0), 2);
         QCOMPARE(header->logicalIndex(1), 0);

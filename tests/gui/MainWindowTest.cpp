@@ -15,6 +15,7 @@
 #include "host/EngineError.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
+#include "tracker/Gzip.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -290,7 +291,8 @@ private slots:
         }
         // Parse Chatfile takes Badger's exports too.
         QCOMPARE(form->chatFileDialog->nameFilters(),
-                 (QStringList{"Text files (*.txt)", "Badger exports (*.json *.gz)", "All files (*)"}));
+                 (QStringList{"Chat logs, build files and Badger exports (*.txt *.json *.gz)", "Text files (*.txt)",
+                              "Badger exports (*.json *.gz)", "All files (*)"}));
         QCOMPARE(form->reportFileDialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
     }
 
@@ -619,6 +621,19 @@ private slots:
         });
         QTest::mouseClick(form->parseButton, Qt::LeftButton);
         QCOMPARE(VisiblePopups(), QList<QWidget*>());
+    }
+
+    // With no chat log directory set, the empty pane says what to do first;
+    // once one is chosen in Options it says nothing, and its text never
+    // holds the hint.
+    void theEmptyPaneSaysTheFirstStep()
+    {
+        ws->MakeDirectory("Logs");
+        Start();
+        QCOMPARE(form->outputText->placeholderText(), QString::fromUtf8(FirstStepText));
+        QVERIFY(form->outputText->toPlainText().isEmpty());
+        SetDirectories(ws->Path("Logs"), ws->Path("Logs"));
+        QCOMPARE(form->outputText->placeholderText(), QString());
     }
 
     void formShowRestoresAndFormCloseSaves()
@@ -1400,6 +1415,58 @@ private slots:
         QVERIFY(script.Done());
         QCOMPARE(PaneLines(), (QStringList{"Beta", "Canceled adding orphaned badges."}));
         QCOMPARE(ws->Read("Alice.txt"), std::string("Zeta\r\n"));
+    }
+
+    // A file that the import refuses before it writes anything: a plain box
+    // with OK only (no corruption to fear, nothing to end), the pane as it
+    // was, the reason in the status bar, no list written.
+    void aRefusedFileIsSaidPlainly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const std::string whole = hl::Gzip(R"({"format": "badger-export", "type": "character", "payload": [)"
+                                           R"({"name": "Night Owl", "badges": {"tough": {"owned": true}}}]})");
+        QTest::newRow("a gzip stream cut short")
+            << "bad.json.gz" << QByteArray::fromStdString(whole.substr(0, whole.size() / 2))
+            << "its gzip stream is cut short";
+        QTest::newRow("JSON of another kind")
+            << "bad.json" << QByteArray(R"({"format": "badger-export", "type": "settings", "payload": []})")
+            << "its type is \"settings\", not \"character\"";
+    }
+
+    void aRefusedFileIsSaidPlainly()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        ws->Write(file.toStdString(), bytes.toStdString());
+        Start();
+        form->Pane().AppendOutputLine("what the pane showed");
+        fileChoice.answer = QString::fromStdString(ws->Path(file.toStdString()));
+        QString text;
+        QString informative;
+        QStringList buttons;
+        script.Then([&](QDialog& d) {
+            auto& box = dynamic_cast<QMessageBox&>(d);
+            text = box.text();
+            informative = box.informativeText();
+            for (QAbstractButton* b : box.buttons())
+                buttons << (box.buttonRole(b) == QMessageBox::AcceptRole ? QStringLiteral("accept") : b->text());
+            ShowForInput(box);
+            return Click(box, box.button(QMessageBox::Ok));
+        });
+        QTest::mouseClick(form->parseButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QCOMPARE(script.Seen(), QStringList{"honorledger"});
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(ws->Path(file.toStdString()))), qPrintable(text));
+        QVERIFY2(!(text + informative).contains(QStringLiteral("corruption")), qPrintable(text + informative));
+        QCOMPARE(buttons, QStringList{"accept"});
+        QCOMPARE(aborts, 0);
+        QCOMPARE(PaneLines(), QStringList{"what the pane showed"});
+        QCOMPARE(form->statusBar->currentMessage(), QStringLiteral("Not imported: ") + text);
+        QVERIFY(!ws->Exists("Night Owl.txt"));
     }
 
     void engineErrorReachesTheErrorBox()

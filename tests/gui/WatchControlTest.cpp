@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -152,6 +153,36 @@ private slots:
         hl::SettingsStore store;
         store.LoadStoredValues();
         QCOMPARE(store.FindStoredValue("OutputDirectory")->Value, ws->Path("Out"));
+    }
+
+    // OK in Options with another chat log directory that holds no log yet:
+    // the pane's last "Watching" line names it, not the old folder's file.
+    void anotherEmptyChatLogDirectoryIsSaid()
+    {
+        ws->Write(log, CrLf({At("20:30:00", "Welcome to City of Heroes, Night Owl")}));
+        ws->MakeDirectory("Other");
+        Start();
+        QTest::mouseClick(form->Watch().watchButton, Qt::LeftButton);
+        QVERIFY(form->Watch().Watching());
+        QVERIFY(PaneLines().contains(QStringLiteral("Watching ") + QString::fromStdString(hl::test::Native(ws->Path(log)))));
+        script.Then([this](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            options.chatLogDirEdit->setText(QString::fromStdString(ws->Path("Other")));
+            return Click(options, options.okButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY(form->Watch().Watching());
+        QCOMPARE(PaneLines().last(),
+                 QStringLiteral("Watching ") + QString::fromStdString(ws->Path("Other")) + QStringLiteral(" (no chat log in it yet)"));
+        // A log that comes there is followed and said as usual.
+        ws->Write("Other/chatlog 2026-12-18.txt", CrLf({"2026-12-18 10:00:00 Welcome to City of Heroes, Night Owl"}));
+        form->Watch().TakeNewLines(true);
+        QVERIFY2(PaneLines().contains(QStringLiteral("Watching ")
+                                      + QString::fromStdString(hl::test::Native(ws->Path("Other/chatlog 2026-12-18.txt")))),
+                 qPrintable(PaneLines().join('|')));
+        form->Watch().SetWatching(false);
     }
 
     // Two game accounts: the second account's folder is followed too, with

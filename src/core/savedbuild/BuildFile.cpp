@@ -1,5 +1,7 @@
 #include "savedbuild/BuildFile.h"
 
+#include "host/RefusedFile.h"
+
 #include "host/EngineError.h"
 #include "platform/InputFile.h"
 #include "text/FileSystem.h"
@@ -161,7 +163,7 @@ BuildFile ReadBuildFile(const std::string& path)
         throw EngineError("Unable to open file " + QuotedPath(path));
     }
     if (fault)
-        throw EngineError(QuotedPath(path) + " is not a build file saved by the game: " + *fault + ".");
+        throw RefusedFile(QuotedPath(path) + " is not a build file saved by the game: " + *fault + ".");
     return file;
 }
 

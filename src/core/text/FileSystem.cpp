@@ -4,6 +4,7 @@
 #include "platform/InputFile.h"
 #include "platform/NativeFile.h"
 #include "text/FileFaultHook.h"
+#include "text/WriteFailure.h"
 
 #include <algorithm>
 #include <atomic>
@@ -249,7 +250,11 @@ void SetFileFaultHook(FileFaultHook hook) { FaultHook() = std::move(hook); }
 
 void WriteFileAtomically(const std::string& path, std::string_view content)
 {
-    auto fail = [&]() -> EngineError { return EngineError("Unable to create file " + QuotedPath(path)); };
+    auto fail = [&](std::string reason = {}) {
+        return WriteFailure("Unable to create file " + QuotedPath(path), std::move(reason));
+    };
+    // The system's word on the step that failed.
+    auto systemReason = [](int error) { return error != 0 ? std::generic_category().message(error) : std::string(); };
     if (path.empty() || HoldsNul(path))
         throw fail();
     const std::optional<fs::path> target = ReplacedFile(ToFsPath(path));
@@ -261,28 +266,34 @@ void WriteFileAtomically(const std::string& path, std::string_view content)
         std::error_code ec;
         const fs::file_status status = fs::status(*target, ec);
         if (!ec && fs::exists(status) && !fs::is_regular_file(status))
-            throw fail();
+            throw fail("it is no regular file");
     }
     const platform::ExistingFile old = platform::LookAtFile(*target);
     // A list the user made read-only stays as it is.
     if (old.readOnly)
-        throw fail();
+        throw fail("the file is read-only");
     const fs::path directory = target->parent_path();
 
     fs::path tempPath;
     NewFile written = NewFile::NameTaken;
+    errno = 0;
     for (int attempt = 0; attempt < 100 && written == NewFile::NameTaken; ++attempt) {
         tempPath = TemporaryNameIn(directory);
         written = WriteNewFile(tempPath, content, old);
     }
+    int error = errno;
+    if (written == NewFile::Written)
+        errno = 0;
     const std::string shownTemp = FromFsPath(tempPath);
     const bool replaced = written == NewFile::Written && StepAllowed(FileCall::Rename, shownTemp)
                           && platform::ReplaceFile(tempPath, *target);
     if (!replaced) {
+        if (written == NewFile::Written)
+            error = errno;
         // Only a file made here is removed, never one of another process.
         if (written == NewFile::Written || written == NewFile::Failed)
             platform::RemoveFile(tempPath);
-        throw fail();
+        throw fail(systemReason(error));
     }
     // The rename is done and readers see the new file; the flush makes it
     // survive a power cut. A file system that cannot flush a directory

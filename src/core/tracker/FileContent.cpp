@@ -1,5 +1,7 @@
 #include "tracker/FileContent.h"
 
+#include "host/RefusedFile.h"
+
 #include "host/EngineError.h"
 #include "text/FileSystem.h"
 
@@ -109,7 +111,7 @@ void UnpackGzipFile(const std::string& packed, const std::string& unpacked)
         const std::string reason = e.what();
         if (reason.starts_with("Unable to "))
             throw;
-        throw EngineError(QuotedPath(packed) + " cannot be unpacked: " + reason + ".");
+        throw RefusedFile(QuotedPath(packed) + " cannot be unpacked: " + reason + ".");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tracker/TrackerFile.h"
 
+#include "host/RefusedFile.h"
+
 #include "host/EngineError.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -564,11 +566,11 @@ TrackerFile ReadTrackerFile(const std::string& path)
         return Parse(content);
     } catch (const EngineError& e) {
         // A gzip stream broken within its first bytes.
-        throw EngineError(QuotedPath(path) + " is not a character export of Badger: " + e.what() + ".");
+        throw RefusedFile(QuotedPath(path) + " is not a character export of Badger: " + e.what() + ".");
     } catch (const Fault& fault) {
-        throw EngineError(QuotedPath(path) + " is not a character export of Badger: " + fault.reason + ".");
+        throw RefusedFile(QuotedPath(path) + " is not a character export of Badger: " + fault.reason + ".");
     } catch (const Json::exception&) {
-        throw EngineError(QuotedPath(path) + " is not a character export of Badger: its JSON is not as Badger writes it.");
+        throw RefusedFile(QuotedPath(path) + " is not a character export of Badger: its JSON is not as Badger writes it.");
     }
 }
 

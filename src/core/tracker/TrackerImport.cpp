@@ -29,8 +29,10 @@ TrackerImport::TrackerImport(BadgeDatabase& data, OutputPane& pane, const Direct
 
 void TrackerImport::ImportFile(const std::string& fileName)
 {
+    // Read whole first: a refused file leaves the pane as it was.
+    TrackerFile file = ReadTrackerFile(fileName);
     pane_.ClearOutput();
-    Import(ReadTrackerFile(fileName), FromFsPath(ToFsPath(fileName).filename()));
+    Import(file, FromFsPath(ToFsPath(fileName).filename()));
 }
 
 namespace {

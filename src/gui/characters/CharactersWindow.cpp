@@ -1,7 +1,10 @@
 #include "characters/CharactersWindow.h"
 
 #include "characters/CharacterFactsPage.h"
+#include "characters/AnswerLayout.h"
+#include "characters/BadgerExportReport.h"
 #include "characters/HistoryPage.h"
+#include "characters/KeptPlace.h"
 #include "characters/RoutePage.h"
 #include "journal/JournalFill.h"
 #include "journal/JournalGaps.h"
@@ -35,10 +38,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -48,13 +53,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <exception>
+#include <optional>
 
 namespace hl::gui {
 
 namespace {
 
-constexpr QSize DefaultSize(900, 560);
+// Room for ten rows of the table above the pages, where the screen has it.
+constexpr QSize DefaultSize(900, 720);
 constexpr int SortRole = Qt::UserRole + 1;
 constexpr int PathRole = Qt::UserRole + 2;
 // Columns: the name, the total, one per badge type, the last change.
@@ -101,9 +109,10 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     exportButton->setToolTip(QStringLiteral("Write the table as a CSV file for spreadsheets"));
     badgerButton = new QPushButton(QStringLiteral("Export for &Badger…"), this);
     badgerButton->setObjectName(QStringLiteral("badgerButton"));
-    badgerButton->setToolTip(QStringLiteral(
+    badgerTip_ = QStringLiteral(
         "Write the selected characters' badges (all characters' when none is selected) as a file that the web "
-        "tracker Badger imports"));
+        "tracker Badger imports");
+    badgerButton->setToolTip(badgerTip_);
 
     model_ = new QStandardItemModel(0, ColumnCount, this);
     QStringList headers{QStringLiteral("Character"), QStringLiteral("Total")};
@@ -161,11 +170,19 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     completer->setFilterMode(Qt::MatchContains);
     whoNeedsEdit->setCompleter(completer);
 
-    answerText = new QPlainTextEdit(this);
+    answerText = new QTextEdit(this);
     answerText->setObjectName(QStringLiteral("answerText"));
     answerText->setReadOnly(true);
-    answerText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    answerText->setAcceptRichText(false);
+    // Wrapped to the pane's width: nothing to scroll sideways for.
+    answerText->setLineWrapMode(QTextEdit::WidgetWidth);
     answerText->setTabChangesFocus(true);
+
+    exportLabel = new QLabel(this);
+    exportLabel->setObjectName(QStringLiteral("exportLabel"));
+    exportLabel->setWordWrap(true);
+    exportLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    exportLabel->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel);
@@ -190,7 +207,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
     factsPage = new CharacterFactsPage(pages);
     pages->addTab(factsPage, QStringLiteral("Ch&aracter"));
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("charactersSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
     splitter->addWidget(pages);
@@ -198,6 +216,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(exportLabel);
     layout->addWidget(splitter, 1);
 
     // As they stand: the filter, Export beside it, the table, the pages.
@@ -293,6 +312,9 @@ void CharactersWindow::Refresh()
         }
     }
     Fill();
+    // Nothing to export: the button says why instead of asking for a file.
+    badgerButton->setEnabled(!roster_.rows.empty());
+    badgerButton->setToolTip(roster_.rows.empty() ? QString::fromLatin1(NothingToExportTip) : badgerTip_);
     historyPage->Reload(directories_.OutputDir);
     ShowSelectedCharacter();
     ShowHistory();
@@ -342,6 +364,12 @@ void CharactersWindow::Fill()
     // comparisons with the others.
     proxy_->setDynamicSortFilter(false);
     proxy_->sort(-1);
+    // Nor does it follow the cells one by one: it takes the rows afresh
+    // once they are all in. The columns' order and widths, which that
+    // would forget, are kept.
+    QHeaderView* header = table->horizontalHeader();
+    const QByteArray columns = header->saveState();
+    proxy_->setSourceModel(nullptr);
     model_->removeRows(0, model_->rowCount());
     model_->setRowCount(static_cast<int>(roster_.rows.size()));
     for (int r = 0; r < static_cast<int>(roster_.rows.size()); ++r) {
@@ -384,6 +412,9 @@ void CharactersWindow::Fill()
                          SortRole);
         model_->setItem(r, ChangedColumn, changed);
     }
+    proxy_->setSourceModel(model_);
+    header->restoreState(columns);
+    PlaceFrozenColumn();
     proxy_->setDynamicSortFilter(true);
     table->setSortingEnabled(true);
     table->sortByColumn(sortColumn, sortOrder);
@@ -401,6 +432,8 @@ void CharactersWindow::Fill()
         table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     filling_ = false;
+    // The frozen column's heading, reset with the rows, shows the sort again.
+    frozenColumn->horizontalHeader()->setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
     table->resizeColumnsToContents();
     PlaceFrozenColumn();
 }
@@ -532,6 +565,7 @@ void CharactersWindow::ShowHistory()
         names.push_back(proxy_->index(r, 0).data().toString());
     }
     historyPage->ShowCharacters(files, names);
+    historyPage->ShowSelection(rows.size(), static_cast<size_t>(proxy_->rowCount()));
 }
 
 void CharactersWindow::FillFromOldChatLogs()
@@ -614,7 +648,7 @@ void CharactersWindow::Answer(const QString& asked)
     QStringList text;
     for (const auto& line : lines)
         text << ToQString(line);
-    answerText->setPlainText(text.join(QLatin1Char('\n')));
+    ShowAnswer(*answerText, text);
 }
 
 void CharactersWindow::ExportCsv()
@@ -645,19 +679,27 @@ void CharactersWindow::ExportForBadger()
     if (file.isEmpty())
         return;
     LinesPane pane;
+    const QString shownFile = QDir::toNativeSeparators(file);
     try {
-        TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(QDir::toNativeSeparators(file)), paths);
+        const TrackerExport::Result result =
+            TrackerExport(*data_, pane, directories_).ExportListFiles(ToBytes(shownFile), paths);
+        ShowExportResult(BadgerExportDone(result, shownFile), pane.Lines());
     } catch (const std::exception& e) {
         data_->CloseDatabase();
-        ShowProblem(e.what());
-        return;
+        ShowExportResult(BadgerExportFailed(e), pane.Lines());
     }
-    QStringList text;
-    for (const auto& line : pane.Lines())
-        text << ToQString(line);
-    answerText->setPlainText(text.join(QLatin1Char('\n')));
-    pages->setCurrentIndex(0);
-    asked_.clear();
+}
+
+void CharactersWindow::ShowExportResult(const QString& text, const std::vector<std::string>& lines)
+{
+    // In a line of its own below the buttons, what the export wrote for
+    // each character in its tooltip; the pages stay as they were.
+    exportLabel->setText(text);
+    QStringList details;
+    for (const auto& line : lines)
+        details << ToQString(line);
+    exportLabel->setToolTip(details.join(QLatin1Char('\n')));
+    exportLabel->show();
 }
 
 CsvTable CharactersWindow::ShownTable() const
@@ -714,6 +756,21 @@ void CharactersWindow::RestoreState()
         // after the name.
         if (!order.isEmpty() && !moralityKept)
             header->moveSection(header->visualIndex(MoralityColumn), header->visualIndex(0) + 1);
+        const int x = number("X", INT_MIN);
+        const int y = number("Y", INT_MIN);
+        if (x != INT_MIN && y != INT_MIN)
+            keptPlace_ = QRect(QPoint(x, y), size());
+        const int page = number("Page", 0);
+        if (page >= 0 && page < pages->count())
+            pages->setCurrentIndex(page);
+        QList<int> sizes;
+        for (const QString& part : QString::fromStdString(settings_.ReadSectionSetting(CharactersSection, "Splitter", ""))
+                                       .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sizes << part.toInt();
+        if (sizes.size() == 2 && sizes[0] > 0 && sizes[1] > 0) {
+            splitter->setSizes(sizes);
+            splitterKept_ = true;
+        }
         const int column = number("SortColumn", 0);
         const bool descending = settings_.ReadSectionSetting(CharactersSection, "SortOrder", "") == "descending";
         table->sortByColumn(column >= 0 && column < ColumnCount ? column : 0,
@@ -729,17 +786,66 @@ void CharactersWindow::SaveState()
     QStringList order;
     for (int visual = 0; visual < header->count(); ++visual)
         order << QString::number(header->logicalIndex(visual));
+    const QList<int> sizes = splitter->sizes();
+    keptPlace_ = geometry();
+    splitterKept_ = true;
     try {
         settings_.WriteSectionSettings(
             CharactersSection,
             {{"Width", std::to_string(width())},
              {"Height", std::to_string(height())},
+             {"X", std::to_string(geometry().x())},
+             {"Y", std::to_string(geometry().y())},
+             {"Page", std::to_string(pages->currentIndex())},
+             {"Splitter", std::to_string(sizes.value(0)) + "," + std::to_string(sizes.value(1))},
              {"ColumnOrder", order.join(QLatin1Char(',')).toStdString()},
              {"SortColumn", std::to_string(header->sortIndicatorSection())},
              {"SortOrder", header->sortIndicatorOrder() == Qt::DescendingOrder ? "descending" : "ascending"}});
     } catch (const std::exception& e) {
         ShowProblem(e.what());
     }
+}
+
+bool CharactersWindow::PlaceKept()
+{
+    if (!keptPlace_.isValid())
+        return false;
+    // Its frame is taken to be as the main window's.
+    QMargins frame;
+    if (const QWidget* main = parentWidget()) {
+        const QRect outer = main->window()->frameGeometry();
+        const QRect inner = main->window()->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const std::optional<QRect> place = KeptPlace(QRect(keptPlace_.topLeft(), size()), frame, screens);
+    if (!place)
+        return false;
+    setGeometry(*place);
+    return true;
+}
+
+void CharactersWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (splitterKept_)
+        return;
+    // The first time: the table ten rows tall (as tall as its rows when
+    // fewer, three at least) where the window has room for it beside the
+    // pages' least height; the pages take the rest.
+    const int shown = std::clamp(proxy_->rowCount(), 3, 10);
+    const int rows = table->verticalHeader()->defaultSectionSize() * shown + table->horizontalHeader()->sizeHint().height()
+                     + table->frameWidth() * 2 + table->horizontalScrollBar()->sizeHint().height();
+    const int total = splitter->height() - splitter->handleWidth();
+    const int tableHeight = std::max(table->minimumSizeHint().height(),
+                                     std::min(rows, total - pages->minimumSizeHint().height()));
+    splitter->setSizes({tableHeight, std::max(1, total - tableHeight)});
 }
 
 void CharactersWindow::hideEvent(QHideEvent* event)

@@ -3,20 +3,23 @@
 // change), a filter on the names, and a "who needs" field that answers which
 // characters still need a badge or a zone's badges. Not modal. Activating a
 // character (double-click or Enter) loads its report in the main window. The
-// window keeps its size, its column order and its sort in the settings file,
-// in a section of its own. Below the table, a page per question: "Who
+// window keeps its place, its size, its column order, its sort, its page and
+// the line between table and pages in the settings file, in a section of its
+// own. Below the table, a page per question: "Who
 // needs" first, then "Route" (RoutePage.h) for the selected character, then
 // "History" (HistoryPage.h) for the selected characters, then "Character"
 // (CharacterFactsPage.h): the selected character's morality, origin, sex
 // and server.
-// Errors (no badge database, an export that fails) show in the "Who needs"
-// answer pane, and so does what "Export for Badger..." did.
+// Errors (no badge database, a CSV export that fails) show in the "Who
+// needs" answer pane; what "Export for Badger..." did shows in a line of its
+// own below the buttons.
 #pragma once
 
 #include "roster/BadgeCatalog.h"
 #include "roster/Roster.h"
 #include "text/Csv.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -24,12 +27,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStandardItemModel;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 
@@ -71,8 +77,11 @@ public:
     QTableView* frozenColumn = nullptr;
     // The pages below the table; the first is "Who needs".
     QTabWidget* pages;
+    // Between the table and the pages; the player moves it, the window
+    // keeps it.
+    QSplitter* splitter;
     QLineEdit* whoNeedsEdit;
-    QPlainTextEdit* answerText;
+    QTextEdit* answerText;
     // The second page: the selected character's zones worth a trip and routes.
     RoutePage* routePage;
     // The third page: when the selected characters' badges came.
@@ -83,6 +92,9 @@ public:
     // "Export for Badger...": the selected characters (every one when none is
     // selected) as a character export of the web tracker.
     QPushButton* badgerButton;
+    // What the last "Export for Badger..." did, or why it failed (hidden
+    // until then); its tooltip holds the export's line per character.
+    QLabel* exportLabel;
 
     // Where "Export CSV..." writes (an empty text: the user cancelled).
     // Asks with a file dialog unless a test sets it.
@@ -95,6 +107,10 @@ public:
     // (the History page's button): the main window runs it, its pane
     // showing a scan's lines. Unset: this window runs it with no pane.
     std::function<void()> bringJournalIntoLists;
+
+    // Puts the window where it was left, on a screen still present; false
+    // when it has no such place (first opened, or its screen is gone).
+    bool PlaceKept();
 
     const Roster& CurrentRoster() const { return roster_; }
     // The list file of the row shown at `row` of the table (after sort and filter).
@@ -111,7 +127,7 @@ public slots:
     // rows as filtered and sorted.
     void ExportCsv();
     // Writes the selected characters (all when none is selected) for Badger;
-    // what the export says shows in the answer pane.
+    // what the export did shows below the buttons.
     void ExportForBadger();
     // Fills the journal from every chat log of the chat log directory, with
     // a progress window that can cancel it; writes no list.
@@ -119,6 +135,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -129,6 +146,7 @@ private:
     // Answers "who needs" `asked` and remembers it, to ask again after a refresh.
     void Answer(const QString& asked);
     CsvTable ShownTable() const;
+    void ShowExportResult(const QString& text, const std::vector<std::string>& lines);
     void FreezeFirstColumn();
     void PlaceFrozenColumn();
     void Activate(const QModelIndex& index);
@@ -148,6 +166,10 @@ private:
     QStandardItemModel* completions_;
     QString asked_;   // the question whose answer is on show
     bool filling_ = false;   // the rows are being replaced
+    QString badgerTip_;
+    QRect keptPlace_;          // the client area it was left with (invalid: none)
+    bool splitterKept_ = false;
+    bool shownOnce_ = false;
     std::unique_ptr<BadgeDatabase> data_;   // its own connection, closed after each read
     Roster roster_;
     std::unique_ptr<BadgeCatalog> catalog_;

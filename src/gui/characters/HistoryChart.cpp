@@ -13,16 +13,13 @@ namespace hl::gui {
 
 namespace {
 
-// Distinct line colours, used in turn.
-const QColor LineColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
-                              QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                              QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
-                              QColor(0x17, 0xbe, 0xcf)};
-constexpr size_t ColourCount = sizeof LineColours / sizeof LineColours[0];
 // How near the pointer must come to a point for its tooltip, in pixels.
 constexpr double NearEnough = 6.0;
-// How many characters the legend names.
-constexpr size_t LegendNames = 8;
+// The legend takes at most this share of the chart's width.
+constexpr double LegendShare = 0.35;
+// The axes' titles.
+const char* const CountTitle = "Badges";
+const char* const TimeTitle = "Date";
 
 int Digits(std::string_view text, size_t at, size_t count)
 {
@@ -79,6 +76,14 @@ void HistoryChart::SetSeries(std::vector<Series> series, std::vector<std::string
 {
     series_ = std::move(series);
     badgeNames_ = std::move(badgeNames);
+    std::vector<QString> names;
+    legend_.clear();
+    for (size_t s = 0; s < series_.size(); ++s) {
+        names.push_back(series_[s].name);
+        if (!series_[s].points.empty())
+            legend_.push_back(s);
+    }
+    styles_ = SeriesStyles(names);
     first_ = last_ = 0;
     most_ = 0;
     bool any = false;
@@ -100,18 +105,65 @@ QSize HistoryChart::sizeHint() const { return {480, 220}; }
 
 QSize HistoryChart::minimumSizeHint() const
 {
+    // Room for a few dates and a plot several lines of text high.
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("0000-00-00")) * 3, metrics.height() * 6};
+    return {metrics.horizontalAdvance(QStringLiteral("0000-00-00")) * 4, metrics.height() * 9};
+}
+
+double HistoryChart::LegendWidth() const
+{
+    if (legend_.empty())
+        return 0;
+    const QFontMetrics metrics(font());
+    int widest = metrics.horizontalAdvance(QStringLiteral("and 9999 more"));
+    for (size_t s : legend_)
+        widest = std::max(widest, metrics.horizontalAdvance(series_[s].name));
+    // A sample of the line, the name, a margin either side.
+    const double wanted = metrics.height() * 2.0 + 12 + widest;
+    return std::min(wanted, width() * LegendShare);
+}
+
+int HistoryChart::LegendRows() const
+{
+    const QFontMetrics metrics(font());
+    const int fit = std::max(1, static_cast<int>((height() - 8) / metrics.height()));
+    return std::min(fit, static_cast<int>(legend_.size()));
 }
 
 QRectF HistoryChart::PlotArea() const
 {
     const QFontMetrics metrics(font());
-    const double left = metrics.horizontalAdvance(QString::number(std::max<size_t>(most_, 10))) + 10;
-    const double right = metrics.horizontalAdvance(QStringLiteral("0000-00-00")) / 2.0 + 4;
+    // The count title (turned up the side), the counts, the plot, the legend.
+    const double left = metrics.height() + 4 + metrics.horizontalAdvance(QString::number(std::max<size_t>(most_, 10))) + 10;
+    const double legend = LegendWidth();
+    const double right = legend > 0 ? legend + 8 : metrics.horizontalAdvance(QStringLiteral("0000-00-00")) / 2.0 + 4;
     const double top = metrics.height() / 2.0 + 4;
-    const double bottom = metrics.height() + 8;
+    // The dates, then the time title below them.
+    const double bottom = metrics.height() * 2 + 10;
     return QRectF(left, top, std::max(1.0, width() - left - right), std::max(1.0, height() - top - bottom));
+}
+
+QRectF HistoryChart::LegendRect() const
+{
+    const double legend = LegendWidth();
+    if (legend <= 0)
+        return {};
+    const QFontMetrics metrics(font());
+    return QRectF(width() - legend, 4, legend, LegendRows() * metrics.height() + 4.0);
+}
+
+QStringList HistoryChart::LegendTexts() const
+{
+    QStringList texts;
+    const int rows = LegendRows();
+    for (int r = 0; r < rows; ++r) {
+        if (r == rows - 1 && legend_.size() > static_cast<size_t>(rows)) {
+            texts << QStringLiteral("and %1 more").arg(legend_.size() - static_cast<size_t>(r));
+            break;
+        }
+        texts << series_[legend_[static_cast<size_t>(r)]].name;
+    }
+    return texts;
 }
 
 double HistoryChart::X(std::int64_t time) const
@@ -235,20 +287,34 @@ void HistoryChart::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(0, y - metrics.height() / 2.0, area.left() - 6, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(count));
     }
-    // The dates along the bottom, as many as fit.
+    // The dates along the bottom, as many as fit, none over another.
     const int dateWidth = metrics.horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
     const int columns = std::clamp(static_cast<int>(area.width() / dateWidth), 1, 8);
+    double shownUpTo = -1e9;   // the right end of the last date written
     for (int c = 0; c <= columns; ++c) {
         const std::int64_t time = first_ + (last_ - first_) * c / columns;
         const double x = X(time);
         painter.setPen(gridColour);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        painter.setPen(textColour);
         // Under its line, kept inside the widget at either end.
         const double left = std::clamp(x - dateWidth / 2.0, 0.0, std::max(0.0, width() - dateWidth * 1.0));
+        if (left < shownUpTo)
+            continue;
+        shownUpTo = left + dateWidth;
+        painter.setPen(textColour);
         painter.drawText(QRectF(left, area.bottom() + 4, dateWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
                          DateText(time, "yyyy-MM-dd"));
     }
+    // The axes' titles: the time below the dates, the count up the side.
+    painter.setPen(textColour);
+    painter.drawText(QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(TimeTitle));
+    painter.save();
+    painter.translate(2, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2, 0, area.height(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     QString::fromLatin1(CountTitle));
+    painter.restore();
 
     // Each character's running count, as steps; smooth edges while the
     // lines are few enough to draw them quickly.
@@ -261,25 +327,36 @@ void HistoryChart::paintEvent(QPaintEvent*)
         if (series_[s].points.empty())
             continue;
         // Many lines: thin ones, which the painter draws without stroking.
-        QPen pen(LineColours[s % ColourCount], few ? 1.5 : 1.0);
+        QPen pen(styles_[s].colour, few ? 1.5 : 1.0);
         pen.setCosmetic(!few);
+        pen.setStyle(styles_[s].line);
         painter.setPen(pen);
         painter.drawPolyline(Line(series_[s]));
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    // The legend, top left: the first characters with their colours.
-    double y = area.top() + 2;
-    const double swatch = metrics.height() * 0.6;
-    for (size_t s = 0; s < series_.size() && s <= LegendNames; ++s) {
-        const QString text = s < LegendNames
-                                 ? series_[s].name
-                                 : QStringLiteral("and %1 more").arg(series_.size() - LegendNames);
-        if (s < LegendNames)
-            painter.fillRect(QRectF(area.left() + 6, y + (metrics.height() - swatch) / 2, swatch, swatch),
-                             LineColours[s % ColourCount]);
+    // The legend, beside the plot: each character with a line, a sample of
+    // its line before its name.
+    const QRectF legend = LegendRect();
+    if (legend.isEmpty())
+        return;
+    const QStringList texts = LegendTexts();
+    const double sample = metrics.height() * 2.0;
+    double y = legend.top() + 2;
+    for (int r = 0; r < texts.size(); ++r) {
+        const bool more = r == texts.size() - 1 && legend_.size() > static_cast<size_t>(texts.size());
+        if (!more) {
+            const SeriesStyle& style = styles_[legend_[static_cast<size_t>(r)]];
+            QPen pen(style.colour, 2.0);
+            pen.setStyle(style.line);
+            painter.setPen(pen);
+            const double middle = y + metrics.height() / 2.0;
+            painter.drawLine(QPointF(legend.left() + 4, middle), QPointF(legend.left() + 4 + sample, middle));
+        }
         painter.setPen(textColour);
-        painter.drawText(QPointF(area.left() + 10 + swatch, y + metrics.ascent()), text);
+        const double textLeft = legend.left() + 8 + sample;
+        painter.drawText(QRectF(textLeft, y, legend.right() - textLeft, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(texts[r], Qt::ElideRight, static_cast<int>(legend.right() - textLeft)));
         y += metrics.height();
     }
 }

@@ -1,10 +1,15 @@
 // The chart of the History page: badges over time, one line per character,
 // each the running count of its dated badges, dates along the bottom and the
-// count up the side. Painted with QPainter. The tooltip names the badge at a
+// count up the side, each axis with its title, and beside the plot a legend
+// of the characters that have a line (SeriesStyle.h gives each its colour
+// and pattern). Painted with QPainter. The tooltip names the badge at a
 // point.
 #pragma once
 
+#include "characters/SeriesStyle.h"
+
 #include <QImage>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -48,6 +53,15 @@ public:
     // empty when no point is near.
     QString PointText(const QPoint& position) const;
 
+    // Where the lines are drawn, and where the legend stands beside them
+    // (an empty rectangle when no character has a line).
+    QRectF PlotRect() const { return PlotArea(); }
+    QRectF LegendRect() const;
+    // The names the legend shows, with "and 3 more" last when not all fit.
+    QStringList LegendTexts() const;
+    // How series `series` is drawn.
+    const SeriesStyle& StyleOf(size_t series) const { return styles_[series]; }
+
     // The chart as a picture at the screen's scale.
     QImage Picture();
 
@@ -60,12 +74,18 @@ protected:
 
 private:
     QRectF PlotArea() const;
+    // How wide the legend is (0 when no character has a line).
+    double LegendWidth() const;
+    // How many of the legend's lines fit, its last one perhaps "and N more".
+    int LegendRows() const;
     double X(std::int64_t time) const;
     double Y(size_t count) const;
     // The steps of a series' line, a point per pixel column at most.
     QPolygonF Line(const Series& series) const;
 
     std::vector<Series> series_;
+    std::vector<SeriesStyle> styles_;
+    std::vector<size_t> legend_;   // the series with a line, in order
     std::vector<std::string> badgeNames_;
     mutable QRectF area_;   // PlotArea() as the last paint or look-up found it
     std::int64_t first_ = 0;

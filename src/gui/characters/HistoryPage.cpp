@@ -37,6 +37,14 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     undatedLabel = new QLabel(this);
     undatedLabel->setObjectName(QStringLiteral("undatedLabel"));
     undatedLabel->setWordWrap(true);
+    selectionLabel = new QLabel(this);
+    selectionLabel->setObjectName(QStringLiteral("selectionLabel"));
+    selectionLabel->setWordWrap(true);
+    selectionLabel->hide();
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setWordWrap(true);
+    pictureLabel->hide();
     savePictureButton = new QPushButton(QStringLiteral("&Save picture…"), this);
     savePictureButton->setObjectName(QStringLiteral("savePictureButton"));
     fillButton = new QPushButton(QStringLiteral("Fill from &old chat logs"), this);
@@ -66,6 +74,7 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     auto* side = new QVBoxLayout;
     side->addWidget(undatedLabel);
     side->addWidget(savePictureButton);
+    side->addWidget(pictureLabel);
     side->addWidget(fillButton);
     side->addWidget(fillLabel);
     side->addWidget(gapsLabel);
@@ -76,15 +85,22 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     auto* above = new QWidget(this);
     auto* top = new QHBoxLayout(above);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(chart, 1);
+    auto* chartColumn = new QVBoxLayout;
+    chartColumn->addWidget(selectionLabel);
+    chartColumn->addWidget(chart, 1);
+    top->addLayout(chartColumn, 1);
     top->addLayout(side);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("historySplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(above);
     splitter->addWidget(latestTable);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The chart keeps its height; the events give way to it.
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    latestTable->setMinimumHeight(latestTable->horizontalHeader()->sizeHint().height()
+                                  + latestTable->verticalHeader()->defaultSectionSize() * 2
+                                  + latestTable->frameWidth() * 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
@@ -229,9 +245,12 @@ void HistoryPage::ShowCharacters(const std::vector<std::string>& listFiles, cons
         latestTable->setItem(r, 3, new QTableWidgetItem(ToQString(HowText(e->how))));
     }
     latestTable->resizeColumnsToContents();
+    const bool anyDated = std::any_of(series.begin(), series.end(), [](const auto& s) { return !s.points.empty(); });
     chart->SetSeries(std::move(series), badgeNames_);
-    undatedLabel->setText(problem_.isEmpty() ? UndatedText(undatedBadges)
-                                             : QStringLiteral("The journal cannot be read: ") + problem_);
+    // No count beside a chart that says there is nothing to count.
+    undatedLabel->setText(!problem_.isEmpty()                 ? QStringLiteral("The journal cannot be read: ") + problem_
+                          : anyDated || undatedBadges > 0 ? UndatedText(undatedBadges)
+                                                          : QString());
 }
 
 void HistoryPage::SavePicture()
@@ -239,8 +258,19 @@ void HistoryPage::SavePicture()
     const QString file = choosePictureFile ? choosePictureFile() : QString();
     if (file.isEmpty())
         return;
-    if (!chart->Picture().save(file, "PNG"))
-        undatedLabel->setText(QStringLiteral("The picture could not be saved to \"%1\"").arg(file));
+    const bool saved = chart->Picture().save(file, "PNG");
+    pictureLabel->setText(saved ? QString() : QStringLiteral("The picture could not be saved to \"%1\"").arg(file));
+    pictureLabel->setVisible(!saved);
+}
+
+void HistoryPage::ShowSelection(size_t shown, size_t listed)
+{
+    const bool some = shown < listed;
+    selectionLabel->setText(some ? QStringLiteral("Showing %1 of %2 characters \u2014 select none to show all")
+                                       .arg(shown)
+                                       .arg(listed)
+                                 : QString());
+    selectionLabel->setVisible(some);
 }
 
 } // namespace hl::gui

@@ -40,6 +40,11 @@ public:
 
     HistoryChart* chart;
     QLabel* undatedLabel;
+    // Above the chart while it shows some of the characters only: "Showing 1
+    // of 8 characters — select none to show all".
+    QLabel* selectionLabel;
+    // Why the last "Save picture…" failed (empty when it did not).
+    QLabel* pictureLabel;
     QTableWidget* latestTable;
     QPushButton* savePictureButton;
     QPushButton* fillButton;
@@ -63,6 +68,9 @@ public:
     // Shows the characters whose list files (relative to the output
     // directory) are `listFiles`, under the names `names`.
     void ShowCharacters(const std::vector<std::string>& listFiles, const std::vector<QString>& names);
+    // Says that the chart shows the `shown` selected characters of the
+    // `listed` ones (nothing when it shows them all).
+    void ShowSelection(size_t shown, size_t listed);
 
 public slots:
     void SavePicture();

@@ -7,6 +7,7 @@
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/RefusalBox.h"
 #include "widgets/GuiText.h"
 #include "widgets/IconArt.h"
 #include "mainwindow/OptionsDialog.h"
@@ -18,6 +19,7 @@
 #include "chatlog/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogScan.h"
+#include "host/RefusedFile.h"
 #include "import/FileImport.h"
 #include "import/ImportTally.h"
 #include "roster/RosterTables.h"
@@ -199,7 +201,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), chooser_(this, hooks_
 
     chatFileDialog = NewOpenDialog(QStringLiteral("Open Chat Log File"), QStringLiteral("OpenChatDialog"), this);
     // Parse Chatfile also takes the character exports of the web tracker Badger.
-    chatFileDialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("Badger exports (*.json *.gz)"),
+    chatFileDialog->setNameFilters({QStringLiteral("Chat logs, build files and Badger exports (*.txt *.json *.gz)"),
+                                    QStringLiteral("Text files (*.txt)"), QStringLiteral("Badger exports (*.json *.gz)"),
                                     QStringLiteral("All files (*)")});
     reportFileDialog = NewOpenDialog(QStringLiteral("Open existing file"), QStringLiteral("OpenReportDialog"), this);
     exportFileDialog = new QFileDialog(this, QStringLiteral("Export CSV"));
@@ -342,7 +345,16 @@ void MainWindow::ParseChatFile()
             }
             progress->Update(p);
         });
-        const FileKind kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        FileKind kind = FileKind::ChatLog;
+        try {
+            kind = import.ImportFile(ToBytes(QDir::toNativeSeparators(*file)));
+        } catch (const RefusedFile& refused) {
+            // Nothing was written: said plainly, the pane left as it was.
+            SayInStatusBar(NotImportedLine(refused.what()));
+            std::unique_ptr<QMessageBox> box = MakeRefusalBox(this, refused.what());
+            hooks_.runModal(*box);
+            return;
+        }
         SayInStatusBar(ToQString(tally.Summary(kind == FileKind::BuildFile       ? "Build file"
                                                : kind == FileKind::TrackerExport ? "Badger export"
                                                                                  : "Parse")));
@@ -465,8 +477,10 @@ void MainWindow::ShowOptions()
             SayInStatusBar(ToQString(warning));
     });
     // The output directory may be another one now.
-    if (accepted)
+    if (accepted) {
+        ShowFirstStep();
         ListsChanged();
+    }
 }
 
 void MainWindow::ShowCharacters()
@@ -493,7 +507,8 @@ void MainWindow::ShowCharacters()
     } else if (opening) {
         characters_->Refresh();
     }
-    if (opening)
+    // Where it was left, else beside this window.
+    if (opening && !characters_->PlaceKept())
         PlaceCharacters();
     characters_->show();
     characters_->raise();
@@ -616,6 +631,13 @@ void MainWindow::RefreshReport()
 void MainWindow::RestoreDirectories()
 {
     RunHandler([this] { LoadStoredDirectories(settings_, directories_); });
+    ShowFirstStep();
+}
+
+void MainWindow::ShowFirstStep()
+{
+    // Over the empty pane only; the pane's text is never touched.
+    outputText->setPlaceholderText(directories_.ChatLogDir.empty() ? QString::fromUtf8(FirstStepText) : QString());
 }
 
 void MainWindow::SaveDirectories()

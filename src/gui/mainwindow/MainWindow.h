@@ -50,6 +50,11 @@ inline constexpr const char* BadgeTypesAfterImportTip =
 inline constexpr const char* ChatLogReportMessage =
     "This file looks like a chat log, not a badge list: Parse Chatfile reads chat logs";
 
+// What the empty pane says while no chat log directory is set.
+inline constexpr const char* FirstStepText =
+    "To begin: press Options and choose the game's chat log folder (Find… looks for it), then press the scan "
+    "button at the top left to read every chat log in it.";
+
 class MainWindow : public QWidget, public ReportHost {
     Q_OBJECT
 public:
@@ -135,6 +140,8 @@ protected:
 
 private:
     void ShowError(const std::string& message);
+    // The pane's word on the first step, shown while no chat log directory is set.
+    void ShowFirstStep();
     void RefreshReport();
     // Shows the report again once the action under way is over, when its
     // list changed.

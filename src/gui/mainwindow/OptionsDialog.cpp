@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QPushButton>
 
 namespace hl::gui {
@@ -84,15 +85,19 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     layout->Place(cancelButton, QRect(373, 200, 75, 25), AnchorBottomRight);
 
     chatLogDirLabel = new QLabel(QStringLiteral("Chatlog directory :"), this);
+    // The labels end at one edge, beside the fields they name.
+    chatLogDirLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chatLogDirLabel->setObjectName(QStringLiteral("Label1"));
     layout->Place(chatLogDirLabel, QRect(11, 16, 120, 17), AnchorTopLeft);
 
     outputDirLabel = new QLabel(QStringLiteral("Output Directory :"), this);
+    outputDirLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     outputDirLabel->setObjectName(QStringLiteral("Label2"));
     layout->Place(outputDirLabel, QRect(16, 64, 116, 17), AnchorTopLeft);
 
     // The other accounts' chat log folders, below the output directory.
     moreChatLogDirsLabel = new QLabel(QStringLiteral("More chat logs :"), this);
+    moreChatLogDirsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     moreChatLogDirsLabel->setObjectName(QStringLiteral("LabelMoreChatLogs"));
     layout->Place(moreChatLogDirsLabel, QRect(16, 104, 116, 17), AnchorTopLeft);
 
@@ -142,8 +147,16 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(findButton, &QPushButton::clicked, this, &OptionsDialog::FindChatLogDirs);
     pickFoundFolder = [this](const QStringList& lines) -> std::optional<int> {
         QMenu menu(this);
-        for (int i = 0; i < lines.size(); ++i)
-            menu.addAction(lines[i])->setData(i);
+        // Each line fits the screen: a long folder loses its middle, never
+        // the log count and date at its end that tell the folders apart;
+        // the whole line is its tooltip.
+        const int room = screen()->availableGeometry().width() - menu.fontMetrics().horizontalAdvance(QStringLiteral("M")) * 8;
+        menu.setToolTipsVisible(true);
+        for (int i = 0; i < lines.size(); ++i) {
+            QAction* action = menu.addAction(menu.fontMetrics().elidedText(lines[i], Qt::ElideMiddle, room));
+            action->setData(i);
+            action->setToolTip(lines[i]);
+        }
         const QAction* picked = menu.exec(findButton->mapToGlobal(QPoint(0, findButton->height())));
         return picked ? std::optional<int>(picked->data().toInt()) : std::nullopt;
     };

@@ -1,5 +1,7 @@
 #include "mainwindow/WatchControl.h"
 
+#include "text/FileSystem.h"
+
 #include "widgets/AnchorLayout.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/GuiText.h"
@@ -96,8 +98,17 @@ void WatchControl::DirectoriesChanged()
         return;
     // The same watch on new directories: what was said stays said.
     carriedProblems_ = problems_;
+    const std::string followedBefore = followingLine_;
     Stop(false);
     Start();
+    // A new chat log directory with no log in it yet: the pane's last
+    // "Watching" line would still name a file of the old one.
+    if (followingLine_ == followedBefore && !followedBefore.empty() && !directories_.ChatLogDir.empty()
+        && DirectoryExists(directories_.ChatLogDir)
+        && followedBefore.rfind("Watching " + directories_.ChatLogDir, 0) != 0) {
+        followingLine_ = "Watching " + directories_.ChatLogDir + " (no chat log in it yet)";
+        SayLine(followingLine_);
+    }
     // Problems the new watch did not meet at its start are over.
     for (const auto& message : carriedProblems_)
         if (std::find(problems_.begin(), problems_.end(), message) == problems_.end())
