@@ -3,6 +3,7 @@
 // through the real widgets against the engine, with the user's part in the
 // modal dialogs played by a script.
 #include "GuiTestSupport.h"
+#include "text/FileSystem.h"
 
 #include "app/ApplicationObjects.h"
 #include "widgets/ErrorBox.h"
@@ -791,6 +792,8 @@ private slots:
         script.Then([&](QDialog& d) {
             auto& options = dynamic_cast<OptionsDialog&>(d);
             ShowForInput(options);
+            // Not made when asked: the dialog names it.
+            options.askMakeOutputDir = [](const QString&) { return false; };
             options.chatLogDirEdit->setText(chatLog);
             options.outputDirEdit->setText(output);
             QTest::mouseClick(options.okButton, Qt::LeftButton);
@@ -818,6 +821,63 @@ private slots:
         });
         QTest::mouseClick(form->optionsButton, Qt::LeftButton);
         QCOMPARE(lineOnReopening, QString());
+    }
+
+    // OK with an output directory that does not exist asks whether to make
+    // it: yes makes it and takes it; one that cannot be made keeps Options
+    // open with the reason; the chat log directory is never made.
+    void optionsMakesAMissingOutputDirectoryWhenAsked()
+    {
+        ws->MakeDirectory("Logs");
+        ws->Write("file.txt", "");
+        Start();
+        QStringList asked;
+        QString lineAfterOk;
+        bool openAfterOk = false;
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            options.askMakeOutputDir = [&](const QString& dir) {
+                asked << dir;
+                return true;
+            };
+            options.chatLogDirEdit->setText(QString::fromStdString(ws->Path("Logs")));
+            options.outputDirEdit->setText(QString::fromStdString(ws->Path("file.txt/Out")));
+            QTest::mouseClick(options.okButton, Qt::LeftButton);
+            openAfterOk = options.isVisible();
+            lineAfterOk = options.problemLabel->text();
+            options.outputDirEdit->setText(QString::fromStdString(ws->Path("New/Out")));
+            return Click(options, options.okButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QCOMPARE(asked, (QStringList{QString::fromStdString(ws->Path("file.txt/Out")),
+                                     QString::fromStdString(ws->Path("New/Out"))}));
+        QVERIFY(openAfterOk);
+        QVERIFY2(lineAfterOk.contains(QStringLiteral("file.txt")), qPrintable(lineAfterOk));
+        QVERIFY(hl::DirectoryExists(ws->Path("New/Out")));
+        QCOMPARE(StoredDirectories(), std::make_pair(ws->Path("Logs"), ws->Path("New/Out")));
+
+        // A missing chat log directory is named, never made nor asked about.
+        asked.clear();
+        script.Then([&](QDialog& d) {
+            auto& options = dynamic_cast<OptionsDialog&>(d);
+            ShowForInput(options);
+            options.askMakeOutputDir = [&](const QString& dir) {
+                asked << dir;
+                return true;
+            };
+            options.chatLogDirEdit->setText(QString::fromStdString(ws->Path("Lgos")));
+            options.outputDirEdit->setText(QString::fromStdString(ws->Path("Other")));
+            QTest::mouseClick(options.okButton, Qt::LeftButton);
+            openAfterOk = options.isVisible();
+            return Click(options, options.cancelButton);
+        });
+        QTest::mouseClick(form->optionsButton, Qt::LeftButton);
+        QVERIFY(openAfterOk);
+        QCOMPARE(asked, QStringList());
+        QVERIFY(!hl::DirectoryExists(ws->Path("Lgos")));
+        QVERIFY(!hl::DirectoryExists(ws->Path("Other")));
     }
 
     // A chat log directory with no chat log file is taken, with a warning in

@@ -4,6 +4,7 @@
 #include "widgets/BusyScope.h"
 #include "widgets/CompletionPopup.h"
 #include "widgets/EnterKey.h"
+#include "text/FileSystem.h"
 #include "widgets/GuiText.h"
 
 #include "chatlog/ChatLogDirectories.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -164,6 +166,12 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(addChatLogDirButton, &QPushButton::clicked, this, &OptionsDialog::AddChatLogDir);
     connect(removeChatLogDirButton, &QPushButton::clicked, this, &OptionsDialog::RemoveChatLogDir);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    askMakeOutputDir = [this](const QString& outputDir) {
+        return QMessageBox::question(this, QStringLiteral("Options"),
+                                     QStringLiteral("The output directory \"%1\" does not exist. Make it?").arg(outputDir),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes;
+    };
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -186,6 +194,17 @@ void OptionsDialog::accept()
     if (line.empty()) {
         QDialog::accept();
         return;
+    }
+    // A new output directory may be made here, once the player says so.
+    if (!NamesMissingDirectory(chatLogText) && askMakeOutputDir && askMakeOutputDir(ToQString(outputText))) {
+        try {
+            MakeDirectories(outputText);
+            problemLabel->clear();
+            QDialog::accept();
+            return;
+        } catch (const std::exception& e) {
+            problemLabel->setText(ToQString(e.what()));
+        }
     }
     QLineEdit* missing = NamesMissingDirectory(chatLogText) ? chatLogDirEdit : outputDirEdit;
     missing->setFocus();

@@ -64,6 +64,10 @@ public:
 
     // How directoryDialog is shown.
     FileDialogRunner runDirectoryDialog = RunFileDialog;
+    // Asked when OK meets an output directory that does not exist (and a
+    // chat log directory that does): whether to make it. A question box
+    // unless a test sets it.
+    std::function<bool(const QString& outputDir)> askMakeOutputDir;
     // Where "Find…" looks: the folders games are usually installed in.
     std::function<std::vector<std::string>()> installFolders = UsualInstallFolders;
     // How "Find…" lets the user pick one of the folders it found (their
