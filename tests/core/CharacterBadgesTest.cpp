@@ -298,7 +298,9 @@ TEST_F(CharacterBadgesTest, AListThatCannotBeWrittenChangesNothing)
         marks.Mark(ws.Path("Out/Blocked/Night Owl.txt"), {"Pupil"}, "2026-12-18 10:00:00");
         FAIL() << "the mark was taken as done";
     } catch (const EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("Night Owl.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Night Owl.txt\": a file stands where its folder should be"),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(SnapshotFiles(ws.Root()), before);
     EXPECT_FALSE(ws.Exists("Out/honorledger-journal.sqlite"));

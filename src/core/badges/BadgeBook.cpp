@@ -225,6 +225,20 @@ int BadgeBook::IndexNamed(std::string_view name) const
     return found == byName_.end() ? -1 : found->second;
 }
 
+std::vector<int> BadgeBook::IndexesNamedLike(std::string_view text) const
+{
+    const std::string needle = SearchFold(text);
+    std::vector<int> found;
+    for (size_t i = 0; i < badges_.size(); ++i) {
+        bool named = FoldedContains(SearchFold(badges_[i].displayName), needle);
+        for (const auto& name : badges_[i].names)
+            named = named || FoldedContains(SearchFold(name.name), needle);
+        if (named)
+            found.push_back(static_cast<int>(i));
+    }
+    return found;
+}
+
 std::vector<std::string> BadgeBook::Types() const
 {
     std::set<std::string> types;

@@ -84,6 +84,10 @@ public:
     // names, letter case ignored; -1 when none does.
     int IndexNamed(std::string_view name) const;
 
+    // The badges one of whose names holds `text` (case and accents
+    // ignored), in book order.
+    std::vector<int> IndexesNamedLike(std::string_view text) const;
+
     // Every type and every zone once, sorted.
     std::vector<std::string> Types() const;
     std::vector<std::string> Zones() const;

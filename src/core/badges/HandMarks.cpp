@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 
 namespace hl {
 
@@ -20,6 +21,37 @@ BadgeList ReadListOrNone(const std::string& path)
     if (FileExists(path))
         ReadBadgeListFile(path, list);
     return list;
+}
+
+// Why the list at `path` could not be written, as far as can be seen.
+std::string WhyNotWritten(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = ToFsPath(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!fs::exists(folder, ec))
+        return "its folder does not exist";
+    if (!fs::is_directory(folder, ec))
+        return "a file stands where its folder should be";
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "it is no regular file";
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return "the file is read-only";
+    return "the folder or the disk refused the write";
+}
+
+// Writes the list through the file layer; the error names the file and why.
+void WriteList(const std::string& path, const BadgeList& list)
+{
+    try {
+        WriteBadgeListFile(path, list);
+    } catch (const EngineError& e) {
+        throw EngineError(std::string(e.what()) + ": " + WhyNotWritten(path));
+    }
 }
 
 } // namespace
@@ -66,7 +98,7 @@ MarkResult HandMarks::Add(const std::string& listPath, const std::vector<std::st
             result.entries.push_back(entry);
     if (result.entries.empty())
         return result;
-    WriteBadgeListFile(listPath, list);
+    WriteList(listPath, list);
     const std::string listFile = JournalListFile(outputDirectory_, listPath);
     if (events == nullptr) {
         for (const auto& entry : result.entries)
@@ -107,7 +139,7 @@ MarkResult HandMarks::Unmark(const std::string& listPath, const std::vector<std:
         return result;
     BadgeList remaining;
     remaining.Assign(kept);
-    WriteBadgeListFile(listPath, remaining);
+    WriteList(listPath, remaining);
     const std::string listFile = JournalListFile(outputDirectory_, listPath);
     try {
         if (FileExists(JournalPath(outputDirectory_))) {
