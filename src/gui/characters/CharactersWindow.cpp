@@ -1,5 +1,6 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/BadgesPage.h"
 #include "characters/HistoryPage.h"
 #include "characters/RoutePage.h"
 #include "journal/JournalFill.h"
@@ -179,6 +180,8 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(routePage, QStringLiteral("&Route"));
     historyPage = new HistoryPage(pages);
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
+    badgesPage = new BadgesPage(pages);
+    pages->addTab(badgesPage, QStringLiteral("&Badges"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
@@ -224,6 +227,13 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
     connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
+    connect(badgesPage, &BadgesPage::listChanged, this, &CharactersWindow::Refresh);
+    badgesPage->characters = [this] {
+        std::vector<std::pair<std::string, std::string>> characters;
+        for (const RosterRow& row : roster_.rows)
+            characters.emplace_back(row.ShownName(), row.path);
+        return characters;
+    };
     connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
     connect(historyPage, &HistoryPage::bringIntoListsRequested, this, [this] {
         if (bringJournalIntoLists) {
@@ -279,8 +289,17 @@ void CharactersWindow::Refresh()
             routePage->SetCatalog(nullptr, e.what());
         }
     }
+    // The character on show stays the current one when it is still listed.
+    const QModelIndex shown = table->currentIndex();
+    const std::string shownPath = shown.isValid() ? PathAt(shown.row()) : std::string();
     Fill();
+    for (int r = 0; !shownPath.empty() && r < proxy_->rowCount(); ++r)
+        if (PathAt(r) == shownPath) {
+            table->setCurrentIndex(proxy_->index(r, 0));
+            break;
+        }
     historyPage->Reload(directories_.OutputDir);
+    badgesPage->Reload();
     ShowSelectedCharacter();
     ShowHistory();
     if (catalogNew && catalog_) {
@@ -459,6 +478,7 @@ void CharactersWindow::ShowSelectedCharacter()
     const QModelIndex current = table->currentIndex();
     if (!current.isValid()) {
         routePage->ShowCharacter({}, {});
+        badgesPage->ShowCharacter(directories_.OutputDir, {}, {});
         return;
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
@@ -468,6 +488,7 @@ void CharactersWindow::ShowSelectedCharacter()
         if (row.path == path)
             morality = row.morality;
     routePage->ShowCharacter(ToBytes(name.data().toString()), path, morality, roster_.reach);
+    badgesPage->ShowCharacter(directories_.OutputDir, path, ToBytes(name.data().toString()));
 }
 
 void CharactersWindow::ShowHistory()

@@ -40,6 +40,7 @@ struct Directories;
 
 namespace hl::gui {
 
+class BadgesPage;
 class HistoryPage;
 class RoutePage;
 
@@ -74,6 +75,8 @@ public:
     RoutePage* routePage;
     // The third page: when the selected characters' badges came.
     HistoryPage* historyPage;
+    // The fourth page: every badge as the selected character stands with it.
+    BadgesPage* badgesPage;
     QPushButton* exportButton;
     // "Export for Badger...": the selected characters (every one when none is
     // selected) as a character export of the web tracker.
