@@ -228,6 +228,12 @@ TEST_F(CharacterBadgesTest, Orders)
     SortRows(hero, rows, BadgeColumn::Name, true);
     EXPECT_EQ(Names(hero, rows), (V{"Ëvent Horizon", "Lorekeeper", "Mystery Badge", "Pupil",
                                     "Received the Atlas Medallion", "Spelunker", "The Silver Bullet"}));
+    // A search puts the badges it names before those that only mention it.
+    std::vector<int> found = FilterRows(hero, {"", "", Ownership::All, false, "", "silver"});
+    SortRows(hero, found, BadgeColumn::Name, true);
+    EXPECT_EQ(Names(hero, found), (V{"Received the Atlas Medallion", "The Silver Bullet"}));
+    NameMatchesFirst(hero, found, "SILVER");
+    EXPECT_EQ(Names(hero, found), (V{"The Silver Bullet", "Received the Atlas Medallion"}));
 }
 
 TEST_F(CharacterBadgesTest, NamesFindTheirBadge)

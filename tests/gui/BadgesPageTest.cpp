@@ -116,8 +116,8 @@ private slots:
         QTest::newRow("case and accents") << "ATLAS MÉDALLION" << "" << 0 << true
                                           << QStringList{"Received the Atlas Medallion"};
         QTest::newRow("missing, search") << "spelunk" << "" << 2 << true
-                                         << QStringList{"Knows Nova's Nooks", "Received the Atlas Medallion",
-                                                        "Urban Spelunker"};
+                                         << QStringList{"Urban Spelunker", "Knows Nova's Nooks",
+                                                        "Received the Atlas Medallion"};
         QTest::newRow("the other alignment's name") << "atlas shrugged" << "" << 0 << true
                                                   << QStringList{"Received the Atlas Medallion"};
         QTest::newRow("nothing") << "zzzz no such" << "" << 0 << false << QStringList{};

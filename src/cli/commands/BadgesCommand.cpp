@@ -52,6 +52,8 @@ void AddBadgesCommand(CLI::App& app, CliSession& session, int& status)
             std::vector<int> rows = FilterRows(badges, filter);
             if (o->closest)
                 SortClosestToCompletion(badges, rows);
+            else
+                NameMatchesFirst(badges, rows, filter.search);
             CsvTable table;
             table.header = {"Badge", "Name", "Type", "Owned", "Date", "Released", "Progress"};
             for (int index : rows) {

@@ -54,6 +54,16 @@ bool Passes(const CharacterBadges& badges, const SheetRow& row, const BadgeFilte
     return words.Empty() || words.FoundIn(badge.searchText);
 }
 
+void NameMatchesFirst(const CharacterBadges& badges, std::vector<int>& rows, const std::string& search)
+{
+    const SearchWords words(search);
+    if (words.Empty())
+        return;
+    std::stable_partition(rows.begin(), rows.end(), [&](int row) {
+        return words.FoundIn(SearchFold(badges.Rows()[static_cast<size_t>(row)].name));
+    });
+}
+
 std::vector<int> FilterRows(const CharacterBadges& badges, const BadgeFilter& filter)
 {
     const SearchWords words(filter.search);

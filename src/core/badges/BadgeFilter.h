@@ -37,6 +37,11 @@ private:
 // Whether `row` of `badges` passes `filter` (its search already split into `words`).
 bool Passes(const CharacterBadges& badges, const SheetRow& row, const BadgeFilter& filter, const SearchWords& words);
 
+// Moves the rows whose seen name holds every word of `search` before the
+// others, each part in its order (a search for "atlas" puts the badges
+// named so before those that only mention it).
+void NameMatchesFirst(const CharacterBadges& badges, std::vector<int>& rows, const std::string& search);
+
 // The indexes of the rows of `badges` that pass `filter`, in row order.
 std::vector<int> FilterRows(const CharacterBadges& badges, const BadgeFilter& filter);
 

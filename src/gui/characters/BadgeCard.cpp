@@ -10,12 +10,16 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hl::gui {
 
@@ -146,7 +150,16 @@ BadgeCard::BadgeCard(const CharacterBadges& badges, int sheetRow, const QIcon& i
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scroll, 1);
     outer->addWidget(buttons);
-    resize(560, 520);
+    // As large as the card's content, within the screen: a typical badge's
+    // card needs no scrolling at any scale.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    const int width = std::min(620, room.width() - 40);
+    const int margins = outer->contentsMargins().left() + outer->contentsMargins().right();
+    const int bodyHeight = body->heightForWidth(width - margins);
+    const int height = (bodyHeight > 0 ? bodyHeight : body->sizeHint().height()) + buttons->sizeHint().height()
+                       + outer->spacing() + outer->contentsMargins().top() + outer->contentsMargins().bottom() + 4;
+    resize(width, std::min(height, room.height() - 60));
 }
 
 } // namespace hl::gui

@@ -67,7 +67,7 @@ BadgesPage::BadgesPage(QWidget* parent) : QWidget(parent), data_(std::make_uniqu
     ownedBox = new QComboBox(this);
     ownedBox->setObjectName(QStringLiteral("badgeOwnedBox"));
     ownedBox->addItems({QStringLiteral("All"), QStringLiteral("Owned"), QStringLiteral("Missing")});
-    canEarnBox = new QCheckBox(QStringLiteral("Can &earn"), this);
+    canEarnBox = new QCheckBox(QStringLiteral("C&an earn"), this);
     canEarnBox->setObjectName(QStringLiteral("canEarnBox"));
     canEarnBox->setToolTip(QStringLiteral("Only the badges the character's morality can earn"));
     sinceBox = new QCheckBox(QStringLiteral("Released s&ince"), this);
@@ -276,6 +276,9 @@ void BadgesPage::ApplyFilters()
         SortClosestToCompletion(*badges_, rows);
     else
         SortRows(*badges_, rows, sortColumn_, ascending_);
+    // In the order by name, what the search names comes first.
+    if (!closestButton->isChecked() && sortColumn_ == BadgeColumn::Name)
+        NameMatchesFirst(*badges_, rows, filter.search);
     model->SetRows(badges_, std::move(rows));
     if (currentRow >= 0) {
         const int row = model->TableRowOf(currentRow);

@@ -181,7 +181,7 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     historyPage = new HistoryPage(pages);
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
     badgesPage = new BadgesPage(pages);
-    pages->addTab(badgesPage, QStringLiteral("&Badges"));
+    pages->addTab(badgesPage, QStringLiteral("Bad&ges"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(table);
