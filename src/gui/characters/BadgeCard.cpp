@@ -46,6 +46,7 @@ BadgeCard::BadgeCard(const CharacterBadges& badges, int sheetRow, const QIcon& i
     setWindowTitle(ToQString(row.name));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
+    layout->setSpacing(4);
 
     auto* head = new QHBoxLayout;
     auto* picture = new QLabel(body);
@@ -159,7 +160,7 @@ BadgeCard::BadgeCard(const CharacterBadges& badges, int sheetRow, const QIcon& i
     const int bodyHeight = body->heightForWidth(width - margins);
     const int height = (bodyHeight > 0 ? bodyHeight : body->sizeHint().height()) + buttons->sizeHint().height()
                        + outer->spacing() + outer->contentsMargins().top() + outer->contentsMargins().bottom() + 4;
-    resize(width, std::min(height, room.height() - 60));
+    resize(width, std::min(height, room.height() - 40));
 }
 
 } // namespace hl::gui
