@@ -196,6 +196,32 @@ private slots:
         QTest::keyClick(page->table, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE(List(), before);
     }
+
+
+    void aReadOnlyListIsNotMarked()
+    {
+        BadgesPage* page = OpenPage();
+        QVERIFY(page);
+        std::filesystem::permissions(ws->Root() / "out" / "Night Owl.txt", std::filesystem::perms::owner_read |
+                                                                               std::filesystem::perms::group_read |
+                                                                               std::filesystem::perms::others_read);
+        const std::string before = List();
+        page->ownedBox->setCurrentIndex(2);
+        page->table->setFocus();
+        page->table->selectRow(0);
+        const QString first = page->model->index(0, 0).data().toString();
+        QTest::keyClick(page->table, Qt::Key_M, Qt::ControlModifier);
+        QTRY_VERIFY(!page->statusLabel->text().isEmpty());
+        QVERIFY2(page->statusLabel->text().endsWith(QStringLiteral("Night Owl.txt\": the file is read-only")),
+                 qPrintable(page->statusLabel->text()));
+        QCOMPARE(List(), before);
+        QVERIFY(!page->undoButton->isEnabled());
+        QCOMPARE(page->model->index(0, 0).data().toString(), first);   // still shown as missing
+        QVERIFY(!ws->Exists("out/honorledger-journal.sqlite") || [&] {
+            hl::Journal journal(ws->Path("out"), hl::Journal::Access::Read);
+            return journal.Events(std::string("Night Owl.txt")).empty();
+        }());
+    }
 };
 
 QTEST_MAIN(BadgesPageTest)
