@@ -51,6 +51,8 @@ BadgesPage::BadgesPage(QWidget* parent) : QWidget(parent), data_(std::make_uniqu
     setObjectName(QStringLiteral("badgesPage"));
     characterLabel = new QLabel(this);
     characterLabel->setObjectName(QStringLiteral("badgesCharacterLabel"));
+    characterLabel->setMinimumWidth(0);
+    characterLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("badgeSearchEdit"));
     searchEdit->setPlaceholderText(QStringLiteral("search names, badge texts, notes, how to earn"));
@@ -64,6 +66,11 @@ BadgesPage::BadgesPage(QWidget* parent) : QWidget(parent), data_(std::make_uniqu
     zoneBox = new QComboBox(this);
     zoneBox->setObjectName(QStringLiteral("badgeZoneBox"));
     zoneBox->setToolTip(QStringLiteral("Zone"));
+    // The type and zone lists get narrower before the window gets wider.
+    for (QComboBox* box : {typeBox, zoneBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
     ownedBox = new QComboBox(this);
     ownedBox->setObjectName(QStringLiteral("badgeOwnedBox"));
     ownedBox->addItems({QStringLiteral("All"), QStringLiteral("Owned"), QStringLiteral("Missing")});
