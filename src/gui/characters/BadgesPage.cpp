@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <numeric>
 #include <set>
 
 namespace hl::gui {
@@ -395,6 +397,20 @@ void BadgesPage::Done(const std::string& what, const MarkResult& result, const s
 void BadgesPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The first time the page shows: room for the table when the window
+    // holding it gives it only a few rows (the splitter above keeps what
+    // the player sets afterwards).
+    if (!roomMade_) {
+        roomMade_ = true;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* splitter = qobject_cast<QSplitter*>(w)) {
+                const QList<int> sizes = splitter->sizes();
+                const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+                if (sizes.size() == 2 && table->height() < 8 * table->verticalHeader()->defaultSectionSize())
+                    splitter->setSizes({total / 3, total - total / 3});
+                break;
+            }
+    }
     if (!badges_)
         Load();
     searchEdit->setFocus(Qt::OtherFocusReason);

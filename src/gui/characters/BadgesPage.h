@@ -119,6 +119,7 @@ private:
         MarkResult result;
     };
     std::optional<Action> last_;
+    bool roomMade_ = false;
 };
 
 } // namespace hl::gui
