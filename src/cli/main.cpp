@@ -68,6 +68,10 @@ int main(int argc, char** argv)
     AddExportCommand(app, session, status);
     AddHistoryCommand(app, session, status);
     AddCharacterCommand(app, session, status);
+    AddBadgesCommand(app, session, status);
+    AddBadgeCommand(app, session, status);
+    AddMarkCommand(app, session, status);
+    AddUnmarkCommand(app, session, status);
 
     // The folder is made and entered when the command runs, not for --help.
     try {

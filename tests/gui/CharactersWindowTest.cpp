@@ -323,7 +323,7 @@ private slots:
         window->table->setFocus();
         QTest::keyClick(window->table, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(window->table->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("Carl"));
-        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(window->pages->currentWidget(), static_cast<QWidget*>(page));
         QCOMPARE(page->characterLabel->text(), QStringLiteral("What is known of Carl:"));
         QCOMPARE(page->moralityBox->currentText(), QStringLiteral("not known"));

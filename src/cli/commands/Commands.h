@@ -22,5 +22,9 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
 void AddExportCommand(CLI::App& app, CliSession& session, int& status);
 void AddHistoryCommand(CLI::App& app, CliSession& session, int& status);
 void AddCharacterCommand(CLI::App& app, CliSession& session, int& status);
+void AddBadgesCommand(CLI::App& app, CliSession& session, int& status);
+void AddBadgeCommand(CLI::App& app, CliSession& session, int& status);
+void AddMarkCommand(CLI::App& app, CliSession& session, int& status);
+void AddUnmarkCommand(CLI::App& app, CliSession& session, int& status);
 
 } // namespace hl::cli

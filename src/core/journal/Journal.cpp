@@ -2,6 +2,7 @@
 
 #include "host/EngineError.h"
 #include "platform/NativeFile.h"
+#include "text/BadgeList.h"
 #include "text/FileSystem.h"
 
 #include <sqlite3.h>
@@ -327,6 +328,47 @@ where excluded.at is not null and (events.at is null or excluded.at < events.at)
         Fail(sqlite3_errmsg(db_));
     sqlite3_reset(s);
     return sqlite3_changes(db_) > 0;
+}
+
+std::vector<JournalEvent> Journal::Forget(const std::string& listFile, std::string_view badge)
+{
+    std::vector<JournalEvent> forgotten;
+    if (empty_)
+        return forgotten;
+    const std::string folded = FoldCase(badge);
+    std::vector<std::int64_t> rows;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "select e.rowid, e.badge, e.at, e.how, e.source from events e"
+                           " join characters c on c.id = e.character where c.list_file = ?1",
+                           -1, &s, nullptr)
+        != SQLITE_OK)
+        Fail(sqlite3_errmsg(db_));
+    Bind(s, 1, listFile);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string entry = Text(s, 1);
+        if (FoldCase(entry) != folded)
+            continue;
+        rows.push_back(sqlite3_column_int64(s, 0));
+        const std::string how = Text(s, 3);
+        forgotten.push_back({listFile, std::move(entry), Text(s, 2), HowFromText(how).value_or(JournalHow::Earned),
+                             Text(s, 4)});
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        Fail(sqlite3_errmsg(db_));
+    for (const std::int64_t row : rows) {
+        s = nullptr;
+        if (sqlite3_prepare_v2(db_, "delete from events where rowid = ?1", -1, &s, nullptr) != SQLITE_OK)
+            Fail(sqlite3_errmsg(db_));
+        sqlite3_bind_int64(s, 1, row);
+        rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            Fail(sqlite3_errmsg(db_));
+    }
+    return forgotten;
 }
 
 std::vector<JournalCharacter> Journal::Characters()

@@ -85,6 +85,11 @@ public:
     enum class Seen { Note, Noted };
     bool Record(const JournalEvent& event, Seen seen = Seen::Note);
 
+    // Removes the events of one character (its list file) whose badge
+    // equals `badge` ignoring case, whatever their how, and returns them
+    // (an unmarked entry leaves nothing that would bring it back).
+    std::vector<JournalEvent> Forget(const std::string& listFile, std::string_view badge);
+
     // Every character, sorted by list file.
     std::vector<JournalCharacter> Characters();
     // The events of one character (its list file), or of all when none is

@@ -11,13 +11,15 @@ std::string_view HowText(JournalHow how)
     case JournalHow::Title: return "title";
     case JournalHow::BuildExport: return "build export";
     case JournalHow::Import: return "import";
+    case JournalHow::ByHand: return "by hand";
     }
     return "earned";
 }
 
 std::optional<JournalHow> HowFromText(std::string_view text)
 {
-    for (JournalHow how : {JournalHow::Earned, JournalHow::Title, JournalHow::BuildExport, JournalHow::Import})
+    for (JournalHow how : {JournalHow::Earned, JournalHow::Title, JournalHow::BuildExport, JournalHow::Import,
+                           JournalHow::ByHand})
         if (HowText(how) == text)
             return how;
     return std::nullopt;

@@ -9,8 +9,9 @@
 namespace hl {
 
 // How an entry came: a badge line ("earned"), a title line ("title"), a
-// build export ("build export"), a file from the web tracker ("import").
-enum class JournalHow { Earned, Title, BuildExport, Import };
+// build export ("build export"), a file from the web tracker ("import"), a
+// mark the player made ("by hand").
+enum class JournalHow { Earned, Title, BuildExport, Import, ByHand };
 
 // The word stored for `how`.
 std::string_view HowText(JournalHow how);

@@ -1,5 +1,6 @@
 #include "characters/CharactersWindow.h"
 
+#include "characters/BadgesPage.h"
 #include "characters/CharacterFactsPage.h"
 #include "characters/AnswerLayout.h"
 #include "characters/BadgerExportReport.h"
@@ -205,8 +206,10 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     pages->addTab(routePage, QStringLiteral("&Route"));
     historyPage = new HistoryPage(pages);
     pages->addTab(historyPage, QStringLiteral("Histor&y"));
+    badgesPage = new BadgesPage(pages);
+    pages->addTab(badgesPage, QStringLiteral("Bad&ges"));
     factsPage = new CharacterFactsPage(pages);
-    pages->addTab(factsPage, QStringLiteral("Ch&aracter"));
+    pages->addTab(factsPage, QStringLiteral("Charac&ter"));
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("charactersSplitter"));
     splitter->setChildrenCollapsible(false);
@@ -254,6 +257,13 @@ CharactersWindow::CharactersWindow(const Directories& directories, SettingsStore
     connect(exportButton, &QPushButton::clicked, this, &CharactersWindow::ExportCsv);
     connect(badgerButton, &QPushButton::clicked, this, &CharactersWindow::ExportForBadger);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CharactersWindow::ShowHistory);
+    connect(badgesPage, &BadgesPage::listChanged, this, &CharactersWindow::Refresh);
+    badgesPage->characters = [this] {
+        std::vector<std::pair<std::string, std::string>> characters;
+        for (const RosterRow& row : roster_.rows)
+            characters.emplace_back(row.ShownName(), row.path);
+        return characters;
+    };
     connect(historyPage, &HistoryPage::fillRequested, this, &CharactersWindow::FillFromOldChatLogs);
     // New facts change what the character can earn: its counts and answers.
     connect(factsPage, &CharacterFactsPage::saved, this, &CharactersWindow::Refresh);
@@ -316,6 +326,7 @@ void CharactersWindow::Refresh()
     badgerButton->setEnabled(!roster_.rows.empty());
     badgerButton->setToolTip(roster_.rows.empty() ? QString::fromLatin1(NothingToExportTip) : badgerTip_);
     historyPage->Reload(directories_.OutputDir);
+    badgesPage->Reload();
     ShowSelectedCharacter();
     ShowHistory();
     if (catalogNew && catalog_) {
@@ -534,6 +545,7 @@ void CharactersWindow::ShowSelectedCharacter()
     if (!current.isValid()) {
         routePage->ShowCharacter({}, {});
         factsPage->ShowCharacter(directories_.OutputDir, {}, {});
+        badgesPage->ShowCharacter(directories_.OutputDir, {}, {});
         return;
     }
     const QModelIndex name = proxy_->index(current.row(), 0);
@@ -544,6 +556,7 @@ void CharactersWindow::ShowSelectedCharacter()
         if (row.path == path)
             morality = row.morality;
     routePage->ShowCharacter(ToBytes(name.data().toString()), path, morality, roster_.reach);
+    badgesPage->ShowCharacter(directories_.OutputDir, path, ToBytes(name.data().toString()));
 }
 
 void CharactersWindow::ShowHistory()

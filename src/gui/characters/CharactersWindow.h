@@ -7,8 +7,9 @@
 // the line between table and pages in the settings file, in a section of its
 // own. Below the table, a page per question: "Who
 // needs" first, then "Route" (RoutePage.h) for the selected character, then
-// "History" (HistoryPage.h) for the selected characters, then "Character"
-// (CharacterFactsPage.h): the selected character's morality, origin, sex
+// "History" (HistoryPage.h) for the selected characters, then "Badges"
+// (BadgesPage.h): every badge as the selected character stands with it,
+// then "Character" (CharacterFactsPage.h): its morality, origin, sex
 // and server.
 // Errors (no badge database, a CSV export that fails) show in the "Who
 // needs" answer pane; what "Export for Badger..." did shows in a line of its
@@ -48,6 +49,7 @@ struct Directories;
 
 namespace hl::gui {
 
+class BadgesPage;
 class CharacterFactsPage;
 class HistoryPage;
 class RoutePage;
@@ -86,7 +88,9 @@ public:
     RoutePage* routePage;
     // The third page: when the selected characters' badges came.
     HistoryPage* historyPage;
-    // The fourth page: what is known of the selected character, to change.
+    // The fourth page: every badge as the selected character stands with it.
+    BadgesPage* badgesPage;
+    // The fifth page: what is known of the selected character, to change.
     CharacterFactsPage* factsPage;
     QPushButton* exportButton;
     // "Export for Badger...": the selected characters (every one when none is
