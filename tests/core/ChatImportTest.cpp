@@ -1,7 +1,7 @@
 // The chat file import in both entry modes: the worked example, orphans,
 // the login steps, failures and what they leave behind.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"

@@ -16,7 +16,7 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t 
 {
     if (!RegularFileExists(path))
         throw EngineError("Unable to open file \"" + path + "\"");
-    in_.open(path);
+    in_.open(ToFsPath(path));
     if (!in_)
         throw EngineError("Unable to open file \"" + path + "\"");
     in_.seekg(0, std::ios::end);

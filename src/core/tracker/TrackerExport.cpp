@@ -5,7 +5,7 @@
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"

@@ -1,4 +1,4 @@
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/ConnectionCloser.h"
@@ -9,7 +9,7 @@
 #include "host/EngineError.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "journal/JournalEvent.h"
 #include "text/BadgeList.h"
 #include "lists/ImportedLists.h"
