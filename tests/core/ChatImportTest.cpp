@@ -169,6 +169,24 @@ TEST_F(ChatImportTest, CarryOverOfAnEmptyOrMissingFile)
     EXPECT_EQ(import.ParseChatLog(ws.Path("dr.txt"), "", false), "Dr Who");
 }
 
+TEST_F(ChatImportTest, InsideAnActionAMissingFileOrAFolderIsPassedOver)
+{
+    // A scan's files are read inside one action, where the open itself
+    // tells whether the file is there.
+    ws.Write("Out/Old.txt", "Alpha Medal\r\n");
+    ws.MakeDirectory("folder.txt");
+    ws.Write("chat.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+    import.RunAction([&] {
+        for (const char* name : {"none.txt", "folder.txt"}) {
+            EXPECT_EQ(import.ParseChatLog(ws.Path(name), "Old", false), "Old") << name;
+            EXPECT_EQ(import.ParseChatLog(ws.Path(name), "", false), "") << name;
+            EXPECT_TRUE(pane.Lines().empty()) << name;
+        }
+        EXPECT_EQ(import.ParseChatLog(ws.Path("chat.txt"), "Old", false), "Old");
+    });
+    EXPECT_EQ(ws.Read("Out/Old.txt"), "Alpha Medal\r\nBeta Medal\r\n");
+}
+
 TEST_F(ChatImportTest, UnknownKeysAreStoredAndReportedAboveTheLog)
 {
     ws.Write("chat.txt", CrLf({ChatLine("Welcome to City of Heroes, Rex"),
