@@ -19,10 +19,10 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t 
     in_.open(ToFsPath(path));
     if (!in_)
         throw EngineError("Unable to open file \"" + path + "\"");
-    in_.seekg(0, std::ios::end);
-    std::streamoff size = in_.tellg();
-    in_.seekg(0, std::ios::beg);
-    if (size < 0 || !in_)
+    // The size from the seek to the end itself, then back to the start.
+    std::streambuf* file = in_.rdbuf();
+    const std::streamoff size = file->pubseekoff(0, std::ios::end, std::ios::in);
+    if (size < 0 || file->pubseekpos(0, std::ios::in) != std::streampos(0))
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
     capacity_ = static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1)));
