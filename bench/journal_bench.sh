@@ -8,6 +8,7 @@
 #
 #   bench/journal_bench.sh     environment: FILES (3000), BYTES (100000), RUNS (7),
 #                              BASE (the commit before the journal came),
+#                              PAGE (1; 0 leaves out goal 3 and its GUI build),
 #                              BUILD_DIR (see bench/lib/common.sh)
 #
 # The build before the journal is made from BASE's files (git archive) in
@@ -22,7 +23,8 @@ bytes=${BYTES:-100000}
 runs=${RUNS:-7}
 out="$root/bench/out/journal"
 
-bench_build honorledger-cli gui_history_bench
+page=${PAGE:-1}
+if [ "$page" = 0 ]; then bench_build honorledger-cli; else bench_build honorledger-cli gui_history_bench; fi
 cli="$build/src/cli/honorledger-cli"
 
 # The build before the journal.
@@ -84,10 +86,12 @@ python3 bench/paired.py --runs "$runs" --warm "$warm" --before "$warm" \
 rows=$(sqlite3 "$out/fill/Out/honorledger-journal.sqlite" "select count(*) from events")
 echo "  journal after a fill: $rows events"
 
-echo "== the History page, 300 characters of 1,500 dated badges each (offscreen)"
 data="$root/bench/out/journal-history"
-python3 bench/make_roster_data.py "$data"
-(cd "$data" && QT_QPA_PLATFORM=offscreen "$build/tests/gui/gui_history_bench" out "$runs" 1500 2>/dev/null)
+if [ "$page" != 0 ]; then
+  echo "== the History page, 300 characters of 1,500 dated badges each (offscreen)"
+  python3 bench/make_roster_data.py "$data"
+  (cd "$data" && QT_QPA_PLATFORM=offscreen "$build/tests/gui/gui_history_bench" out "$runs" 1500 2>/dev/null)
+fi
 
 if [ "${KEEP:-0}" != 1 ]; then
   rm -rf "$out" "$data"

@@ -1,7 +1,7 @@
 #include "CliSession.h"
 
 #include "host/EngineError.h"
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 
 #include <cstdio>
 #include <iostream>

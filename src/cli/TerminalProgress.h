@@ -4,7 +4,7 @@
 // never when standard error is a pipe or a file.
 #pragma once
 
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatLogScan.h"
 #include "platform/CommandLine.h"
 
 #include <unistd.h>

@@ -4,14 +4,14 @@
 // resumes where each stopped, and a folder that is missing, spelt twice or
 // whose stored position is damaged is handled on its own.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
 #include "journal/JournalFill.h"
 #include "journal/JournalGaps.h"
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 #include "settings/SettingsStore.h"
 #include "support/TestWorkspace.h"
 #include "text/FileFaultHook.h"

@@ -5,7 +5,7 @@
 #include "badgedb/BadgeDatabase.h"
 #include "savedbuild/BuildFile.h"
 #include "savedbuild/BuildFileImport.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "import/FileImport.h"
 #include "import/FileKind.h"
 #include "host/Directories.h"

@@ -1,7 +1,7 @@
 // The chat file import in both entry modes: the worked example, orphans,
 // the login steps, failures and what they leave behind.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
@@ -167,6 +167,24 @@ TEST_F(ChatImportTest, CarryOverOfAnEmptyOrMissingFile)
     // The name handed on is in file-name form.
     ws.Write("dr.txt", CrLf({ChatLine("Welcome to City of Heroes, Dr. Who")}));
     EXPECT_EQ(import.ParseChatLog(ws.Path("dr.txt"), "", false), "Dr Who");
+}
+
+TEST_F(ChatImportTest, InsideAnActionAMissingFileOrAFolderIsPassedOver)
+{
+    // A scan's files are read inside one action, where the open itself
+    // tells whether the file is there.
+    ws.Write("Out/Old.txt", "Alpha Medal\r\n");
+    ws.MakeDirectory("folder.txt");
+    ws.Write("chat.txt", CrLf({ChatLine("Congratulations! You earned the Beta badge.")}));
+    import.RunAction([&] {
+        for (const char* name : {"none.txt", "folder.txt"}) {
+            EXPECT_EQ(import.ParseChatLog(ws.Path(name), "Old", false), "Old") << name;
+            EXPECT_EQ(import.ParseChatLog(ws.Path(name), "", false), "") << name;
+            EXPECT_TRUE(pane.Lines().empty()) << name;
+        }
+        EXPECT_EQ(import.ParseChatLog(ws.Path("chat.txt"), "Old", false), "Old");
+    });
+    EXPECT_EQ(ws.Read("Out/Old.txt"), "Alpha Medal\r\nBeta Medal\r\n");
 }
 
 TEST_F(ChatImportTest, UnknownKeysAreStoredAndReportedAboveTheLog)

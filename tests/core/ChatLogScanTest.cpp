@@ -2,8 +2,8 @@
 // character, the four keys written only when the scan completes, and the
 // errors that end it.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "host/CancelRequest.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"

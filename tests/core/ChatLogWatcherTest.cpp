@@ -4,8 +4,8 @@
 // directory gone for a while; and the catch-up with what the previous scan
 // left, the stored scan keys, the lines shown and the orphans given away.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "watch/ChatLogTail.h"
 #include "watch/ChatLogWatcher.h"
 #include "host/Directories.h"

@@ -5,7 +5,7 @@
 // settings file that is no text is refused and left as it is.
 #include "badgedb/BadgeDatabase.h"
 #include "lists/CharacterFiles.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"

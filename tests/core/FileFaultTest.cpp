@@ -2,7 +2,7 @@
 // step of the replacement (create, every write, close, rename) is made to fail
 // in turn, and a writer is killed at random moments while it replaces a file.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"

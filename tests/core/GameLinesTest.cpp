@@ -5,8 +5,8 @@
 // cleared title, a last line the game has not finished writing, and the NUL
 // bytes a crash leaves before the next session's lines.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"

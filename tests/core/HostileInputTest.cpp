@@ -3,7 +3,7 @@
 // badge lists and the settings file. The result is the usual one or a clear
 // error; a badge list never loses an entry.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"

@@ -1,7 +1,7 @@
 // The count of what an import did and its one-line summary: new badges per
 // character apart from badges a list held already, unknown ids, and the
 // words for one and for many.
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 
 #include <gtest/gtest.h>
 

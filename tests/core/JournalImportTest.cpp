@@ -2,14 +2,14 @@
 // against the rows they leave, and the order that keeps the journal behind
 // the lists (no event for an entry a list lacks).
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"
 #include "import/FileImport.h"
 #include "import/FileKind.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "journal/Journal.h"
 #include "journal/JournalCharacters.h"
 #include "journal/JournalFill.h"

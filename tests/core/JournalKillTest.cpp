@@ -3,8 +3,8 @@
 // missing, to the rows an unbroken scan leaves. Two scans at once (the
 // writer lock serialises them) leave no duplicate row.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"

@@ -5,8 +5,8 @@
 // switch writes nothing, an error writes what was imported before it, and
 // a scan writes its lists before its keys.
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/LinesPane.h"

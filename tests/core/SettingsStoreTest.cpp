@@ -3,7 +3,7 @@
 // and the errors of a file that cannot be read or written.
 #include "host/Directories.h"
 #include "host/EngineError.h"
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 #include "settings/SettingsStore.h"
 #include "support/PlatformFiles.h"
 #include "support/TestWorkspace.h"

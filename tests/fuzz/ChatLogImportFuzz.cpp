@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "lists/ListNames.h"
 #include "host/Directories.h"

@@ -7,7 +7,7 @@
 // names a badge, and the bind file selects every title once.
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/SettitleBinds.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/Directories.h"
 #include "host/LinesPane.h"
 #include "host/OrphanOwnerChooser.h"

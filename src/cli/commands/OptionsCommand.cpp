@@ -17,7 +17,7 @@
 #include "CliSession.h"
 
 #include "chatlog/ChatLogDirectories.h"
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 #include "settings/IniImage.h"
 #include "settings/SettingsStore.h"
 

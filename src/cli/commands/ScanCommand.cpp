@@ -6,8 +6,8 @@
 
 #include "CliSession.h"
 
-#include "chatlog/ChatImport.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatImport.h"
+#include "import/ChatLogScan.h"
 #include "TerminalProgress.h"
 
 namespace hl::cli {

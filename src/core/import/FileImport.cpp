@@ -1,6 +1,6 @@
 #include "import/FileImport.h"
 
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "host/EngineError.h"
 #include "platform/NativeFile.h"
 #include "import/FileKind.h"

@@ -7,7 +7,7 @@
 // then read as what it holds.
 #pragma once
 
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatLogScan.h"
 #include "import/FileKind.h"
 
 #include <string>

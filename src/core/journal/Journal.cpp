@@ -55,9 +55,12 @@ std::string Text(sqlite3_stmt* statement, int column)
                 : std::string();
 }
 
-void Bind(sqlite3_stmt* statement, int index, const std::string& text)
+// The text is not copied: it must stay as it is until the statement is
+// reset (Prepare clears the bindings before the statement's next use).
+void Bind(sqlite3_stmt* statement, int index, std::string_view text)
 {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // An empty view may hold no pointer, which SQLite would take for NULL.
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // An empty text is bound as NULL (not known).
@@ -322,7 +325,7 @@ where excluded.at is not null and (events.at is null or excluded.at < events.at)
     sqlite3_bind_int64(s, 1, character);
     Bind(s, 2, event.badge);
     BindOrNull(s, 3, event.when);
-    Bind(s, 4, std::string(HowText(event.how)));
+    Bind(s, 4, HowText(event.how));
     Bind(s, 5, event.source);
     if (sqlite3_step(s) != SQLITE_DONE)
         Fail(sqlite3_errmsg(db_));

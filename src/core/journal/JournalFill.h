@@ -6,7 +6,7 @@
 // nothing; a cancelled one keeps what it recorded so far.
 #pragma once
 
-#include "chatlog/ChatLogScan.h"
+#include "chatlog/ScanProgress.h"
 
 #include <cstddef>
 

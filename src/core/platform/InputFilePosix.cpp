@@ -1,15 +1,13 @@
 #include "platform/InputFile.h"
 
-#include "text/FileSystem.h"
-
 #include <fstream>
 
 namespace hl::platform {
 
-void InputFile::open(const std::string& path)
+void InputFile::open(const std::filesystem::path& path)
 {
     auto file = std::make_unique<std::filebuf>();
-    if (!file->open(ToFsPath(path), std::ios::in | std::ios::binary)) {
+    if (!file->open(path, std::ios::in | std::ios::binary)) {
         setstate(std::ios::failbit);
         return;
     }

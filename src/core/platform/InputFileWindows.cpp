@@ -1,7 +1,5 @@
 #include "platform/InputFile.h"
 
-#include "text/FileSystem.h"
-
 #include <windows.h>
 
 #include <ext/stdio_filebuf.h>
@@ -10,11 +8,11 @@
 
 namespace hl::platform {
 
-void InputFile::open(const std::string& path)
+void InputFile::open(const std::filesystem::path& path)
 {
     // Sharing everything: the game holds its chat log open for writing and
     // may rename or delete it while it is read.
-    HANDLE handle = CreateFileW(ToFsPath(path).c_str(), GENERIC_READ,
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -152,7 +152,7 @@ BuildFile ReadBuildFile(const std::string& path)
 {
     if (!RegularFileExists(path))
         throw EngineError("Unable to open file " + QuotedPath(path));
-    platform::InputFile in(path);
+    platform::InputFile in(ToFsPath(path));
     if (!in)
         throw EngineError("Unable to open file " + QuotedPath(path));
     BuildFile file;

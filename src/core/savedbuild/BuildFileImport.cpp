@@ -10,7 +10,7 @@
 #include "host/OutputPane.h"
 #include "journal/JournalRecorder.h"
 #include "text/FileSystem.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "text/BadgeList.h"
 #include "text/WriterLock.h"
 

@@ -16,17 +16,18 @@ FileLineReader::FileLineReader(const std::string& path, size_t longLine, size_t 
 {
     if (!RegularFileExists(path))
         throw EngineError("Unable to open file \"" + path + "\"");
-    in_.open(path);
+    in_.open(ToFsPath(path));
     if (!in_)
         throw EngineError("Unable to open file \"" + path + "\"");
-    in_.seekg(0, std::ios::end);
-    std::streamoff size = in_.tellg();
-    in_.seekg(0, std::ios::beg);
-    if (size < 0 || !in_)
+    // The size from the seek to the end itself, then back to the start.
+    std::streambuf* file = in_.rdbuf();
+    const std::streamoff size = file->pubseekoff(0, std::ios::end, std::ios::in);
+    if (size < 0 || file->pubseekpos(0, std::ios::in) != std::streampos(0))
         throw EngineError("Unable to open file \"" + path + "\"");
     left_ = static_cast<std::uint64_t>(size);
-    buffer_.resize(static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1))));
-    ends_.resize(buffer_.size() / 64 + 1);
+    capacity_ = static_cast<size_t>(std::clamp<std::uint64_t>(left_, 1, std::max<size_t>(block, 1)));
+    buffer_.reset(new char[capacity_]);
+    ends_.resize(capacity_ / 64 + 1);
 }
 
 void FileLineReader::Refill()
@@ -35,26 +36,29 @@ void FileLineReader::Refill()
     // makes the buffer grow, up to room for a line of the long line limit
     // and its CR LF.
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
+    if (end_ == capacity_) {
         // No line is longer than what is left of the file, so the buffer
         // never grows past the file's size.
         const std::uint64_t wanted =
-            std::min<std::uint64_t>({buffer_.size() * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
+            std::min<std::uint64_t>({capacity_ * 2ull, end_ + left_, std::uint64_t(longLine_) + 2});
         try {
-            buffer_.resize(static_cast<size_t>(wanted));
-            ends_.resize(buffer_.size() / 64 + 1);
+            std::unique_ptr<char[]> grown(new char[static_cast<size_t>(wanted)]);
+            std::memcpy(grown.get(), buffer_.get(), end_);
+            ends_.resize(static_cast<size_t>(wanted) / 64 + 1);
+            buffer_ = std::move(grown);
+            capacity_ = static_cast<size_t>(wanted);
         } catch (const std::bad_alloc&) {
             throw EngineError("Unable to open file \"" + path_ + "\": a line is too long to be held in memory");
         }
     }
-    size_t want = buffer_.size() - end_;
+    size_t want = capacity_ - end_;
     if (want > left_)
         want = static_cast<size_t>(left_);
-    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(want));
+    in_.read(buffer_.get() + end_, static_cast<std::streamsize>(want));
     size_t got = static_cast<size_t>(in_.gcount());
     if (got < want) {
         if (in_.bad())
@@ -69,7 +73,7 @@ void FileLineReader::Refill()
     // is left unread until the byte after it is there, so an LF that
     // follows a CR is always the second half of a CR LF.
     words_ = (end_ + 63) / 64;
-    MarkChatLineEnds(buffer_.data(), end_, ends_.data());
+    MarkChatLineEnds(buffer_.get(), end_, ends_.data());
 }
 
 void FileLineReader::KeepTail(std::string_view piece)
@@ -87,10 +91,10 @@ void FileLineReader::SkipLongLine()
 {
     long_ = true;
     longLength_ = 0;
-    head_.assign(buffer_.data() + begin_, std::min(LongLineEdge, end_ - begin_));
+    head_.assign(buffer_.get() + begin_, std::min(LongLineEdge, end_ - begin_));
     tail_.clear();
     while (true) {
-        const char* data = buffer_.data();
+        const char* data = buffer_.get();
         const char* brk = FindChatLineBreak(data + begin_, data + end_);
         const bool more = left_ > 0;
         const std::string_view piece(data + begin_, static_cast<size_t>(brk - (data + begin_)));
@@ -116,7 +120,7 @@ void FileLineReader::SkipLongLine()
 
 void FileLineReader::PassOver(const LineSieve& sieve)
 {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     size_t start = begin_;
     std::uint64_t passed = 0;
     for (size_t word = begin_ / 64; word < words_; ++word) {
@@ -154,7 +158,7 @@ void FileLineReader::PassOver(const LineSieve& sieve)
 bool FileLineReader::NextAcrossBlocks(std::string_view& line)
 {
     while (true) {
-        const char* data = buffer_.data();
+        const char* data = buffer_.get();
         const size_t brk = NextBreak();
         const bool more = left_ > 0;
         if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && more)) {

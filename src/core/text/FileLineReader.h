@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ public:
         unended_ = false;
         ++lineNumber_;
         const size_t brk = NextBreak();
-        const char* data = buffer_.data();
+        const char* data = buffer_.get();
         if (brk < end_ && !(data[brk] == '\r' && brk + 1 == end_ && left_ > 0)) {
             line = std::string_view(data + begin_, brk - begin_);
             begin_ = brk + 1;
@@ -137,7 +138,9 @@ private:
     size_t longLine_;
     platform::InputFile in_;
     std::uint64_t left_ = 0;   // bytes of the file not read yet
-    std::vector<char> buffer_;
+    // Not zero-filled: only the bytes read, [0, end_), are ever looked at.
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;      // the size of buffer_
     size_t begin_ = 0;         // start of the unread part of the buffer
     size_t end_ = 0;           // end of the bytes in the buffer
     std::vector<std::uint64_t> ends_;   // the line ends in buffer_[0, end_), one bit a byte

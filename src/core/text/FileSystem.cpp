@@ -134,7 +134,7 @@ void ReadWholeFile(const std::string& path, std::string& data)
     data.clear();
     if (!RegularFileExists(path))
         throw fail();
-    platform::InputFile in(path);
+    platform::InputFile in(ToFsPath(path));
     if (!in)
         throw fail();
     in.seekg(0, std::ios::end);

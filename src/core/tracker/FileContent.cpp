@@ -15,7 +15,7 @@ FileContent::FileContent(const std::string& path)
 {
     if (!RegularFileExists(path))
         throw EngineError("Unable to open file " + QuotedPath(path));
-    in_.open(path);
+    in_.open(ToFsPath(path));
     if (!in_)
         throw EngineError("Unable to open file " + QuotedPath(path));
     char magic[2] = {};

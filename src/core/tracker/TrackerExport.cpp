@@ -5,7 +5,7 @@
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "text/BadgeList.h"
 #include "text/FileSystem.h"
 #include "text/TextLines.h"
@@ -155,6 +155,11 @@ TrackerExport::Result TrackerExport::Write(const std::string& fileName, const st
         log.push_back(fields.name + ": " + CountOf(ownedKeys, "badge", "badges") + ", "
                       + CountOf(withoutKey, "entry", "entries") + " without a badge key");
         ++result.characters;
+        // The file is one string: room for every character, guessed from
+        // the first, is made once, rather than the text copied into fresh
+        // memory at every doubling of a string of megabytes.
+        if (result.characters == 1)
+            writer.Reserve(writer.Size() + writer.Size() * chosen.size() * 5 / 4);
         result.badges += ownedKeys;
         result.withoutKey += withoutKey;
     }

@@ -5,7 +5,7 @@
 #include "host/Directories.h"
 #include "host/EngineError.h"
 #include "host/OutputPane.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "journal/CharacterProfile.h"
 #include "journal/JournalRecorder.h"
 #include "lists/ImportedLists.h"

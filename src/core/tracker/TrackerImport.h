@@ -10,7 +10,7 @@
 // said in its own line and the others come in.
 #pragma once
 
-#include "chatlog/ChatLogScan.h"
+#include "chatlog/ScanProgress.h"
 
 #include <string>
 

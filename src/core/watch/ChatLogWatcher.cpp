@@ -1,6 +1,6 @@
 #include "watch/ChatLogWatcher.h"
 
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "chatlog/ChatLine.h"
 #include "chatlog/ChatLogFiles.h"
 #include "chatlog/ScanPosition.h"

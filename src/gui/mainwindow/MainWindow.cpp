@@ -16,15 +16,15 @@
 #include "mainwindow/WatchControl.h"
 
 #include "badgedb/BadgeDatabase.h"
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "chatlog/ChatLine.h"
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatLogScan.h"
 #include "host/RefusedFile.h"
 #include "import/FileImport.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "roster/RosterTables.h"
 #include "journal/JournalGaps.h"
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 #include "text/FileSystem.h"
 
 #include <QApplication>

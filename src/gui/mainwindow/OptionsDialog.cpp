@@ -9,8 +9,8 @@
 
 #include "chatlog/ChatLogDirectories.h"
 #include "chatlog/ChatLogFolders.h"
-#include "import/ImportTally.h"
-#include "settings/DirectoryOptions.h"
+#include "lists/ImportTally.h"
+#include "chatlog/DirectoryOptions.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -11,7 +11,7 @@
 // file, its window up, until that file exists (or Cancel is pressed).
 #pragma once
 
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatLogScan.h"
 #include "host/CancelRequest.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 
 namespace hl {
 

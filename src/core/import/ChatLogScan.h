@@ -17,10 +17,8 @@
 // where this one started.
 #pragma once
 
-#include "chatlog/ChatLogFiles.h"
+#include "chatlog/ScanProgress.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,17 +29,6 @@ class ChatImport;
 class OutputPane;
 class SettingsStore;
 struct Directories;
-
-struct ScanProgress {
-    size_t filesDone = 0;
-    size_t filesTotal = 0;
-    std::uint64_t bytesDone = 0;
-    std::uint64_t bytesTotal = 0;
-
-    // Nothing done yet of reading `files`.
-    static ScanProgress Before(const std::vector<ChatLogFile>& files);
-};
-using ScanProgressCallback = std::function<void(const ScanProgress&)>;
 
 // What a scan did: how many chat log files it listed and how many it read
 // (imported; a file dated before the stored date is listed only), and

@@ -1,4 +1,4 @@
-#include "settings/DirectoryOptions.h"
+#include "chatlog/DirectoryOptions.h"
 
 #include "chatlog/ChatLogDirectories.h"
 #include "chatlog/ChatLogFiles.h"

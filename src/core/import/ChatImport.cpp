@@ -1,4 +1,4 @@
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 
 #include "badgedb/BadgeDatabase.h"
 #include "badgedb/ConnectionCloser.h"
@@ -9,7 +9,7 @@
 #include "host/EngineError.h"
 #include "host/OrphanOwnerChooser.h"
 #include "host/OutputPane.h"
-#include "import/ImportTally.h"
+#include "lists/ImportTally.h"
 #include "journal/JournalEvent.h"
 #include "text/BadgeList.h"
 #include "lists/ImportedLists.h"
@@ -47,10 +47,9 @@ public:
                            + std::to_string(badgeList_->Size()));
     }
 
-    void ImportLines(const std::string& fileName, ChatImport::UnendedLastLine unended)
+    void ImportLines(const std::string& fileName, FileLineReader& lines, ChatImport::UnendedLastLine unended)
     {
         source_ = FromFsPath(ToFsPath(fileName).filename());
-        FileLineReader lines(fileName);
         std::string_view line;
         // Most lines are chat, which the reader passes over unseen: a login
         // or badge line starts with 'W', 'N' or 'C', a title line ends with '.'.
@@ -257,7 +256,8 @@ void ChatImport::ParseChatFile(const std::string& fileName)
         data_.OpenDatabase();
         ConnectionCloser closer(data_);
         ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/false, tally_, journal_);
-        run.ImportLines(fileName, UnendedLastLine::Read);
+        FileLineReader lines(fileName);
+        run.ImportLines(fileName, lines, UnendedLastLine::Read);
         run.EndOfFile();
         lists_.SaveChanged();
         run.OfferOrphans();
@@ -268,11 +268,24 @@ void ChatImport::ParseChatFile(const std::string& fileName)
 std::string ChatImport::ParseChatLog(const std::string& fileName, const std::string& hero, bool offerOrphans,
                                      UnendedLastLine unended)
 {
-    // A missing file is passed over: nothing is read or written.
-    if (!FileExists(fileName))
-        return hero.empty() ? std::string() : FileNameForm(hero);
-    std::string current;
+    // A missing file is passed over: nothing is read or written. Inside an
+    // action (a scan's files) the open itself tells: the file is looked for
+    // only when it cannot be opened, and then opened again where it always
+    // was, to fail with the same error.
+    const auto passedOver = [&] { return hero.empty() ? std::string() : FileNameForm(hero); };
     const bool joined = actionDepth_ > 0;
+    std::optional<FileLineReader> lines;
+    if (joined) {
+        try {
+            lines.emplace(fileName);
+        } catch (const EngineError&) {
+            if (!FileExists(fileName))
+                return passedOver();
+        }
+    } else if (!FileExists(fileName)) {
+        return passedOver();
+    }
+    std::string current;
     RunAction([&] {
         ImportRun run(data_, pane_, chooser_, lists_, lock_, directories_, /*carryOver=*/true, tally_, journal_);
         if (!hero.empty())
@@ -285,7 +298,9 @@ std::string ChatImport::ParseChatLog(const std::string& fileName, const std::str
             closeDatabaseAtEnd_ = true;
         else
             closer.emplace(data_);
-        run.ImportLines(fileName, unended);
+        if (!lines)
+            lines.emplace(fileName);
+        run.ImportLines(fileName, *lines, unended);
         run.EndOfFile();
         if (offerOrphans)
             run.OfferOrphans();

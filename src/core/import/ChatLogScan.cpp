@@ -1,6 +1,6 @@
-#include "chatlog/ChatLogScan.h"
+#include "import/ChatLogScan.h"
 
-#include "chatlog/ChatImport.h"
+#include "import/ChatImport.h"
 #include "chatlog/ChatLogDirectories.h"
 #include "chatlog/ChatLogFiles.h"
 #include "chatlog/LogDate.h"
@@ -41,15 +41,6 @@ size_t LastFileOfDate(const std::vector<ChatLogFile>& files, const LogDate& date
 std::string FolderNotFoundLine(const std::string& directory)
 {
     return "Chat log folder " + QuotedPath(directory) + " not found";
-}
-
-ScanProgress ScanProgress::Before(const std::vector<ChatLogFile>& files)
-{
-    ScanProgress state;
-    state.filesTotal = files.size();
-    for (const auto& file : files)
-        state.bytesTotal += file.size;
-    return state;
 }
 
 ChatLogScan::ChatLogScan(ChatImport& import, OutputPane& pane, SettingsStore& settings, const Directories& directories)

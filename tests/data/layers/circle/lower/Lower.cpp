@@ -1,0 +1,2 @@
+// A low folder reaching up: lower -> upper -> middle -> lower.
+  #  include "upper/Upper.h"

@@ -1,0 +1,3 @@
+#include "lower/Lower.h"
+#include "middle/Middle.h"
+#include "nofolder/Elsewhere.h"
