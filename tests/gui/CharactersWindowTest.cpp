@@ -283,19 +283,21 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->zonesList));
         QCOMPARE(page->characterLabel->text(), QStringLiteral("For Alice:"));
         QCOMPARE(page->zonesList->count(), 2);
-        QCOMPARE(page->zonesList->item(0)->text(), QStringLiteral("Atlas Park (4)"));
-        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (1)"));
+        QCOMPARE(page->zonesList->item(0)->text(), QStringLiteral("Atlas Park (4 requirements)"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (1 requirement)"));
         QCOMPARE(page->zonesList->currentRow(), 0);
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 game units (33 yards), the shortest way\n"
+                                                            "Lore: 1 of 2 places here; 1 in Kings Row"));
         QCOMPARE(page->routeTable->rowCount(), 4);
         QCOMPARE(page->routeTable->item(3, 1)->text(), QStringLiteral("Lost"));
         QCOMPARE(page->routeTable->item(3, 0)->text(), QString());
 
         QTest::keyClick(page->zonesList, Qt::Key_Down);
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Kings Row: 1 stop, 0.0 units, the shortest way"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Kings Row: 1 stop, 0.0 game units (0 yards), the shortest way\n"
+                                "Lore: 1 of 2 places here; 1 in Atlas Park"));
         QCOMPARE(page->routeTable->rowCount(), 1);
         QCOMPARE(page->routeTable->item(0, 2)->text(), QStringLiteral("pedestal"));
-        QCOMPARE(page->routeTable->item(0, 8)->text(), QStringLiteral("Under the bridge"));
+        QCOMPARE(page->routeTable->item(0, 9)->text(), QStringLiteral("Under the bridge"));
         QTest::keyClick(page->zonesList, Qt::Key_Up);
 
         // A start point typed in "From", then Enter.
@@ -304,22 +306,26 @@ private slots:
         QTest::keyClicks(page->fromEdit, QStringLiteral("60, 0, 81"));
         QTest::keyClick(page->fromEdit, Qt::Key_Return);
         QCOMPARE(page->routeSummary->text(),
-                 QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way"));
-        const QStringList first{"1", "Lore", "plaque", "60", "0", "80", "1.0", "1.0", "By the statue"};
+                 QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 game units (34 yards), the shortest way\n"
+                                "Lore: 1 of 2 places here; 1 in Kings Row"));
+        const QStringList first{"1", "Lore", "plaque", "", "60", "0", "80", "1.0", "1.0", "By the statue"};
         for (int c = 0; c < first.size(); ++c)
             QCOMPARE(page->routeTable->item(0, c)->text(), first[c]);
         QCOMPARE(page->routeTable->item(2, 1)->text(), QStringLiteral("Patriot / International Spy"));
-        QCOMPARE(page->routeTable->item(2, 7)->text(), QStringLiteral("101.0"));
+        QCOMPARE(page->routeTable->item(2, 8)->text(), QStringLiteral("101.0"));
 
         // Copy by its mnemonic: the route as text, as the command line prints it.
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(
-            QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way\n")));
+            QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 game units (34 yards), the shortest way\n")));
         const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
         QVERIFY(copied.contains(QStringLiteral("      By the statue")));
         QVERIFY(copied.contains(QStringLiteral("  Lost (badge)")));
-        QCOMPARE(copied.size(), 9);   // the head, the header row, 3 stops, a plaque's text, 2 lines without coordinates, ""
+        QVERIFY(copied.contains(QStringLiteral("  Lore: 1 of 2 places here; 1 in Kings Row")));
+        // The head, the header row, 3 stops, a plaque's text, 2 lines
+        // without coordinates, 2 on requirements elsewhere, "".
+        QCOMPARE(copied.size(), 11);
 
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();
@@ -361,8 +367,9 @@ private slots:
         window->table->setFocus();
         QTest::keyClick(window->table, Qt::Key_Down);
         QCOMPARE(page->characterLabel->text(), QStringLiteral("For Bob:"));
-        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2)"));
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2 requirements)"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 game units (33 yards), the shortest way\n"
+                                                            "Lore: 1 of 2 places here; 1 in Kings Row"));
     }
 
     void aDatabaseWithoutPlacesLeavesTheRoutePageEmpty()

@@ -51,7 +51,7 @@ PlaceCatalog EarnablePlaces(CliSession& session, const std::string& file)
 
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status)
 {
-    auto* cmd = app.add_subcommand("zones", "The zones worth a trip for a character: most missing badges and plaques first");
+    auto* cmd = app.add_subcommand("zones", "The zones worth a trip for a character: most requirements of missing badges first");
     auto file = std::make_shared<std::string>();
     auto csv = std::make_shared<bool>(false);
     cmd->add_option("FILE", *file, "The character's badge list file")->required();
@@ -95,12 +95,13 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
                                     + JoinWith(catalog.ClosestZones(*zone), ", "));
             BadgeList held;
             ReadBadgeListFile(*file, held);
-            const ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
+            ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
+            route.elsewhere = RequirementsElsewhere(catalog, held, named);
             if (*csv) {
                 session.rawOutput = CsvText(RouteTable(route));
                 if (!route.exact)
-                    std::cerr << "The route is approximate: the best of a few improvement runs over "
-                              << route.route.size() << " stops" << std::endl;
+                    std::cerr << "The route is a short way, maybe not the shortest: " << route.route.size()
+                              << " stops are too many to try every order" << std::endl;
             } else {
                 session.pane.AppendOutputLines(RouteLines(route));
             }

@@ -64,10 +64,10 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     routeSummary->setWordWrap(true);
     routeSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    routeTable = new QTableWidget(0, 9, this);
+    routeTable = new QTableWidget(0, 10, this);
     routeTable->setObjectName(QStringLiteral("routeTable"));
     routeTable->setHorizontalHeaderLabels({QStringLiteral("Stop"), QStringLiteral("Name"), QStringLiteral("Type"),
-                                           QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                                           QStringLiteral("Map"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
                                            QStringLiteral("Distance"), QStringLiteral("Total"),
                                            QStringLiteral("Where")});
     routeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,8 +103,8 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     layout->addWidget(split);
 
     setTabOrder(zonesList, fromEdit);
-    setTabOrder(fromEdit, copyButton);
-    setTabOrder(copyButton, routeTable);
+    setTabOrder(fromEdit, routeTable);
+    setTabOrder(routeTable, copyButton);
 
     connect(zonesList, &QListWidget::currentRowChanged, this, [this] { ShowRoute(); });
     connect(fromEdit, &QLineEdit::returnPressed, this, &RoutePage::ShowRoute);
@@ -163,11 +163,16 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path, 
         const QSignalBlocker block(zonesList);
         for (const auto& zone : zones) {
             auto* item = new QListWidgetItem(
-                ToQString(zone.zone + " (" + std::to_string(zone.Total()) + ")"), zonesList);
+                ToQString(zone.zone + " (" + std::to_string(zone.Total())
+                          + (zone.Total() == 1 ? " requirement)" : " requirements)")),
+                zonesList);
             item->setData(ZoneRole, ToQString(zone.zone));
-            item->setToolTip(QStringLiteral("%1 Exploration badges, %2 plaques")
-                                 .arg(zone.explorationBadges)
-                                 .arg(zone.plaques));
+            item->setToolTip(QStringLiteral("%1 requirements to meet here: %2 of Exploration badges, %3 plaques;"
+                                            " of %4 badges")
+                                 .arg(zone.Total())
+                                 .arg(zone.exploration)
+                                 .arg(zone.plaques)
+                                 .arg(zone.badges));
             if (sameCharacter && item->data(ZoneRole).toString() == chosen)
                 current = zonesList->count() - 1;
         }
@@ -206,21 +211,25 @@ void RoutePage::ShowRoute()
     list.Assign(held_);
     try {
         route_ = RouteThrough(zone, ZoneStops(earnable_, list, zone), from);
+        route_->elsewhere = RequirementsElsewhere(earnable_, list, zone);
     } catch (const std::exception& e) {
         ClearRoute(ToQString(e.what()));
         return;
     }
-    routeSummary->setText(ToQString(RouteLines(*route_).front()));
+    std::string summary = RouteLines(*route_).front();
+    for (const auto& badge : route_->elsewhere)
+        summary += "\n" + ElsewhereText(badge);
+    routeSummary->setText(ToQString(summary));
 
     const CsvTable table = RouteTable(*route_);
     routeTable->setRowCount(static_cast<int>(table.rows.size()));
     for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
         const auto& row = table.rows[static_cast<size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c)
-            routeTable->setItem(r, c, Cell(row[static_cast<size_t>(c)], c == 0 || c >= 3));
+            routeTable->setItem(r, c, Cell(row[static_cast<size_t>(c)], c == 0 || c >= 4));
         const size_t i = static_cast<size_t>(r);
         const Stop& stop = i < route_->route.size() ? route_->route[i].stop : route_->unplaced[i - route_->route.size()];
-        routeTable->setItem(r, 8, Cell(stop.place.text));
+        routeTable->setItem(r, 9, Cell(stop.place.text));
     }
     routeTable->resizeColumnsToContents();
     copyButton->setEnabled(!table.rows.empty());
