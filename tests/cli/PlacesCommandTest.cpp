@@ -294,3 +294,59 @@ TEST_F(PlacesCommandTest, WhoInAZoneCountsTheRequirementsThatZonesCounts)
         EXPECT_EQ(jo->substr(jo->size() - std::min(jo->size(), tail.size())), tail) << *jo;
     }
 }
+
+TEST_F(PlacesCommandTest, BindFilesSetTheWaypointAtEachStopInTurn)
+{
+    ws.Write("binds/keep.txt", "");
+    CliResult r = RunCli({"route", "Jo.txt", "Atlas Park", "--from", "60,0,81", "--binds", "binds", "--key", "alt+n"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string game = "Z:" + std::filesystem::absolute("binds").lexically_normal().string();
+    std::string folder = game;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    // Lore, Freedom, Patriot: three stops with coordinates, then the end.
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"route-01.txt", "ALT+N \"thumbtack 60 0 80$$bind_load_file " + folder + "\\route-02.txt\"\r\n"},
+        {"route-02.txt", "ALT+N \"thumbtack 30 0 40$$bind_load_file " + folder + "\\route-03.txt\"\r\n"},
+        {"route-03.txt", "ALT+N \"thumbtack 0 0 0$$bind_load_file " + folder + "\\route-end.txt\"\r\n"},
+        {"route-end.txt", "ALT+N \"nop\"\r\n"},
+    };
+    for (const auto& [name, content] : expected)
+        EXPECT_EQ(ws.Read("binds/" + name), content) << name;
+    EXPECT_EQ(r.outLines(), (V{"Wrote 3 bind files for 3 stops and route-end.txt; in the game: /bind_load_file "
+                               + folder + "\\route-01.txt, then ALT+N sets the waypoint at each stop in turn"}));
+}
+
+TEST_F(PlacesCommandTest, BindFilesRefusedWriteNothing)
+{
+    ws.Write("a file", "");
+    ws.Write("binds/keep.txt", "");
+    ws.Write("with space/keep.txt", "");
+    struct Case {
+        V args;
+        std::string err;   // the start of the one line
+    };
+    const std::vector<Case> cases{
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "missing"}, "--binds: \"missing\" is not a folder"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "a file"}, "--binds: \"a file\" is not a folder"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "with space"}, "--binds: The folder \"Z:"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "F13"}, "--key: \"F13\" is no key"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "CTRL+CTRL+A"}, "--key: \"CTRL+CTRL+A\""},
+        // A zone whose only stop has no coordinates.
+        {{"route", "Nobody.txt", "Nowhere Zone", "--binds", "binds"}, "--binds: Nowhere Zone has no stop"},
+    };
+    ws.WriteBadgeDatabase({{"Ghost", "Ghost", "Exploration", "Nowhere Zone", ""},
+                           {"Patriot", "Patriot", "Exploration", "Atlas Park", ""}});
+    ws.WritePlaces({PlaceAt("Ghost", "Nowhere Zone", std::nullopt),
+                    PlaceAt("Patriot", "Atlas Park", std::array<double, 3>{0, 0, 0})});
+    ws.Write("Nobody.txt", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    for (const char* dir : {"binds", "with space"})
+        EXPECT_EQ(SnapshotFiles(ws.Root() / dir).size(), 1u) << dir;
+}
