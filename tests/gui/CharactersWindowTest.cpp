@@ -326,6 +326,7 @@ private slots:
         // The head, the header row, 3 stops, a plaque's text, 2 lines
         // without coordinates, 2 on requirements elsewhere, "".
         QCOMPARE(copied.size(), 11);
+        QCOMPARE(page->copiedLabel->text(), QStringLiteral("Copied the route (10 lines) to the clipboard."));
 
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();
@@ -370,6 +371,32 @@ private slots:
         QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2 requirements)"));
         QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 game units (33 yards), the shortest way\n"
                                                             "Lore: 1 of 2 places here; 1 in Kings Row"));
+        QVERIFY(page->copiedLabel->text().isEmpty());
+
+        // Kings Row from a start point; Bob then earns Peak and the lists are
+        // read again (as Watch does): the zone, the start point and the route
+        // stay on show, the route worked out again without Peak.
+        page->zonesList->setCurrentRow(1);
+        page->fromEdit->setText(QStringLiteral("3, 4, 10"));
+        page->ShowRoute();
+        QVERIFY(page->routeSummary->text().startsWith(QStringLiteral("Kings Row: 2 stops from 3, 4, 10, ")));
+        ws->Write("out/Bob.txt", "Vale\r\nPeak\r\n");
+        window->Refresh();
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Bob:"));
+        QCOMPARE(page->zonesList->currentItem()->text(), QStringLiteral("Kings Row (1 requirement)"));
+        QCOMPARE(page->fromEdit->text(), QStringLiteral("3, 4, 10"));
+        QVERIFY2(page->routeSummary->text().startsWith(QStringLiteral("Kings Row: 1 stop from 3, 4, 10, 10.0 game units")),
+                 qPrintable(page->routeSummary->text()));
+        QCOMPARE(page->routeTable->rowCount(), 1);
+
+        // The start point belongs to its zone: another zone clears it, and so does another character.
+        page->zonesList->setCurrentRow(0);
+        QVERIFY(page->fromEdit->text().isEmpty());
+        page->fromEdit->setText(QStringLiteral("1, 2, 3"));
+        page->ShowRoute();
+        QTest::keyClick(window->table, Qt::Key_Up);
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Alice:"));
+        QVERIFY(page->fromEdit->text().isEmpty());
     }
 
     void aDatabaseWithoutPlacesLeavesTheRoutePageEmpty()

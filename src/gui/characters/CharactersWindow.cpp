@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,7 +280,19 @@ void CharactersWindow::Refresh()
             routePage->SetCatalog(nullptr, e.what());
         }
     }
-    Fill();
+    // The character chosen stays chosen (its route on show) when the lists
+    // are read again.
+    const std::string chosen = table->currentIndex().isValid() ? PathAt(table->currentIndex().row()) : std::string();
+    {
+        const QSignalBlocker block(table->selectionModel());
+        Fill();
+        for (int r = 0; !chosen.empty() && r < proxy_->rowCount(); ++r)
+            if (PathAt(r) == chosen) {
+                table->selectionModel()->setCurrentIndex(proxy_->index(r, 0), QItemSelectionModel::ClearAndSelect
+                                                                                  | QItemSelectionModel::Rows);
+                break;
+            }
+    }
     historyPage->Reload(directories_.OutputDir);
     ShowSelectedCharacter();
     ShowHistory();

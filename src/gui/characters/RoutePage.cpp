@@ -59,6 +59,9 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     copyButton->setToolTip(QStringLiteral("Put the route on the clipboard as text"));
     copyButton->setEnabled(false);
 
+    copiedLabel = new QLabel(this);
+    copiedLabel->setObjectName(QStringLiteral("routeCopiedLabel"));
+
     routeSummary = new QLabel(this);
     routeSummary->setObjectName(QStringLiteral("routeSummary"));
     routeSummary->setWordWrap(true);
@@ -90,6 +93,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     fromRow->addWidget(fromLabel);
     fromRow->addWidget(fromEdit, 1);
     fromRow->addWidget(copyButton);
+    fromRow->addWidget(copiedLabel);
     rightLayout->addLayout(fromRow);
     rightLayout->addWidget(routeSummary);
     rightLayout->addWidget(routeTable, 1);
@@ -106,7 +110,11 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     setTabOrder(fromEdit, routeTable);
     setTabOrder(routeTable, copyButton);
 
-    connect(zonesList, &QListWidget::currentRowChanged, this, [this] { ShowRoute(); });
+    // A start point belongs to the zone it was typed for.
+    connect(zonesList, &QListWidget::currentRowChanged, this, [this] {
+        fromEdit->clear();
+        ShowRoute();
+    });
     connect(fromEdit, &QLineEdit::returnPressed, this, &RoutePage::ShowRoute);
     connect(copyButton, &QPushButton::clicked, this, &RoutePage::CopyRoute);
     ShowCharacter({}, {});
@@ -126,6 +134,8 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path, 
 {
     const QString chosen = zonesList->currentItem() ? zonesList->currentItem()->data(ZoneRole).toString() : QString();
     const bool sameCharacter = path == path_;
+    if (!sameCharacter)
+        fromEdit->clear();
     name_ = name;
     path_ = path;
     morality_ = morality;
@@ -185,6 +195,7 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path, 
 void RoutePage::ClearRoute(const QString& summary)
 {
     route_.reset();
+    copiedLabel->clear();
     routeTable->setRowCount(0);
     routeSummary->setText(summary);
     copyButton->setEnabled(false);
@@ -220,6 +231,7 @@ void RoutePage::ShowRoute()
     for (const auto& badge : route_->elsewhere)
         summary += "\n" + ElsewhereText(badge);
     routeSummary->setText(ToQString(summary));
+    copiedLabel->clear();
 
     const CsvTable table = RouteTable(*route_);
     routeTable->setRowCount(static_cast<int>(table.rows.size()));
@@ -245,8 +257,10 @@ void RoutePage::CopyRoute()
     QStringList lines;
     for (const auto& line : RouteText())
         lines << ToQString(line);
-    if (!lines.isEmpty())
-        QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (lines.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    copiedLabel->setText(QStringLiteral("Copied the route (%1 lines) to the clipboard.").arg(lines.size()));
 }
 
 } // namespace hl::gui

@@ -38,6 +38,7 @@ public:
     QLabel* routeSummary;
     QTableWidget* routeTable;
     QPushButton* copyButton;
+    QLabel* copiedLabel;   // says what Copy put on the clipboard
 
     // The catalog the zones and routes come from; none with the problem
     // that kept it from being read.
