@@ -328,6 +328,25 @@ private slots:
         QCOMPARE(copied.size(), 11);
         QCOMPARE(page->copiedLabel->text(), QStringLiteral("Copied the route (10 lines) to the clipboard."));
 
+        // Save as binds: a file per stop with coordinates and the end file,
+        // chained; a folder that is none writes nothing and says so.
+        QVERIFY(page->bindsButton->isEnabled());
+        const std::string folder = ws->Path("binds");
+        std::filesystem::create_directory(folder);
+        page->SaveBinds(QString::fromStdString(folder));
+        QVERIFY2(page->copiedLabel->text().startsWith(QStringLiteral("Wrote 3 bind files for 3 stops and route-end.txt")),
+                 qPrintable(page->copiedLabel->text()));
+        for (const char* name : {"route-01.txt", "route-02.txt", "route-03.txt", "route-end.txt"})
+            QVERIFY2(std::filesystem::is_regular_file(std::filesystem::path(folder) / name), name);
+        const QString firstBind = QString::fromStdString(ws->Read("binds/route-01.txt"));
+        QVERIFY2(firstBind.startsWith(QStringLiteral("F9 \"thumbtack 60 0 80$$bind_load_file "))
+                     && firstBind.endsWith(QStringLiteral("\\route-02.txt\"\r\n")),
+                 qPrintable(firstBind));
+        page->SaveBinds(QString::fromStdString(ws->Path("no such folder")));
+        QCOMPARE(page->copiedLabel->text(),
+                 QString::fromStdString("No bind file written: \"" + ws->Path("no such folder") + "\" is not a folder"));
+        QVERIFY(!std::filesystem::exists(ws->Path("no such folder")));
+
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();
         page->fromEdit->selectAll();

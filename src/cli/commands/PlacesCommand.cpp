@@ -20,12 +20,9 @@
 #include "roster/BadgeReach.h"
 #include "text/BadgeList.h"
 #include "text/BadgeListFile.h"
-#include "text/FileSystem.h"
 #include "text/TextLines.h"
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace hl::cli {
 
@@ -49,42 +46,6 @@ PlaceCatalog EarnablePlaces(CliSession& session, const std::string& file)
     if (morality.empty())
         return catalog;
     return catalog.EarnableBy(BadgeReach(session.data), morality);
-}
-
-// Writes the route's bind files into `folder` (all to temporaries first,
-// then each renamed into place); a usage error, with nothing written, when
-// the folder is no folder, cannot be named in a bind or the route has no
-// stop. Returns the line that says what was written.
-std::string WriteRouteBinds(const ZoneRoute& route, const std::string& folder, const std::string& key)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::is_directory(ToFsPath(folder), error))
-        throw CliUsageError("--binds: \"" + folder + "\" is not a folder");
-    if (route.route.empty())
-        throw CliUsageError("--binds: " + route.zone + " has no stop with coordinates: no bind file written");
-    std::string absolute = FromFsPath(fs::absolute(ToFsPath(folder), error).lexically_normal());
-    while (absolute.size() > 1 && (absolute.back() == '/' || absolute.back() == '\\'))
-        absolute.pop_back();
-#ifdef _WIN32
-    constexpr bool windows = true;
-#else
-    constexpr bool windows = false;
-#endif
-    std::string problem;
-    const auto game = GameFolder(absolute, windows, problem);
-    if (!game)
-        throw CliUsageError("--binds: " + problem);
-    const std::vector<BindFile> files = RouteBindFiles(route, *game, key);
-    std::vector<FileToWrite> writes;
-    for (const auto& file : files)
-        writes.push_back({FromFsPath(ToFsPath(folder) / file.name), file.content});
-    for (const auto& failure : WriteFilesAtomically(writes))
-        if (!failure.empty())
-            throw CliUsageError("--binds: " + failure);
-    return "Wrote " + std::to_string(files.size() - 1) + " bind files for " + std::to_string(route.route.size())
-           + " stops and route-end.txt; in the game: /bind_load_file " + *game + "\\" + files.front().name
-           + ", then " + key + " sets the waypoint at each stop in turn";
 }
 
 } // namespace
@@ -148,7 +109,13 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
             ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
             route.elsewhere = RequirementsElsewhere(catalog, held, named);
             if (!binds->empty()) {
-                session.pane.AppendOutputLines({WriteRouteBinds(route, *binds, *keyName)});
+                std::string written;
+                try {
+                    written = SaveRouteBinds(route, *binds, *keyName);
+                } catch (const RouteBindsRefused& e) {
+                    throw CliUsageError(std::string("--binds: ") + e.what());
+                }
+                session.pane.AppendOutputLines({written});
                 return;
             }
             if (*csv) {

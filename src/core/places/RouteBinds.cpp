@@ -1,10 +1,13 @@
 #include "places/RouteBinds.h"
 
 #include "places/PlaceTables.h"
+#include "text/FileSystem.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace hl {
 
@@ -113,6 +116,38 @@ std::vector<BindFile> RouteBindFiles(const ZoneRoute& route, const std::string& 
     }
     files.push_back({nameOf(route.route.size()), key + " \"nop\"\r\n"});
     return files;
+}
+
+std::string SaveRouteBinds(const ZoneRoute& route, const std::string& folder, const std::string& key)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(ToFsPath(folder), error))
+        throw RouteBindsRefused("\"" + folder + "\" is not a folder");
+    if (route.route.empty())
+        throw RouteBindsRefused(route.zone + " has no stop with coordinates: no bind file written");
+    std::string absolute = FromFsPath(fs::absolute(ToFsPath(folder), error).lexically_normal());
+    while (absolute.size() > 1 && (absolute.back() == '/' || absolute.back() == '\\'))
+        absolute.pop_back();
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    std::string problem;
+    const auto game = GameFolder(absolute, windows, problem);
+    if (!game)
+        throw RouteBindsRefused(problem);
+    const std::vector<BindFile> files = RouteBindFiles(route, *game, key);
+    std::vector<FileToWrite> writes;
+    for (const auto& file : files)
+        writes.push_back({FromFsPath(ToFsPath(folder) / file.name), file.content});
+    for (const auto& failure : WriteFilesAtomically(writes))
+        if (!failure.empty())
+            throw RouteBindsRefused(failure);
+    return "Wrote " + std::to_string(files.size() - 1) + " bind files for " + std::to_string(route.route.size())
+           + " stops and route-end.txt; in the game: /bind_load_file " + *game + "\\" + files.front().name
+           + ", then " + key + " sets the waypoint at each stop in turn";
 }
 
 } // namespace hl

@@ -10,6 +10,7 @@
 #include "places/ZoneRoute.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,18 @@ struct BindFile {
 // The files for the stops of `route` in route order, then "route-end.txt";
 // none for a route without stops.
 std::vector<BindFile> RouteBindFiles(const ZoneRoute& route, const std::string& gameFolder, const std::string& key);
+
+// Why bind files were not written (nothing was).
+struct RouteBindsRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the files of `route` into `folder` (all to temporaries beside
+// their targets first, then each renamed into place, as the file layer
+// writes). Throws RouteBindsRefused, with nothing written, when the folder
+// is no folder, cannot be named in a bind or written, or the route has no
+// stop with coordinates. Returns a line that says what was written and how
+// to start it in the game.
+std::string SaveRouteBinds(const ZoneRoute& route, const std::string& folder, const std::string& key);
 
 } // namespace hl

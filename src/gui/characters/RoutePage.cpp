@@ -3,12 +3,14 @@
 #include "widgets/GuiText.h"
 
 #include "places/PlaceTables.h"
+#include "places/RouteBinds.h"
 #include "places/StartPoint.h"
 #include "places/ZoneStops.h"
 #include "text/BadgeList.h"
 #include "text/BadgeListFile.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,8 +61,15 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     copyButton->setToolTip(QStringLiteral("Put the route on the clipboard as text"));
     copyButton->setEnabled(false);
 
+    bindsButton = new QPushButton(QStringLiteral("Save as b&inds…"), this);
+    bindsButton->setObjectName(QStringLiteral("routeBindsButton"));
+    bindsButton->setToolTip(QStringLiteral("Write a bind file per stop into a folder: in the game each press of F9"
+                                           " sets the waypoint at the next stop"));
+    bindsButton->setEnabled(false);
     copiedLabel = new QLabel(this);
     copiedLabel->setObjectName(QStringLiteral("routeCopiedLabel"));
+    copiedLabel->setWordWrap(true);
+    copiedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     routeSummary = new QLabel(this);
     routeSummary->setObjectName(QStringLiteral("routeSummary"));
@@ -93,10 +102,11 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     fromRow->addWidget(fromLabel);
     fromRow->addWidget(fromEdit, 1);
     fromRow->addWidget(copyButton);
-    fromRow->addWidget(copiedLabel);
+    fromRow->addWidget(bindsButton);
     rightLayout->addLayout(fromRow);
     rightLayout->addWidget(routeSummary);
     rightLayout->addWidget(routeTable, 1);
+    rightLayout->addWidget(copiedLabel);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->addWidget(left);
@@ -109,6 +119,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     setTabOrder(zonesList, fromEdit);
     setTabOrder(fromEdit, routeTable);
     setTabOrder(routeTable, copyButton);
+    setTabOrder(copyButton, bindsButton);
 
     // A start point belongs to the zone it was typed for.
     connect(zonesList, &QListWidget::currentRowChanged, this, [this] {
@@ -117,6 +128,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     });
     connect(fromEdit, &QLineEdit::returnPressed, this, &RoutePage::ShowRoute);
     connect(copyButton, &QPushButton::clicked, this, &RoutePage::CopyRoute);
+    connect(bindsButton, &QPushButton::clicked, this, &RoutePage::ChooseBindsFolder);
     ShowCharacter({}, {});
 }
 
@@ -199,6 +211,7 @@ void RoutePage::ClearRoute(const QString& summary)
     routeTable->setRowCount(0);
     routeSummary->setText(summary);
     copyButton->setEnabled(false);
+    bindsButton->setEnabled(false);
 }
 
 void RoutePage::ShowRoute()
@@ -245,6 +258,7 @@ void RoutePage::ShowRoute()
     }
     routeTable->resizeColumnsToContents();
     copyButton->setEnabled(!table.rows.empty());
+    bindsButton->setEnabled(!route_->route.empty());
 }
 
 std::vector<std::string> RoutePage::RouteText() const
@@ -261,6 +275,24 @@ void RoutePage::CopyRoute()
         return;
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     copiedLabel->setText(QStringLiteral("Copied the route (%1 lines) to the clipboard.").arg(lines.size()));
+}
+
+void RoutePage::ChooseBindsFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Save as binds"));
+    if (!folder.isEmpty())
+        SaveBinds(folder);
+}
+
+void RoutePage::SaveBinds(const QString& folder)
+{
+    if (!route_)
+        return;
+    try {
+        copiedLabel->setText(ToQString(SaveRouteBinds(*route_, ToBytes(folder), std::string(DefaultBindKey))));
+    } catch (const std::exception& e) {
+        copiedLabel->setText(ToQString(std::string("No bind file written: ") + e.what()));
+    }
 }
 
 } // namespace hl::gui

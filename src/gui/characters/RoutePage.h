@@ -38,7 +38,8 @@ public:
     QLabel* routeSummary;
     QTableWidget* routeTable;
     QPushButton* copyButton;
-    QLabel* copiedLabel;   // says what Copy put on the clipboard
+    QPushButton* bindsButton;
+    QLabel* copiedLabel;   // says what Copy put on the clipboard, or what "Save as binds…" wrote
 
     // The catalog the zones and routes come from; none with the problem
     // that kept it from being read.
@@ -59,6 +60,11 @@ public slots:
     // Works out the route through the chosen zone again (the start point changed).
     void ShowRoute();
     void CopyRoute();
+    // Asks for a folder and writes the route's bind files there (SaveBinds).
+    void ChooseBindsFolder();
+    // Writes the route's bind files into `folder` (key F9); the label beside
+    // Copy says what was written, or why nothing was.
+    void SaveBinds(const QString& folder);
 
 private:
     void ClearRoute(const QString& summary);
