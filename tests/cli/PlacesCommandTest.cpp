@@ -350,3 +350,29 @@ TEST_F(PlacesCommandTest, BindFilesRefusedWriteNothing)
     for (const char* dir : {"binds", "with space"})
         EXPECT_EQ(SnapshotFiles(ws.Root() / dir).size(), 1u) << dir;
 }
+
+TEST_F(PlacesCommandTest, ChecklistAsTextOrAsOnePage)
+{
+    CliResult text = RunCli({"checklist", "Jo.txt"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const V lines = text.outLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("Checklist for Jo, ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 22), ": 3 zones worth a trip");
+    // The zones most first, each with its route.
+    std::vector<std::string> heads;
+    for (const auto& l : lines)
+        if (l.find(" stops, ") != std::string::npos || l.find(" stop, ") != std::string::npos)
+            heads.push_back(l.substr(0, l.find(':')));
+    EXPECT_EQ(heads, (V{"Long Road", "Atlas Park", "Kings Row"}));
+
+    CliResult html = RunCli({"checklist", "Jo.txt", "--html", "Jo.html"});
+    ASSERT_EQ(html.status, 0) << html.err;
+    const std::string page = ws.Read("Jo.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<h1>Checklist for Jo</h1>"), std::string::npos);
+    EXPECT_EQ(html.outLines(), V{"Wrote the checklist of Jo (3 zones) to Jo.html"});
+
+    CliResult missing = RunCli({"checklist", "Nobody.txt"});
+    EXPECT_NE(missing.status, 0);
+}
