@@ -347,6 +347,16 @@ private slots:
                  QString::fromStdString("No bind file written: \"" + ws->Path("no such folder") + "\" is not a folder"));
         QVERIFY(!std::filesystem::exists(ws->Path("no such folder")));
 
+        // Save checklist: the character's zones, each with its route, as one page.
+        QVERIFY(page->checklistButton->isEnabled());
+        page->SaveChecklist(QString::fromStdString(ws->Path("alice.html")));
+        QCOMPARE(page->copiedLabel->text(),
+                 QString::fromStdString("Saved the checklist of Alice (2 zones) to " + ws->Path("alice.html")));
+        const std::string checklist = ws->Read("alice.html");
+        QVERIFY(checklist.find("<h1>Checklist for Alice</h1>") != std::string::npos);
+        QVERIFY(checklist.find("<h2>Atlas Park (4 requirements)</h2>") != std::string::npos);
+        QVERIFY(checklist.find("<h2>Kings Row (1 requirement)</h2>") != std::string::npos);
+
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();
         page->fromEdit->selectAll();

@@ -159,7 +159,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         RoutePage* page = window->routePage;
         window->pages->setCurrentWidget(page);
-        const QList<QWidget*> controls{page->zonesList, page->fromEdit, page->routeTable, page->copyButton, page->bindsButton};
+        const QList<QWidget*> controls{page->zonesList, page->fromEdit, page->routeTable, page->copyButton, page->bindsButton, page->checklistButton};
         for (const QSize size : {window->minimumSizeHint(), window->sizeHint()}) {
             window->resize(size);
             window->layout()->activate();

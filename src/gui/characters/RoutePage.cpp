@@ -2,14 +2,17 @@
 
 #include "widgets/GuiText.h"
 
+#include "places/Checklist.h"
 #include "places/PlaceTables.h"
 #include "places/RouteBinds.h"
 #include "places/StartPoint.h"
 #include "places/ZoneStops.h"
 #include "text/BadgeList.h"
 #include "text/BadgeListFile.h"
+#include "text/FileSystem.h"
 
 #include <QClipboard>
+#include <QDate>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -66,6 +69,10 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     bindsButton->setToolTip(QStringLiteral("Write a bind file per stop into a folder: in the game each press of F9"
                                            " sets the waypoint at the next stop"));
     bindsButton->setEnabled(false);
+    checklistButton = new QPushButton(QStringLiteral("Save chec&klist…"), this);
+    checklistButton->setObjectName(QStringLiteral("checklistButton"));
+    checklistButton->setToolTip(QStringLiteral("Save every zone worth a trip with its route as one page to carry on a phone"));
+    checklistButton->setEnabled(false);
     copiedLabel = new QLabel(this);
     copiedLabel->setObjectName(QStringLiteral("routeCopiedLabel"));
     copiedLabel->setWordWrap(true);
@@ -103,6 +110,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     fromRow->addWidget(fromEdit, 1);
     fromRow->addWidget(copyButton);
     fromRow->addWidget(bindsButton);
+    fromRow->addWidget(checklistButton);
     rightLayout->addLayout(fromRow);
     rightLayout->addWidget(routeSummary);
     rightLayout->addWidget(routeTable, 1);
@@ -120,6 +128,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     setTabOrder(fromEdit, routeTable);
     setTabOrder(routeTable, copyButton);
     setTabOrder(copyButton, bindsButton);
+    setTabOrder(bindsButton, checklistButton);
 
     // A start point belongs to the zone it was typed for.
     connect(zonesList, &QListWidget::currentRowChanged, this, [this] {
@@ -129,6 +138,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     connect(fromEdit, &QLineEdit::returnPressed, this, &RoutePage::ShowRoute);
     connect(copyButton, &QPushButton::clicked, this, &RoutePage::CopyRoute);
     connect(bindsButton, &QPushButton::clicked, this, &RoutePage::ChooseBindsFolder);
+    connect(checklistButton, &QPushButton::clicked, this, &RoutePage::ChooseChecklistFile);
     ShowCharacter({}, {});
 }
 
@@ -153,6 +163,7 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path, 
     morality_ = morality;
     reach_ = std::move(reach);
     held_.clear();
+    checklistButton->setEnabled(false);
     {
         const QSignalBlocker block(zonesList);
         zonesList->clear();
@@ -176,6 +187,7 @@ void RoutePage::ShowCharacter(const std::string& name, const std::string& path, 
         return;
     }
     held_ = list.Entries();
+    checklistButton->setEnabled(true);
     earnable_ = reach_ && !morality_.empty() ? catalog_->EarnableBy(*reach_, morality_) : *catalog_;
     const auto zones = ZonesWorthATrip(earnable_, list);
     characterLabel->setText(ToQString(zones.empty() ? "Nothing with a place is missing for " + name + "."
@@ -292,6 +304,34 @@ void RoutePage::SaveBinds(const QString& folder)
         copiedLabel->setText(ToQString(SaveRouteBinds(*route_, ToBytes(folder), std::string(DefaultBindKey))));
     } catch (const std::exception& e) {
         copiedLabel->setText(ToQString(std::string("No bind file written: ") + e.what()));
+    }
+}
+
+void RoutePage::ChooseChecklistFile()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save checklist"),
+                                                      ToQString(name_ + " checklist.html"),
+                                                      QStringLiteral("Web pages (*.html)"));
+    if (!file.isEmpty())
+        SaveChecklist(file);
+}
+
+void RoutePage::SaveChecklist(const QString& file)
+{
+    if (!catalog_ || path_.empty())
+        return;
+    try {
+        BadgeList list;
+        list.Assign(held_);
+        const auto zones = BuildChecklist(earnable_, list);
+        const std::string date = ToBytes(QDate::currentDate().toString(Qt::ISODate));
+        WriteFileAtomically(ToBytes(file), ChecklistHtml(name_, date, zones));
+        copiedLabel->setText(QStringLiteral("Saved the checklist of %1 (%2 zones) to %3")
+                                 .arg(ToQString(name_))
+                                 .arg(zones.size())
+                                 .arg(file));
+    } catch (const std::exception& e) {
+        copiedLabel->setText(ToQString(std::string("No checklist saved: ") + e.what()));
     }
 }
 

@@ -39,6 +39,7 @@ public:
     QTableWidget* routeTable;
     QPushButton* copyButton;
     QPushButton* bindsButton;
+    QPushButton* checklistButton;
     QLabel* copiedLabel;   // says what Copy put on the clipboard, or what "Save as binds…" wrote
 
     // The catalog the zones and routes come from; none with the problem
@@ -65,6 +66,12 @@ public slots:
     // Writes the route's bind files into `folder` (key F9); the label beside
     // Copy says what was written, or why nothing was.
     void SaveBinds(const QString& folder);
+    // Asks for a file and writes the character's checklist there (SaveChecklist).
+    void ChooseChecklistFile();
+    // Writes the checklist of the character on show (every zone worth a
+    // trip with its route) as one HTML page to `file`; the label beside
+    // Copy says what was written, or why nothing was.
+    void SaveChecklist(const QString& file);
 
 private:
     void ClearRoute(const QString& summary);
