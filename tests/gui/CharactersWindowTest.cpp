@@ -9,6 +9,7 @@
 #include "characters/PlaceBeside.h"
 #include "characters/HistoryChart.h"
 #include "characters/HistoryPage.h"
+#include "characters/RouteMap.h"
 #include "characters/RoutePage.h"
 #include "journal/CharacterProfile.h"
 #include "journal/Journal.h"
@@ -356,6 +357,23 @@ private slots:
         QVERIFY(checklist.find("<h1>Checklist for Alice</h1>") != std::string::npos);
         QVERIFY(checklist.find("<h2>Atlas Park (4 requirements)</h2>") != std::string::npos);
         QVERIFY(checklist.find("<h2>Kings Row (1 requirement)</h2>") != std::string::npos);
+
+        // The picture: each stop drawn where the map places it, the
+        // background elsewhere; saved as a PNG of the map's size.
+        QVERIFY(page->pictureButton->isEnabled());
+        for (qreal scale : {1.0, 1.5, 2.0}) {
+            const QSize size(300, 220);
+            const QImage picture = page->routeMap->Picture(size, scale);
+            QCOMPARE(picture.size(), size * scale);
+            const QColor background = picture.pixelColor(1, 1);
+            for (size_t i = 0; i < 3; ++i) {
+                const QPointF at = page->routeMap->StopAt(i, size) * scale;
+                QVERIFY2(picture.pixelColor(at.toPoint()) != background, qPrintable(QString::number(i)));
+            }
+        }
+        page->SavePicture(QString::fromStdString(ws->Path("route.png")));
+        QImage saved(QString::fromStdString(ws->Path("route.png")));
+        QCOMPARE(saved.size(), page->routeMap->size() * page->routeMap->devicePixelRatioF());
 
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();

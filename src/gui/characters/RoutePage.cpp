@@ -1,5 +1,6 @@
 #include "characters/RoutePage.h"
 
+#include "characters/RouteMap.h"
 #include "widgets/GuiText.h"
 
 #include "places/Checklist.h"
@@ -11,6 +12,7 @@
 #include "text/BadgeListFile.h"
 #include "text/FileSystem.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDate>
 #include <QFileDialog>
@@ -73,6 +75,11 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     checklistButton->setObjectName(QStringLiteral("checklistButton"));
     checklistButton->setToolTip(QStringLiteral("Save every zone worth a trip with its route as one page to carry on a phone"));
     checklistButton->setEnabled(false);
+    routeMap = new RouteMap(this);
+    pictureButton = new QPushButton(QStringLiteral("Save &picture…"), this);
+    pictureButton->setObjectName(QStringLiteral("routePictureButton"));
+    pictureButton->setToolTip(QStringLiteral("Save the map of the route as a PNG picture"));
+    pictureButton->setEnabled(false);
     copiedLabel = new QLabel(this);
     copiedLabel->setObjectName(QStringLiteral("routeCopiedLabel"));
     copiedLabel->setWordWrap(true);
@@ -102,6 +109,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     leftLayout->addWidget(characterLabel);
     leftLayout->addWidget(zonesLabel);
     leftLayout->addWidget(zonesList, 1);
+    leftLayout->addWidget(pictureButton);
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +122,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     rightLayout->addLayout(fromRow);
     rightLayout->addWidget(routeSummary);
     rightLayout->addWidget(routeTable, 1);
+    rightLayout->addWidget(routeMap, 1);
     rightLayout->addWidget(copiedLabel);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -129,6 +138,8 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     setTabOrder(routeTable, copyButton);
     setTabOrder(copyButton, bindsButton);
     setTabOrder(bindsButton, checklistButton);
+    setTabOrder(checklistButton, routeMap);
+    setTabOrder(routeMap, pictureButton);
 
     // A start point belongs to the zone it was typed for.
     connect(zonesList, &QListWidget::currentRowChanged, this, [this] {
@@ -139,6 +150,7 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     connect(copyButton, &QPushButton::clicked, this, &RoutePage::CopyRoute);
     connect(bindsButton, &QPushButton::clicked, this, &RoutePage::ChooseBindsFolder);
     connect(checklistButton, &QPushButton::clicked, this, &RoutePage::ChooseChecklistFile);
+    connect(pictureButton, &QPushButton::clicked, this, &RoutePage::ChoosePictureFile);
     ShowCharacter({}, {});
 }
 
@@ -224,6 +236,8 @@ void RoutePage::ClearRoute(const QString& summary)
     routeSummary->setText(summary);
     copyButton->setEnabled(false);
     bindsButton->setEnabled(false);
+    pictureButton->setEnabled(false);
+    routeMap->SetRoute(std::nullopt);
 }
 
 void RoutePage::ShowRoute()
@@ -271,6 +285,16 @@ void RoutePage::ShowRoute()
     routeTable->resizeColumnsToContents();
     copyButton->setEnabled(!table.rows.empty());
     bindsButton->setEnabled(!route_->route.empty());
+    pictureButton->setEnabled(!route_->route.empty());
+    // The places of the zone's requirements already met, in grey.
+    std::vector<Point> met;
+    for (const auto& badge : earnable_.Badges())
+        if (list.Contains(badge.displayName))
+            for (const auto& requirement : badge.requirements)
+                for (const auto& place : requirement.places)
+                    if (place.zone == zone && place.at)
+                        met.push_back(*place.at);
+    routeMap->SetRoute(route_, std::move(met));
 }
 
 std::vector<std::string> RoutePage::RouteText() const
@@ -332,6 +356,35 @@ void RoutePage::SaveChecklist(const QString& file)
                                  .arg(file));
     } catch (const std::exception& e) {
         copiedLabel->setText(ToQString(std::string("No checklist saved: ") + e.what()));
+    }
+}
+
+void RoutePage::ChoosePictureFile()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"),
+                                                      ToQString((route_ ? route_->zone : std::string("route")) + ".png"),
+                                                      QStringLiteral("PNG pictures (*.png)"));
+    if (!file.isEmpty())
+        SavePicture(file);
+}
+
+void RoutePage::SavePicture(const QString& file)
+{
+    if (!route_)
+        return;
+    const QImage picture = routeMap->Picture(routeMap->size(), routeMap->devicePixelRatioF());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        copiedLabel->setText(QStringLiteral("No picture saved: the map could not be drawn"));
+        return;
+    }
+    try {
+        WriteFileAtomically(ToBytes(file), std::string_view(png.constData(), static_cast<size_t>(png.size())));
+        copiedLabel->setText(QStringLiteral("Saved the picture of the route to %1").arg(file));
+    } catch (const std::exception& e) {
+        copiedLabel->setText(ToQString(std::string("No picture saved: ") + e.what()));
     }
 }
 

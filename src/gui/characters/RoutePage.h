@@ -25,6 +25,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace hl::gui {
+class RouteMap;
+}
+
+namespace hl::gui {
 
 class RoutePage : public QWidget {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
     QPushButton* copyButton;
     QPushButton* bindsButton;
     QPushButton* checklistButton;
+    RouteMap* routeMap;
+    QPushButton* pictureButton;
     QLabel* copiedLabel;   // says what Copy put on the clipboard, or what "Save as binds…" wrote
 
     // The catalog the zones and routes come from; none with the problem
@@ -72,6 +78,10 @@ public slots:
     // trip with its route) as one HTML page to `file`; the label beside
     // Copy says what was written, or why nothing was.
     void SaveChecklist(const QString& file);
+    // Asks for a file and saves the map there (SavePicture).
+    void ChoosePictureFile();
+    // Saves the map as drawn, at the screen's scale, as a PNG file.
+    void SavePicture(const QString& file);
 
 private:
     void ClearRoute(const QString& summary);
