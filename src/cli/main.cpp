@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     AddWhoCommand(app, session, status);
     AddZonesCommand(app, session, status);
     AddRouteCommand(app, session, status);
+    AddChecklistCommand(app, session, status);
     AddExportCommand(app, session, status);
     AddHistoryCommand(app, session, status);
     AddCharacterCommand(app, session, status);

@@ -83,17 +83,19 @@ TEST_F(PlacesCommandTest, ZonesMostFirstAsTextAndCsv)
 {
     CliResult text = RunCli({"zones", "Jo.txt"});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(text.outLines(), (V{"Zones worth a trip for Jo, most to find first:",
-                                  "  17  Long Road   (17 Exploration badges, 0 plaques)",
-                                  "   4  Atlas Park  (3 Exploration badges, 1 plaque)",
-                                  "   1  Kings Row   (0 Exploration badges, 1 plaque)"}));
+    EXPECT_EQ(text.outLines(),
+              (V{"Zones worth a trip for Jo, most requirements to meet first (a requirement met at any one of several"
+                 " places counts once):",
+                 "  17  Long Road   (17 Exploration requirements, 0 plaques, of 17 badges)",
+                 "   4  Atlas Park  (3 Exploration requirements, 1 plaque, of 4 badges)",
+                 "   1  Kings Row   (0 Exploration requirements, 1 plaque, of 1 badge)"}));
 
     CliResult csv = RunCli({"zones", "Ann.txt", "--csv"});
     ASSERT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out, "Zone,Exploration badges,Plaques,Total\r\n"
-                       "Atlas Park,3,1,4\r\n"
-                       "Long Road,3,0,3\r\n"
-                       "Kings Row,0,1,1\r\n");
+    EXPECT_EQ(csv.out, "Zone,Exploration requirements,Plaques,Badges,Requirements\r\n"
+                       "Atlas Park,3,1,4,4\r\n"
+                       "Long Road,3,0,3,3\r\n"
+                       "Kings Row,0,1,1,1\r\n");
 }
 
 TEST_F(PlacesCommandTest, RouteFromAStartPointAsTextAndCsv)
@@ -106,22 +108,24 @@ TEST_F(PlacesCommandTest, RouteFromAStartPointAsTextAndCsv)
         CliResult text = RunCli(args);
         ASSERT_EQ(text.status, 0) << text.err;
         EXPECT_EQ(text.outLines(),
-                  (V{"Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way",
-                     "  Stop  Name" + Sp(25) + "Type" + Sp(5) + "X  Y   Z  Distance  Total",
-                     "     1  Lore" + Sp(25) + "plaque  60  0  80" + Sp(7) + "1.0    1.0",
+                  (V{"Atlas Park: 3 stops from 60, 0, 81, 101.0 game units (34 yards), the shortest way",
+                     "  Stop  Name" + Sp(25) + "Type    Map   X  Y   Z  Distance  Total",
+                     "     1  Lore" + Sp(25) + "plaque       60  0  80" + Sp(7) + "1.0    1.0",
                      "      By the statue",
-                     "     2  Freedom" + Sp(22) + "badge   30  0  40" + Sp(6) + "50.0   51.0",
-                     "     3  Patriot / International Spy  badge    0  0   0" + Sp(6) + "50.0  101.0",
-                     "Without coordinates:", "  Lost (badge)"}));
+                     "     2  Freedom" + Sp(22) + "badge        30  0  40" + Sp(6) + "50.0   51.0",
+                     "     3  Patriot / International Spy  badge         0  0   0" + Sp(6) + "50.0  101.0",
+                     "Without coordinates:", "  Lost (badge)",
+                     // The History badge's other plaque stands in Kings Row.
+                     "Requirements in other zones:", "  Lore: 1 of 2 places here; 1 in Kings Row"}));
 
         args.push_back("--csv");
         CliResult csv = RunCli(args);
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(csv.out, "Stop,Name,Type,X,Y,Z,Distance,Total\r\n"
-                           "1,Lore,plaque,60,0,80,1.0,1.0\r\n"
-                           "2,Freedom,badge,30,0,40,50.0,51.0\r\n"
-                           "3,Patriot / International Spy,badge,0,0,0,50.0,101.0\r\n"
-                           ",Lost,badge,,,,,\r\n");
+        EXPECT_EQ(csv.out, "Stop,Name,Type,Map,X,Y,Z,Distance,Total\r\n"
+                           "1,Lore,plaque,,60,0,80,1.0,1.0\r\n"
+                           "2,Freedom,badge,,30,0,40,50.0,51.0\r\n"
+                           "3,Patriot / International Spy,badge,,0,0,0,50.0,101.0\r\n"
+                           ",Lost,badge,,,,,,\r\n");
         EXPECT_EQ(csv.err, "");
     }
 }
@@ -133,12 +137,13 @@ TEST_F(PlacesCommandTest, RouteFromTheBestStopAndPastTheExactLimit)
         const char* zone;
         size_t stops;
         const char* length;
+        const char* yards;
         bool exact;
     };
     const Case cases[] = {
-        {"Jo.txt", "Kings Row", 1, "0.0", true},      // the plaque alone: no way to go
-        {"Ann.txt", "Long Road", 3, "20.0", true},    // Miles 0, 1, 2
-        {"Jo.txt", "Long Road", 17, "160.0", false},  // the runs straighten the road
+        {"Jo.txt", "Kings Row", 1, "0.0", "0", true},       // the plaque alone: no way to go
+        {"Ann.txt", "Long Road", 3, "20.0", "7", true},     // Miles 0, 1, 2
+        {"Jo.txt", "Long Road", 17, "160.0", "53", false},  // the runs straighten the road
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -156,8 +161,9 @@ TEST_F(PlacesCommandTest, RouteFromTheBestStopAndPastTheExactLimit)
         ASSERT_EQ(text.status, 0) << text.err;
         EXPECT_EQ(text.outLines().front(),
                   std::string(c.zone) + ": " + std::to_string(c.stops) + (c.stops == 1 ? " stop, " : " stops, ")
-                      + c.length + " units, "
-                      + (c.exact ? "the shortest way" : "approximate (the best of a few improvement runs)"));
+                      + c.length + " game units (" + c.yards + " yards), "
+                      + (c.exact ? "the shortest way"
+                                 : "a short way, maybe not the shortest (too many stops to try every order)"));
     }
 }
 
@@ -214,12 +220,12 @@ TEST_F(PlacesCommandTest, FarStartPointsAreRefusedAtOnceAndNothingPrintedHoldsAN
         {{"route", "Jo.txt", "Long Road", "--from", "100000.01,0,0", "--csv"}, 2, "--from: \"100000.01\" " + range},
         // The edges of the range give a whole route.
         {{"route", "Jo.txt", "Long Road", "--from", "-100000,100000,-100000"}, 0,
-         "Long Road: 17 stops from -100000, 100000, -100000, 173365.1 units, approximate"},
+         "Long Road: 17 stops from -100000, 100000, -100000, 173365.1 game units (57788 yards), a short way"},
         {{"route", "Jo.txt", "Kings Row", "--from", "100000,100000,100000"}, 0,
-         "Kings Row: 1 stop from 100000, 100000, 100000, 173201.0 units, the shortest way"},
-        {{"route", "Jo.txt", "Atlas Park", "--from", "100000,-100000,0", "--csv"}, 0, "Stop,Name,Type,X,Y,Z,Distance,Total"},
-        {{"zones", "Jo.txt"}, 0, "Zones worth a trip for Jo, most to find first:"},
-        {{"zones", "Jo.txt", "--csv"}, 0, "Zone,Exploration badges,Plaques,Total"},
+         "Kings Row: 1 stop from 100000, 100000, 100000, 173201.0 game units (57734 yards), the shortest way"},
+        {{"route", "Jo.txt", "Atlas Park", "--from", "100000,-100000,0", "--csv"}, 0, "Stop,Name,Type,Map,X,Y,Z,Distance,Total"},
+        {{"zones", "Jo.txt"}, 0, "Zones worth a trip for Jo, most requirements to meet first"},
+        {{"zones", "Jo.txt", "--csv"}, 0, "Zone,Exploration requirements,Plaques,Badges,Requirements"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -259,11 +265,114 @@ TEST_F(PlacesCommandTest, PlacesPastTheGameRangeAreStopsWithoutCoordinates)
     CliResult text = RunCli({"route", "None.txt", "Kings Row", "--from", "0,0,0"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out.find('\0'), std::string::npos);
-    EXPECT_EQ(text.outLines(), (V{"Kings Row: 1 stop from 0, 0, 0, 30.0 units, the shortest way",
-                                  "  Stop  Name   Type   X  Y   Z  Distance  Total",
-                                  "     1  Ridge  badge  0  0  30      30.0   30.0",
+    EXPECT_EQ(text.outLines(), (V{"Kings Row: 1 stop from 0, 0, 0, 30.0 game units (10 yards), the shortest way",
+                                  "  Stop  Name   Type   Map  X  Y   Z  Distance  Total",
+                                  "     1  Ridge  badge       0  0  30      30.0   30.0",
                                   "Without coordinates:", "  Peak (badge)", "  Vale (badge)"}));
     CliResult zones = RunCli({"zones", "None.txt"});
     ASSERT_EQ(zones.status, 0) << zones.err;
     EXPECT_EQ(zones.out.find('\0'), std::string::npos);
+}
+
+TEST_F(PlacesCommandTest, WhoInAZoneCountsTheRequirementsThatZonesCounts)
+{
+    // Each zone's figure in `zones` is the one `who --zone` gives the character.
+    CliResult zones = RunCli({"zones", "Jo.txt", "--csv"});
+    ASSERT_EQ(zones.status, 0) << zones.err;
+    const V records = Records(zones.out);
+    ASSERT_EQ(records.size(), 4u);
+    for (size_t i = 1; i < records.size(); ++i) {
+        const std::string zone = records[i].substr(0, records[i].find(','));
+        const std::string figure = records[i].substr(records[i].rfind(',') + 1);
+        SCOPED_TRACE(zone);
+        CliResult who = RunCli({"--output-dir", ".", "who", "--zone", zone});
+        ASSERT_EQ(who.status, 0) << who.err;
+        const V lines = who.outLines();
+        const auto jo = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" Jo: ", 0) == 0; });
+        ASSERT_NE(jo, lines.end()) << who.out;
+        const std::string tail = ", " + figure + (figure == "1" ? " requirement" : " requirements") + " to meet here";
+        EXPECT_EQ(jo->substr(jo->size() - std::min(jo->size(), tail.size())), tail) << *jo;
+    }
+}
+
+TEST_F(PlacesCommandTest, BindFilesSetTheWaypointAtEachStopInTurn)
+{
+    ws.Write("binds/keep.txt", "");
+    CliResult r = RunCli({"route", "Jo.txt", "Atlas Park", "--from", "60,0,81", "--binds", "binds", "--key", "alt+n"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string game = "Z:" + std::filesystem::absolute("binds").lexically_normal().string();
+    std::string folder = game;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    // Lore, Freedom, Patriot: three stops with coordinates, then the end.
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"route-01.txt", "ALT+N \"thumbtack 60 0 80$$bind_load_file " + folder + "\\route-02.txt\"\r\n"},
+        {"route-02.txt", "ALT+N \"thumbtack 30 0 40$$bind_load_file " + folder + "\\route-03.txt\"\r\n"},
+        {"route-03.txt", "ALT+N \"thumbtack 0 0 0$$bind_load_file " + folder + "\\route-end.txt\"\r\n"},
+        {"route-end.txt", "ALT+N \"nop\"\r\n"},
+    };
+    for (const auto& [name, content] : expected)
+        EXPECT_EQ(ws.Read("binds/" + name), content) << name;
+    EXPECT_EQ(r.outLines(), (V{"Wrote 3 bind files for 3 stops and route-end.txt; in the game: /bind_load_file "
+                               + folder + "\\route-01.txt, then ALT+N sets the waypoint at each stop in turn"}));
+}
+
+TEST_F(PlacesCommandTest, BindFilesRefusedWriteNothing)
+{
+    ws.Write("a file", "");
+    ws.Write("binds/keep.txt", "");
+    ws.Write("with space/keep.txt", "");
+    struct Case {
+        V args;
+        std::string err;   // the start of the one line
+    };
+    const std::vector<Case> cases{
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "missing"}, "--binds: \"missing\" is not a folder"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "a file"}, "--binds: \"a file\" is not a folder"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "with space"}, "--binds: The folder \"Z:"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "F13"}, "--key: \"F13\" is no key"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "CTRL+CTRL+A"}, "--key: \"CTRL+CTRL+A\""},
+        // A zone whose only stop has no coordinates.
+        {{"route", "Nobody.txt", "Nowhere Zone", "--binds", "binds"}, "--binds: Nowhere Zone has no stop"},
+    };
+    ws.WriteBadgeDatabase({{"Ghost", "Ghost", "Exploration", "Nowhere Zone", ""},
+                           {"Patriot", "Patriot", "Exploration", "Atlas Park", ""}});
+    ws.WritePlaces({PlaceAt("Ghost", "Nowhere Zone", std::nullopt),
+                    PlaceAt("Patriot", "Atlas Park", std::array<double, 3>{0, 0, 0})});
+    ws.Write("Nobody.txt", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    for (const char* dir : {"binds", "with space"})
+        EXPECT_EQ(SnapshotFiles(ws.Root() / dir).size(), 1u) << dir;
+}
+
+TEST_F(PlacesCommandTest, ChecklistAsTextOrAsOnePage)
+{
+    CliResult text = RunCli({"checklist", "Jo.txt"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const V lines = text.outLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("Checklist for Jo, ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 22), ": 3 zones worth a trip");
+    // The zones most first, each with its route.
+    std::vector<std::string> heads;
+    for (const auto& l : lines)
+        if (l.find(" stops, ") != std::string::npos || l.find(" stop, ") != std::string::npos)
+            heads.push_back(l.substr(0, l.find(':')));
+    EXPECT_EQ(heads, (V{"Long Road", "Atlas Park", "Kings Row"}));
+
+    CliResult html = RunCli({"checklist", "Jo.txt", "--html", "Jo.html"});
+    ASSERT_EQ(html.status, 0) << html.err;
+    const std::string page = ws.Read("Jo.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<h1>Checklist for Jo</h1>"), std::string::npos);
+    EXPECT_EQ(html.outLines(), V{"Wrote the checklist of Jo (3 zones) to Jo.html"});
+
+    CliResult missing = RunCli({"checklist", "Nobody.txt"});
+    EXPECT_NE(missing.status, 0);
 }

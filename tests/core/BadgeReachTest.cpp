@@ -198,7 +198,7 @@ TEST_F(MoralityFilterTest, ZonesAndRoute)
         const PlaceCatalog earnable = places.EarnableBy(reach, c.morality);
         const auto zones = ZonesWorthATrip(earnable, held);
         ASSERT_EQ(zones.size(), 1u) << c.morality;
-        EXPECT_EQ(zones[0].explorationBadges, c.exploration) << c.morality;
+        EXPECT_EQ(zones[0].exploration, c.exploration) << c.morality;
         EXPECT_EQ(zones[0].plaques, c.plaques) << c.morality;
         V stops;
         for (const Stop& stop : ZoneStops(earnable, held, "Atlas Park"))

@@ -323,10 +323,10 @@ TEST_F(PlacesTest, ZonesWorthATripMostFirst)
     const auto zones = ZonesWorthATrip(catalog, List({"held", "Vale", "Ridge"}));
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0].zone, "Atlas Park");   // Patriot, Freedom, Lost and one plaque
-    EXPECT_EQ(zones[0].explorationBadges, 3);
+    EXPECT_EQ(zones[0].exploration, 3);
     EXPECT_EQ(zones[0].plaques, 1);
     EXPECT_EQ(zones[1].zone, "Kings Row");    // Peak and two plaques
-    EXPECT_EQ(zones[1].explorationBadges, 1);
+    EXPECT_EQ(zones[1].exploration, 1);
     EXPECT_EQ(zones[1].plaques, 2);
 
     // With the plaques read (History badge held), Kings Row has fewer; equal totals go by name.
@@ -379,12 +379,12 @@ TEST_F(PlacesTest, RouteThroughAZoneOfTheDatabase)
     EXPECT_EQ(fromPlaque.route[0].stop.place.text, "By the statue");
 
     const CsvTable table = RouteTable(fromPlaque);
-    EXPECT_EQ(table.header, (std::vector<std::string>{"Stop", "Name", "Type", "X", "Y", "Z", "Distance", "Total"}));
+    EXPECT_EQ(table.header, (std::vector<std::string>{"Stop", "Name", "Type", "Map", "X", "Y", "Z", "Distance", "Total"}));
     ASSERT_EQ(table.rows.size(), 4u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "Lore", "plaque", "60", "0", "80", "1.0", "1.0"}));
+    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "Lore", "plaque", "", "60", "0", "80", "1.0", "1.0"}));
     EXPECT_EQ(table.rows[1],
-              (std::vector<std::string>{"2", "Freedom", "badge", "30", "0", "40", "50.0", "51.0"}));
-    EXPECT_EQ(table.rows[3], (std::vector<std::string>{"", "Lost", "badge", "", "", "", "", ""}));
+              (std::vector<std::string>{"2", "Freedom", "badge", "", "30", "0", "40", "50.0", "51.0"}));
+    EXPECT_EQ(table.rows[3], (std::vector<std::string>{"", "Lost", "badge", "", "", "", "", "", ""}));
 }
 
 TEST_F(PlacesTest, CoordinatesOutOfGameRangeAreNoCoordinates)

@@ -14,6 +14,7 @@
 #include "characters/HistoryPage.h"
 #include "characters/KeptPlace.h"
 #include "characters/SeriesStyle.h"
+#include "characters/RouteMap.h"
 #include "characters/RoutePage.h"
 #include "journal/CharacterProfile.h"
 #include "journal/Journal.h"
@@ -404,19 +405,21 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->zonesList));
         QCOMPARE(page->characterLabel->text(), QStringLiteral("For Alice:"));
         QCOMPARE(page->zonesList->count(), 2);
-        QCOMPARE(page->zonesList->item(0)->text(), QStringLiteral("Atlas Park (4)"));
-        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (1)"));
+        QCOMPARE(page->zonesList->item(0)->text(), QStringLiteral("Atlas Park (4 requirements)"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (1 requirement)"));
         QCOMPARE(page->zonesList->currentRow(), 0);
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 game units (33 yards), the shortest way\n"
+                                                            "Lore: 1 of 2 places here; 1 in Kings Row"));
         QCOMPARE(page->routeTable->rowCount(), 4);
         QCOMPARE(page->routeTable->item(3, 1)->text(), QStringLiteral("Lost"));
         QCOMPARE(page->routeTable->item(3, 0)->text(), QString());
 
         QTest::keyClick(page->zonesList, Qt::Key_Down);
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Kings Row: 1 stop, 0.0 units, the shortest way"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Kings Row: 1 stop, 0.0 game units (0 yards), the shortest way\n"
+                                "Lore: 1 of 2 places here; 1 in Atlas Park"));
         QCOMPARE(page->routeTable->rowCount(), 1);
         QCOMPARE(page->routeTable->item(0, 2)->text(), QStringLiteral("pedestal"));
-        QCOMPARE(page->routeTable->item(0, 8)->text(), QStringLiteral("Under the bridge"));
+        QCOMPARE(page->routeTable->item(0, 9)->text(), QStringLiteral("Under the bridge"));
         QTest::keyClick(page->zonesList, Qt::Key_Up);
 
         // A start point typed in "From", then Enter.
@@ -425,22 +428,73 @@ private slots:
         QTest::keyClicks(page->fromEdit, QStringLiteral("60, 0, 81"));
         QTest::keyClick(page->fromEdit, Qt::Key_Return);
         QCOMPARE(page->routeSummary->text(),
-                 QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way"));
-        const QStringList first{"1", "Lore", "plaque", "60", "0", "80", "1.0", "1.0", "By the statue"};
+                 QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 game units (34 yards), the shortest way\n"
+                                "Lore: 1 of 2 places here; 1 in Kings Row"));
+        const QStringList first{"1", "Lore", "plaque", "", "60", "0", "80", "1.0", "1.0", "By the statue"};
         for (int c = 0; c < first.size(); ++c)
             QCOMPARE(page->routeTable->item(0, c)->text(), first[c]);
         QCOMPARE(page->routeTable->item(2, 1)->text(), QStringLiteral("Patriot / International Spy"));
-        QCOMPARE(page->routeTable->item(2, 7)->text(), QStringLiteral("101.0"));
+        QCOMPARE(page->routeTable->item(2, 8)->text(), QStringLiteral("101.0"));
 
         // Copy by its mnemonic: the route as text, as the command line prints it.
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
         QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(
-            QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 units, the shortest way\n")));
+            QStringLiteral("Atlas Park: 3 stops from 60, 0, 81, 101.0 game units (34 yards), the shortest way\n")));
         const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
         QVERIFY(copied.contains(QStringLiteral("      By the statue")));
         QVERIFY(copied.contains(QStringLiteral("  Lost (badge)")));
-        QCOMPARE(copied.size(), 9);   // the head, the header row, 3 stops, a plaque's text, 2 lines without coordinates, ""
+        QVERIFY(copied.contains(QStringLiteral("  Lore: 1 of 2 places here; 1 in Kings Row")));
+        // The head, the header row, 3 stops, a plaque's text, 2 lines
+        // without coordinates, 2 on requirements elsewhere, "".
+        QCOMPARE(copied.size(), 11);
+        QCOMPARE(page->copiedLabel->text(), QStringLiteral("Copied the route (10 lines) to the clipboard."));
+
+        // Save as binds: a file per stop with coordinates and the end file,
+        // chained; a folder that is none writes nothing and says so.
+        QVERIFY(page->bindsButton->isEnabled());
+        const std::string folder = ws->Path("binds");
+        std::filesystem::create_directory(folder);
+        page->SaveBinds(QString::fromStdString(folder));
+        QVERIFY2(page->copiedLabel->text().startsWith(QStringLiteral("Wrote 3 bind files for 3 stops and route-end.txt")),
+                 qPrintable(page->copiedLabel->text()));
+        for (const char* name : {"route-01.txt", "route-02.txt", "route-03.txt", "route-end.txt"})
+            QVERIFY2(std::filesystem::is_regular_file(std::filesystem::path(folder) / name), name);
+        const QString firstBind = QString::fromStdString(ws->Read("binds/route-01.txt"));
+        QVERIFY2(firstBind.startsWith(QStringLiteral("F9 \"thumbtack 60 0 80$$bind_load_file "))
+                     && firstBind.endsWith(QStringLiteral("\\route-02.txt\"\r\n")),
+                 qPrintable(firstBind));
+        page->SaveBinds(QString::fromStdString(ws->Path("no such folder")));
+        QCOMPARE(page->copiedLabel->text(),
+                 QString::fromStdString("No bind file written: \"" + ws->Path("no such folder") + "\" is not a folder"));
+        QVERIFY(!std::filesystem::exists(ws->Path("no such folder")));
+
+        // Save checklist: the character's zones, each with its route, as one page.
+        QVERIFY(page->checklistButton->isEnabled());
+        page->SaveChecklist(QString::fromStdString(ws->Path("alice.html")));
+        QCOMPARE(page->copiedLabel->text(),
+                 QString::fromStdString("Saved the checklist of Alice (2 zones) to " + ws->Path("alice.html")));
+        const std::string checklist = ws->Read("alice.html");
+        QVERIFY(checklist.find("<h1>Checklist for Alice</h1>") != std::string::npos);
+        QVERIFY(checklist.find("<h2>Atlas Park (4 requirements)</h2>") != std::string::npos);
+        QVERIFY(checklist.find("<h2>Kings Row (1 requirement)</h2>") != std::string::npos);
+
+        // The picture: each stop drawn where the map places it, the
+        // background elsewhere; saved as a PNG of the map's size.
+        QVERIFY(page->pictureButton->isEnabled());
+        for (qreal scale : {1.0, 1.5, 2.0}) {
+            const QSize size(300, 220);
+            const QImage picture = page->routeMap->Picture(size, scale);
+            QCOMPARE(picture.size(), size * scale);
+            const QColor background = picture.pixelColor(1, 1);
+            for (size_t i = 0; i < 3; ++i) {
+                const QPointF at = page->routeMap->StopAt(i, size) * scale;
+                QVERIFY2(picture.pixelColor(at.toPoint()) != background, qPrintable(QString::number(i)));
+            }
+        }
+        page->SavePicture(QString::fromStdString(ws->Path("route.png")));
+        QImage saved(QString::fromStdString(ws->Path("route.png")));
+        QCOMPARE(saved.size(), page->routeMap->size() * page->routeMap->devicePixelRatioF());
 
         // A start point that is no point: the problem, no route, nothing to copy.
         page->fromEdit->setFocus();
@@ -482,8 +536,35 @@ private slots:
         window->table->setFocus();
         QTest::keyClick(window->table, Qt::Key_Down);
         QCOMPARE(page->characterLabel->text(), QStringLiteral("For Bob:"));
-        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2)"));
-        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 units, the shortest way"));
+        QCOMPARE(page->zonesList->item(1)->text(), QStringLiteral("Kings Row (2 requirements)"));
+        QCOMPARE(page->routeSummary->text(), QStringLiteral("Atlas Park: 3 stops, 100.0 game units (33 yards), the shortest way\n"
+                                                            "Lore: 1 of 2 places here; 1 in Kings Row"));
+        QVERIFY(page->copiedLabel->text().isEmpty());
+
+        // Kings Row from a start point; Bob then earns Peak and the lists are
+        // read again (as Watch does): the zone, the start point and the route
+        // stay on show, the route worked out again without Peak.
+        page->zonesList->setCurrentRow(1);
+        page->fromEdit->setText(QStringLiteral("3, 4, 10"));
+        page->ShowRoute();
+        QVERIFY(page->routeSummary->text().startsWith(QStringLiteral("Kings Row: 2 stops from 3, 4, 10, ")));
+        ws->Write("out/Bob.txt", "Vale\r\nPeak\r\n");
+        window->Refresh();
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Bob:"));
+        QCOMPARE(page->zonesList->currentItem()->text(), QStringLiteral("Kings Row (1 requirement)"));
+        QCOMPARE(page->fromEdit->text(), QStringLiteral("3, 4, 10"));
+        QVERIFY2(page->routeSummary->text().startsWith(QStringLiteral("Kings Row: 1 stop from 3, 4, 10, 10.0 game units")),
+                 qPrintable(page->routeSummary->text()));
+        QCOMPARE(page->routeTable->rowCount(), 1);
+
+        // The start point belongs to its zone: another zone clears it, and so does another character.
+        page->zonesList->setCurrentRow(0);
+        QVERIFY(page->fromEdit->text().isEmpty());
+        page->fromEdit->setText(QStringLiteral("1, 2, 3"));
+        page->ShowRoute();
+        QTest::keyClick(window->table, Qt::Key_Up);
+        QCOMPARE(page->characterLabel->text(), QStringLiteral("For Alice:"));
+        QVERIFY(page->fromEdit->text().isEmpty());
     }
 
     void aDatabaseWithoutPlacesLeavesTheRoutePageEmpty()

@@ -11,6 +11,7 @@
 #include "mainwindow/OrphanBadgeSelector.h"
 #include "mainwindow/WatchControl.h"
 #include "characters/CharactersWindow.h"
+#include "characters/RouteMap.h"
 #include "characters/RoutePage.h"
 
 #include "support/TestWorkspace.h"
@@ -159,7 +160,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         RoutePage* page = window->routePage;
         window->pages->setCurrentWidget(page);
-        const QList<QWidget*> controls{page->zonesList, page->fromEdit, page->copyButton, page->routeTable};
+        const QList<QWidget*> controls{page->zonesList, page->fromEdit, page->routeTable, page->copyButton, page->bindsButton, page->checklistButton, page->routeMap, page->pictureButton};
         for (const QSize size : {window->minimumSizeHint(), window->sizeHint()}) {
             window->resize(size);
             window->layout()->activate();

@@ -184,6 +184,54 @@ void TestWorkspace::WritePlaces(const std::vector<PlaceRow>& rows) const
     sqlite3_close(db);
 }
 
+void TestWorkspace::WriteRequirements(const std::vector<RequirementRow>& rows) const
+{
+    const std::string path = (root_ / "default.sqlite").string();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open test database");
+    // Fails harmlessly where the column is there already.
+    sqlite3_exec(db, "alter table badges add column BundleKey text", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "update badges set BundleKey = Badge where BundleKey is null;"
+                 "create table requirements (Badge text not null, Requirement text not null, Kind text not null,"
+                 " Alternative integer not null, Zone text, X real, Y real, Z real, Number text, Count integer,"
+                 " Text text, Target text, Marker text, Inscription text)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into requirements (Badge, Requirement, Kind, Alternative, Zone, X, Y, Z, Number,"
+                       " Text, Marker) values (?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    auto text = [&](int i, const std::string& value) {
+        sqlite3_bind_text(insert, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    };
+    for (const auto& row : rows) {
+        text(1, row.Badge);
+        text(2, row.Requirement);
+        text(3, row.Kind);
+        sqlite3_bind_int(insert, 4, row.Alternative);
+        text(5, row.Zone);
+        for (int i = 0; i < 3; ++i)
+            if (row.At)
+                sqlite3_bind_double(insert, 6 + i, (*row.At)[static_cast<size_t>(i)]);
+            else
+                sqlite3_bind_null(insert, 6 + i);
+        text(9, row.Number);
+        text(10, row.Text);
+        text(11, row.Marker);
+        const int step = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        if (step != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            sqlite3_close(db);
+            throw std::runtime_error("cannot write test requirements");
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
 std::map<std::string, std::string> SnapshotFiles(const fs::path& dir)
 {
     std::map<std::string, std::string> files;

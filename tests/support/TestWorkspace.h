@@ -41,6 +41,20 @@ struct PlaceRow {
     std::string Text;
 };
 
+// A row of table requirements: a requirement's place (one row per
+// alternative); Badge is the badge's BundleKey.
+struct RequirementRow {
+    std::string Badge;
+    std::string Requirement;
+    std::string Kind = "location";
+    int Alternative = 1;
+    std::string Zone;
+    std::optional<std::array<double, 3>> At;
+    std::string Number;
+    std::string Text;
+    std::string Marker;
+};
+
 class TestWorkspace {
 public:
     TestWorkspace();
@@ -71,6 +85,10 @@ public:
     // Adds table places (Badge, Zone, X, Y, Z, Kind, Text) holding `rows`
     // to ./default.sqlite.
     void WritePlaces(const std::vector<PlaceRow>& rows) const;
+    // Adds table requirements (the shipped database's columns) holding
+    // `rows` to ./default.sqlite; a badges table without BundleKey gets one
+    // equal to Badge.
+    void WriteRequirements(const std::vector<RequirementRow>& rows) const;
 
 private:
     std::filesystem::path root_;

@@ -19,6 +19,7 @@ void AddRosterCommand(CLI::App& app, CliSession& session, int& status);
 void AddWhoCommand(CLI::App& app, CliSession& session, int& status);
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status);
 void AddRouteCommand(CLI::App& app, CliSession& session, int& status);
+void AddChecklistCommand(CLI::App& app, CliSession& session, int& status);
 void AddExportCommand(CLI::App& app, CliSession& session, int& status);
 void AddHistoryCommand(CLI::App& app, CliSession& session, int& status);
 void AddCharacterCommand(CLI::App& app, CliSession& session, int& status);

@@ -13,6 +13,7 @@
 #include "journal/CharacterProfile.h"
 #include "places/PlaceCatalog.h"
 #include "places/PlaceTables.h"
+#include "places/RouteBinds.h"
 #include "places/StartPoint.h"
 #include "places/ZoneRoute.h"
 #include "places/ZoneStops.h"
@@ -51,7 +52,7 @@ PlaceCatalog EarnablePlaces(CliSession& session, const std::string& file)
 
 void AddZonesCommand(CLI::App& app, CliSession& session, int& status)
 {
-    auto* cmd = app.add_subcommand("zones", "The zones worth a trip for a character: most missing badges and plaques first");
+    auto* cmd = app.add_subcommand("zones", "The zones worth a trip for a character: most requirements of missing badges first");
     auto file = std::make_shared<std::string>();
     auto csv = std::make_shared<bool>(false);
     cmd->add_option("FILE", *file, "The character's badge list file")->required();
@@ -77,14 +78,24 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
     auto zone = std::make_shared<std::string>();
     auto from = std::make_shared<std::vector<std::string>>();
     auto csv = std::make_shared<bool>(false);
+    auto binds = std::make_shared<std::string>();
+    auto key = std::make_shared<std::string>(DefaultBindKey);
     cmd->add_option("FILE", *file, "The character's badge list file")->required();
     cmd->add_option("ZONE", *zone, "The zone, as the zones command names it (letter case ignored)")->required();
     cmd->add_option("--from", *from, "Start at X,Y,Z (or X Y Z), as /loc shows it; else at the best stop")
         ->expected(1, 3)
         ->allow_extra_args(false);
     cmd->add_flag("--csv", *csv, "Print the route as CSV (RFC 4180, UTF-8)");
-    cmd->callback([&session, &status, file, zone, from, csv] {
+    cmd->add_option("--binds", *binds,
+                    "Write bind files route-01.txt, ... into FOLDER: each press of the key sets the game's waypoint"
+                    " at the next stop");
+    cmd->add_option("--key", *key, "With --binds, the key to bind (default F9; SHIFT+, CTRL+, ALT+ may come before)");
+    cmd->callback([&session, &status, file, zone, from, csv, binds, key] {
         status = session.Run([&] {
+            const auto keyName = BindKeyName(*key);
+            if (!keyName)
+                throw CliUsageError("--key: \"" + *key + "\" is no key the game knows: a letter, a digit, F1 to F12"
+                                    " or a numpad key (NUMPAD0 to NUMPAD9), after SHIFT+, CTRL+ or ALT+");
             std::optional<Point> start;
             if (!from->empty())
                 start = StartPoint(*from);
@@ -95,12 +106,23 @@ void AddRouteCommand(CLI::App& app, CliSession& session, int& status)
                                     + JoinWith(catalog.ClosestZones(*zone), ", "));
             BadgeList held;
             ReadBadgeListFile(*file, held);
-            const ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
+            ZoneRoute route = RouteThrough(named, ZoneStops(catalog, held, named), start);
+            route.elsewhere = RequirementsElsewhere(catalog, held, named);
+            if (!binds->empty()) {
+                std::string written;
+                try {
+                    written = SaveRouteBinds(route, *binds, *keyName);
+                } catch (const RouteBindsRefused& e) {
+                    throw CliUsageError(std::string("--binds: ") + e.what());
+                }
+                session.pane.AppendOutputLines({written});
+                return;
+            }
             if (*csv) {
                 session.rawOutput = CsvText(RouteTable(route));
                 if (!route.exact)
-                    std::cerr << "The route is approximate: the best of a few improvement runs over "
-                              << route.route.size() << " stops" << std::endl;
+                    std::cerr << "The route is a short way, maybe not the shortest: " << route.route.size()
+                              << " stops are too many to try every order" << std::endl;
             } else {
                 session.pane.AppendOutputLines(RouteLines(route));
             }

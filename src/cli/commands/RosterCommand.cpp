@@ -11,6 +11,9 @@
 #include "roster/Roster.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
+#include "roster/ZoneRequirements.h"
+#include "places/PlaceCatalog.h"
+#include "host/EngineError.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -114,7 +117,12 @@ void AddWhoCommand(CLI::App& app, CliSession& session, int& status)
                     throw CliUsageError("Unknown zone \"" + *name + "\"; closest: "
                                         + JoinWith(catalog.ClosestZones(*name), ", "));
                 const Roster roster = BuildRoster(session.data, session.directories.OutputDir);
-                const ZoneNeeds answer = WhoNeedsZone(roster, catalog, *name);
+                ZoneNeeds answer = WhoNeedsZone(roster, catalog, *name);
+                // The requirements as `zones` counts them, where the database has places.
+                try {
+                    CountZoneRequirements(roster, PlaceCatalog(session.data), answer);
+                } catch (const EngineError&) {
+                }
                 if (*csv)
                     session.rawOutput = CsvText(ZoneNeedsTable(roster, answer));
                 else

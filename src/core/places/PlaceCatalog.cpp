@@ -25,7 +25,16 @@ std::optional<double> Number(const std::string& text)
 
 bool SamePlace(const Place& a, const Place& b)
 {
-    return a.zone == b.zone && a.at == b.at && a.kind == b.kind && a.text == b.text;
+    return a.zone == b.zone && a.at == b.at && a.kind == b.kind && a.text == b.text && a.number == b.number;
+}
+
+// Each place a requirement of its own, for a badge the database gives no requirements.
+void RequirementPerPlace(PlacedBadge& badge)
+{
+    if (!badge.requirements.empty())
+        return;
+    for (size_t i = 0; i < badge.places.size(); ++i)
+        badge.requirements.push_back({std::to_string(i + 1), {badge.places[i]}});
 }
 
 // Runs the statement on the query and calls `row` for each row.
@@ -45,16 +54,21 @@ void EachRow(Query& query, const std::string& statement, F&& row)
     query.Close();
 }
 
+bool HasTable(Query& query, const std::string& name)
+{
+    bool found = false;
+    EachRow(query, "select name from sqlite_master where type = 'table' and name = '" + name + "'",
+            [&](Query&) { found = true; });
+    return found;
+}
+
 } // namespace
 
 PlaceCatalog::PlaceCatalog(BadgeDatabase& data)
 {
     data.OpenDatabase();
     Query& query = data.badgeRows;
-    bool hasPlaces = false;
-    EachRow(query, "select name from sqlite_master where type = 'table' and name = 'places'",
-            [&](Query&) { hasPlaces = true; });
-    if (!hasPlaces)
+    if (!HasTable(query, "places"))
         throw EngineError("The badge database has no places table: it is older than the zones and routes");
 
     std::map<std::string, size_t> byName;   // display name: index in badges_
@@ -92,11 +106,50 @@ PlaceCatalog::PlaceCatalog(BadgeDatabase& data)
                         return;
                 places.push_back(std::move(place));
             });
+    if (HasTable(query, "requirements")) {
+        // Per badge: the index of each requirement by its key.
+        std::map<std::pair<size_t, std::string>, size_t> byKey;
+        EachRow(query,
+                "select b.DisplayName as DisplayName,r.Requirement as Requirement,r.Kind as Kind,r.Zone as Zone,"
+                "r.X as X,r.Y as Y,r.Z as Z,r.Number as Number,r.Text as Text,r.Marker as Marker"
+                " from requirements r join badges b on b.BundleKey = r.Badge"
+                " where b.Type in ('Exploration','History') and r.Zone <> '' order by r.rowid",
+                [&](Query& q) {
+                    auto it = byName.find(q.FieldText("DisplayName"));
+                    if (it == byName.end())
+                        return;
+                    Place place;
+                    place.zone = q.FieldText("Zone");
+                    const auto x = Number(q.FieldText("X")), y = Number(q.FieldText("Y")),
+                               z = Number(q.FieldText("Z"));
+                    if (x && y && z && InGameRange(Point{*x, *y, *z}))
+                        place.at = Point{*x, *y, *z};
+                    place.kind = q.FieldText("Marker");
+                    if (place.kind.empty())
+                        place.kind = q.FieldText("Kind") == "monument" ? "plaque" : "badge";
+                    place.text = q.FieldText("Text");
+                    place.number = q.FieldText("Number");
+                    PlacedBadge& badge = badges_[it->second];
+                    const std::string key = q.FieldText("Requirement");
+                    auto [at, added] = byKey.try_emplace({it->second, key}, badge.requirements.size());
+                    if (added)
+                        badge.requirements.push_back({key, {}});
+                    auto& alternatives = badge.requirements[at->second].places;
+                    for (const auto& known : alternatives)
+                        if (SamePlace(known, place))
+                            return;
+                    alternatives.push_back(std::move(place));
+                });
+    }
+    for (auto& badge : badges_)
+        RequirementPerPlace(badge);
     CollectZones();
 }
 
 PlaceCatalog::PlaceCatalog(std::vector<PlacedBadge> badges) : badges_(std::move(badges))
 {
+    for (auto& badge : badges_)
+        RequirementPerPlace(badge);
     CollectZones();
 }
 
@@ -121,6 +174,9 @@ void PlaceCatalog::CollectZones()
         add(badge.zone);
         for (const auto& place : badge.places)
             add(place.zone);
+        for (const auto& requirement : badge.requirements)
+            for (const auto& place : requirement.places)
+                add(place.zone);
     }
 }
 

@@ -1,9 +1,12 @@
 // The badge database's Exploration and History badges with their places:
 // an Exploration badge belongs to the zone its Description names, and has
 // the places table's places for its names; a History badge has a place per
-// plaque. Places are kept once per display name (a badge's hero and villain
-// names share their places), and every zone that the badges or places name
-// is known, for the closest names of a zone that matches none.
+// plaque. Each badge has its requirements that have places (table
+// requirements): a requirement is met at any one of its places; with no
+// such table each place is a requirement of its own. Places are kept once
+// per display name (a badge's hero and villain names share their places),
+// and every zone that the badges or places name is known, for the closest
+// names of a zone that matches none.
 #pragma once
 
 #include "places/ShortestPath.h"
@@ -23,6 +26,13 @@ struct Place {
     std::optional<Point> at;   // none when the database gives no coordinates, or none in game range
     std::string kind;          // "badge", "plaque", "pedestal" or "object"
     std::string text;          // a plaque's short text: where it stands
+    std::string number;        // the place's label on the community maps; empty when none
+};
+
+// What a badge asks for at a place: met at any one of `places`.
+struct Requirement {
+    std::string key;             // the requirement's key within the badge
+    std::vector<Place> places;   // the alternatives, in the database's order, each once
 };
 
 struct PlacedBadge {
@@ -30,6 +40,9 @@ struct PlacedBadge {
     std::string type;            // "Exploration" or "History"
     std::string zone;            // an Exploration badge's zone; empty for a History badge
     std::vector<Place> places;   // in the database's order, each once
+    // The requirements that have a place, in the database's order; one per
+    // place when the database does not give them.
+    std::vector<Requirement> requirements;
 };
 
 class PlaceCatalog {

@@ -51,6 +51,14 @@ std::vector<std::string> Padded(const std::vector<std::vector<std::string>>& row
     return lines;
 }
 
+std::string JoinedZones(const std::vector<std::string>& zones)
+{
+    std::string joined;
+    for (const auto& zone : zones)
+        joined += (joined.empty() ? "" : ", ") + zone;
+    return joined;
+}
+
 } // namespace
 
 std::string CoordinateText(double value)
@@ -74,16 +82,27 @@ std::string DistanceText(double value)
     return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : CoordinateText(value);
 }
 
+std::string LengthText(double units)
+{
+    std::string text = DistanceText(units) + " game units";
+    if (std::isfinite(units) && std::fabs(units) < 1e15)
+        text += " (" + std::to_string(std::llround(units / UnitsPerYard)) + " yards)";
+    return text;
+}
+
 std::vector<std::string> TripZoneLines(const std::string& character, const std::vector<TripZone>& zones)
 {
     if (zones.empty())
         return {"No zone worth a trip for " + character + ": no missing Exploration badge or plaque has a place."};
-    std::vector<std::string> lines{"Zones worth a trip for " + character + ", most to find first:"};
+    std::vector<std::string> lines{"Zones worth a trip for " + character
+                                   + ", most requirements to meet first (a requirement met at any one of"
+                                     " several places counts once):"};
     std::vector<std::vector<std::string>> rows;
     for (const auto& zone : zones)
         rows.push_back({std::to_string(zone.Total()), zone.zone,
-                        "(" + Counted(zone.explorationBadges, "Exploration badge", "Exploration badges") + ", "
-                            + Counted(zone.plaques, "plaque", "plaques") + ")"});
+                        "(" + Counted(zone.exploration, "Exploration requirement", "Exploration requirements") + ", "
+                            + Counted(zone.plaques, "plaque", "plaques") + ", of "
+                            + Counted(zone.badges, "badge", "badges") + ")"});
     for (auto& line : Padded(rows, {true, false, false}))
         lines.push_back("  " + line);
     return lines;
@@ -92,11 +111,17 @@ std::vector<std::string> TripZoneLines(const std::string& character, const std::
 CsvTable TripZoneTable(const std::vector<TripZone>& zones)
 {
     CsvTable table;
-    table.header = {"Zone", "Exploration badges", "Plaques", "Total"};
+    table.header = {"Zone", "Exploration requirements", "Plaques", "Badges", "Requirements"};
     for (const auto& zone : zones)
-        table.rows.push_back({zone.zone, std::to_string(zone.explorationBadges), std::to_string(zone.plaques),
-                              std::to_string(zone.Total())});
+        table.rows.push_back({zone.zone, std::to_string(zone.exploration), std::to_string(zone.plaques),
+                              std::to_string(zone.badges), std::to_string(zone.Total())});
     return table;
+}
+
+std::string ElsewhereText(const Elsewhere& badge)
+{
+    return badge.name + ": " + std::to_string(badge.here) + " of " + std::to_string(badge.total) + " places here; "
+           + std::to_string(badge.total - badge.here) + " in " + JoinedZones(badge.zones);
 }
 
 std::vector<std::string> RouteLines(const ZoneRoute& route)
@@ -104,22 +129,24 @@ std::vector<std::string> RouteLines(const ZoneRoute& route)
     std::string head = route.zone + ": " + Counted(static_cast<int>(route.route.size()), "stop", "stops");
     if (route.from)
         head += " from " + PointText(*route.from);
-    head += ", " + DistanceText(route.Length()) + " units, ";
-    head += route.exact ? "the shortest way" : "approximate (the best of a few improvement runs)";
+    head += ", " + LengthText(route.Length()) + ", ";
+    head += route.exact ? "the shortest way"
+                        : "a short way, maybe not the shortest (too many stops to try every order)";
     std::vector<std::string> lines{head};
     if (route.route.empty() && route.unplaced.empty())
         return {route.zone + ": nothing missing here"};
     if (!route.route.empty()) {
-        std::vector<std::vector<std::string>> rows{{"Stop", "Name", "Type", "X", "Y", "Z", "Distance", "Total"}};
+        std::vector<std::vector<std::string>> rows{
+            {"Stop", "Name", "Type", "Map", "X", "Y", "Z", "Distance", "Total"}};
         std::vector<size_t> withText;
         for (size_t i = 0; i < route.route.size(); ++i) {
             const RouteStop& r = route.route[i];
             const Point& at = *r.stop.place.at;
-            rows.push_back({std::to_string(i + 1), r.stop.name, r.stop.place.kind, CoordinateText(at.x),
-                            CoordinateText(at.y), CoordinateText(at.z), DistanceText(r.distance),
-                            DistanceText(r.total)});
+            rows.push_back({std::to_string(i + 1), r.stop.name, r.stop.place.kind, r.stop.place.number,
+                            CoordinateText(at.x), CoordinateText(at.y), CoordinateText(at.z),
+                            DistanceText(r.distance), DistanceText(r.total)});
         }
-        const auto padded = Padded(rows, {true, false, false, true, true, true, true, true});
+        const auto padded = Padded(rows, {true, false, false, true, true, true, true, true, true});
         for (size_t i = 0; i < padded.size(); ++i) {
             lines.push_back("  " + padded[i]);
             if (i > 0 && !route.route[i - 1].stop.place.text.empty())
@@ -132,22 +159,27 @@ std::vector<std::string> RouteLines(const ZoneRoute& route)
             lines.push_back("  " + stop.name + " (" + stop.place.kind + ")"
                             + (stop.place.text.empty() ? std::string() : ": " + stop.place.text));
     }
+    if (!route.elsewhere.empty()) {
+        lines.push_back("Requirements in other zones:");
+        for (const auto& badge : route.elsewhere)
+            lines.push_back("  " + ElsewhereText(badge));
+    }
     return lines;
 }
 
 CsvTable RouteTable(const ZoneRoute& route)
 {
     CsvTable table;
-    table.header = {"Stop", "Name", "Type", "X", "Y", "Z", "Distance", "Total"};
+    table.header = {"Stop", "Name", "Type", "Map", "X", "Y", "Z", "Distance", "Total"};
     for (size_t i = 0; i < route.route.size(); ++i) {
         const RouteStop& r = route.route[i];
         const Point& at = *r.stop.place.at;
-        table.rows.push_back({std::to_string(i + 1), r.stop.name, r.stop.place.kind, CoordinateText(at.x),
-                              CoordinateText(at.y), CoordinateText(at.z), DistanceText(r.distance),
-                              DistanceText(r.total)});
+        table.rows.push_back({std::to_string(i + 1), r.stop.name, r.stop.place.kind, r.stop.place.number,
+                              CoordinateText(at.x), CoordinateText(at.y), CoordinateText(at.z),
+                              DistanceText(r.distance), DistanceText(r.total)});
     }
     for (const auto& stop : route.unplaced)
-        table.rows.push_back({"", stop.name, stop.place.kind, "", "", "", "", ""});
+        table.rows.push_back({"", stop.name, stop.place.kind, stop.place.number, "", "", "", "", ""});
     return table;
 }
 

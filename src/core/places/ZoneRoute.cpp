@@ -7,28 +7,40 @@ ZoneRoute RouteThrough(std::string zone, const std::vector<Stop>& stops, const s
     ZoneRoute route;
     route.zone = std::move(zone);
     route.from = from;
-    std::vector<Point> points;
+    std::vector<std::vector<Point>> groups;
+    std::vector<std::vector<const Place*>> places;
     std::vector<const Stop*> placed;
     for (const auto& stop : stops) {
-        if (stop.place.at) {
-            points.push_back(*stop.place.at);
-            placed.push_back(&stop);
-        } else {
+        std::vector<Point> points;
+        std::vector<const Place*> where;
+        if (stop.alternatives.empty() && stop.place.at)
+            where.push_back(&stop.place);
+        for (const auto& place : stop.alternatives)
+            if (place.at)
+                where.push_back(&place);
+        for (const Place* place : where)
+            points.push_back(*place->at);
+        if (points.empty()) {
             route.unplaced.push_back(stop);
+            continue;
         }
+        groups.push_back(std::move(points));
+        places.push_back(std::move(where));
+        placed.push_back(&stop);
     }
-    const Path path = ShortestOpenPath(points, from);
+    const ChoicePath path = ShortestChoicePath(groups, from);
     route.exact = path.exact;
     double total = 0;
-    for (size_t i = 0; i < path.order.size(); ++i) {
-        const Point& here = points[path.order[i]];
-        double distance = 0;
-        if (i > 0)
-            distance = Distance(points[path.order[i - 1]], here);
-        else if (from)
-            distance = Distance(*from, here);
-        total += distance;
-        route.route.push_back({*placed[path.order[i]], distance, total});
+    std::optional<Point> before = from;
+    for (const size_t group : path.order) {
+        RouteStop step{*placed[group], 0, 0};
+        step.stop.place = *places[group][path.chosen[group]];
+        const Point& here = *step.stop.place.at;
+        step.distance = before ? Distance(*before, here) : 0.0;
+        total += step.distance;
+        step.total = total;
+        before = here;
+        route.route.push_back(std::move(step));
     }
     return route;
 }

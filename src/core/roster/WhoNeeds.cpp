@@ -96,11 +96,17 @@ std::vector<std::string> ZoneNeedsLines(const Roster& roster, const ZoneNeeds& a
     std::vector<std::string> lines{answer.zone};
     for (const auto& character : answer.characters) {
         const std::string& name = roster.rows[character.row].name;
-        if (character.lacking.empty()) {
+        if (character.lacking.empty() && character.requirements.value_or(0) == 0) {
             lines.push_back(" " + name + ": needs none of them");
             continue;
         }
-        lines.push_back(" " + name + ": needs " + std::to_string(character.lacking.size()));
+        std::string line = " " + name + ": needs " + std::to_string(character.lacking.size());
+        if (character.requirements)
+            line += character.lacking.size() == 1 ? " badge" : " badges";
+        if (character.requirements)
+            line += ", " + std::to_string(*character.requirements)
+                    + (*character.requirements == 1 ? " requirement" : " requirements") + " to meet here";
+        lines.push_back(line);
         for (const auto& badge : character.lacking)
             lines.push_back(badge.line);
     }

@@ -5,6 +5,7 @@
 #include "roster/BadgeCatalog.h"
 #include "roster/Roster.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ struct ZoneNeeds {
     struct Character {
         size_t row;
         std::vector<ZoneBadge> lacking;
+        // The requirements it has to meet in the zone (ZoneRequirements.h);
+        // none when not counted.
+        std::optional<int> requirements;
     };
     std::string zone;
     std::vector<Character> characters;

@@ -68,7 +68,7 @@ HistoryPage::HistoryPage(QWidget* parent) : QWidget(parent)
     gapsLabel->setObjectName(QStringLiteral("gapsLabel"));
     gapsLabel->setWordWrap(true);
     gapsLabel->hide();
-    gapsButton = new QPushButton(QStringLiteral("&Bring them into the lists"), this);
+    gapsButton = new QPushButton(QStringLiteral("Br&ing them into the lists"), this);
     gapsButton->setObjectName(QStringLiteral("gapsButton"));
     gapsButton->hide();
     auto* side = new QVBoxLayout;

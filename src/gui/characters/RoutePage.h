@@ -25,6 +25,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace hl::gui {
+class RouteMap;
+}
+
+namespace hl::gui {
 
 class RoutePage : public QWidget {
     Q_OBJECT
@@ -38,6 +42,11 @@ public:
     QLabel* routeSummary;
     QTableWidget* routeTable;
     QPushButton* copyButton;
+    QPushButton* bindsButton;
+    QPushButton* checklistButton;
+    RouteMap* routeMap;
+    QPushButton* pictureButton;
+    QLabel* copiedLabel;   // says what Copy put on the clipboard, or what "Save as binds…" wrote
 
     // The catalog the zones and routes come from; none with the problem
     // that kept it from being read.
@@ -58,6 +67,21 @@ public slots:
     // Works out the route through the chosen zone again (the start point changed).
     void ShowRoute();
     void CopyRoute();
+    // Asks for a folder and writes the route's bind files there (SaveBinds).
+    void ChooseBindsFolder();
+    // Writes the route's bind files into `folder` (key F9); the label beside
+    // Copy says what was written, or why nothing was.
+    void SaveBinds(const QString& folder);
+    // Asks for a file and writes the character's checklist there (SaveChecklist).
+    void ChooseChecklistFile();
+    // Writes the checklist of the character on show (every zone worth a
+    // trip with its route) as one HTML page to `file`; the label beside
+    // Copy says what was written, or why nothing was.
+    void SaveChecklist(const QString& file);
+    // Asks for a file and saves the map there (SavePicture).
+    void ChoosePictureFile();
+    // Saves the map as drawn, at the screen's scale, as a PNG file.
+    void SavePicture(const QString& file);
 
 private:
     void ClearRoute(const QString& summary);
