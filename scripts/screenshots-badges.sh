@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Screenshots of the Characters window's Badges page and a badge's card:
+# Screenshots of the Characters window's Badges page, a badge's card and the
+# Route page with its picture of the route:
 # starts the desktop program under Xvfb (a 1280 x 1024 screen) with the
 # openbox window manager in a scratch working folder holding the shipped
 # badge database and a hero's badge list, then with the keyboard alone: opens
 # the Characters window (Alt+C), finds the character (Alt+F, its name, Tab to
 # the table, Down), chooses the Badges page (Alt+G, the search box takes the
 # keyboard), types "atlas" (the page's picture), then " medal", goes Down
-# into the table and opens the Atlas Medallion's card with Enter. Saves the
-# page and the card in their frames. Each step waits for what it can see, never for a guessed time.
+# into the table and opens the Atlas Medallion's card with Enter; closes it
+# with Escape and chooses the Route page (Alt+R) and its zones list (Alt+Z:
+# the zone worth the most first, its route and picture shown). Saves the
+# page, the card and the Route page in their frames. Each step waits for what it can see, never for a guessed time.
 #
-# usage: scripts/screenshots-badges.sh [--scale N] [OUT_DIR]
+# usage: [WALK_SCREEN=WxHxDEPTH] scripts/screenshots-badges.sh [--scale N] [OUT_DIR]
+# (the screen is 1280x1024x24 unless WALK_SCREEN says otherwise)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,7 +29,7 @@ if [ -z "${HONORLEDGER_SCREENSHOTS_INNER:-}" ]; then
   mkdir -p "$out"
   source scripts/lib/walk.sh
   export HONORLEDGER_SCREENSHOTS_INNER=1
-  in_own_display 1280x1024x24 "$0" "${args[@]}"
+  in_own_display "${WALK_SCREEN:-1280x1024x24}" "$0" "${args[@]}"
   exit
 fi
 
@@ -72,3 +76,11 @@ screen_picture "$out/$name.png" "$card" "$out/$name-window.png"
 echo "screenshot $out/$name-window.png: the card of Received the Atlas Medallion in its frame $(window_box "$card")"
 xdotool key Escape
 wait_window_gone '^Received the Atlas Medallion$'
+
+xdotool key alt+r
+settle
+xdotool key alt+z
+settle
+name=route-$scale
+screen_picture "$out/$name.png" "$cwid" "$out/$name-window.png"
+echo "screenshot $out/$name-window.png: the Route page in its frame $(window_box "$cwid")"

@@ -11,7 +11,7 @@
 #include "roster/Roster.h"
 #include "roster/RosterTables.h"
 #include "roster/WhoNeeds.h"
-#include "roster/ZoneRequirements.h"
+#include "places/ZoneRequirements.h"
 #include "places/PlaceCatalog.h"
 #include "host/EngineError.h"
 #include "text/TextLines.h"

@@ -29,7 +29,7 @@ struct ZoneNeeds {
     struct Character {
         size_t row;
         std::vector<ZoneBadge> lacking;
-        // The requirements it has to meet in the zone (ZoneRequirements.h);
+        // The requirements it has to meet in the zone (places/ZoneRequirements.h);
         // none when not counted.
         std::optional<int> requirements;
     };

@@ -117,9 +117,14 @@ RoutePage::RoutePage(QWidget* parent) : QWidget(parent)
     fromRow->addWidget(fromLabel);
     fromRow->addWidget(fromEdit, 1);
     fromRow->addWidget(copyButton);
-    fromRow->addWidget(bindsButton);
-    fromRow->addWidget(checklistButton);
     rightLayout->addLayout(fromRow);
+    // The saving buttons in a row of their own, so that the page (and the
+    // window) stays narrow enough to stand beside the main window.
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(bindsButton);
+    saveRow->addWidget(checklistButton);
+    saveRow->addStretch(1);
+    rightLayout->addLayout(saveRow);
     rightLayout->addWidget(routeSummary);
     rightLayout->addWidget(routeTable, 1);
     rightLayout->addWidget(routeMap, 1);

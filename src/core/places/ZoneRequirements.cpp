@@ -1,4 +1,4 @@
-#include "roster/ZoneRequirements.h"
+#include "places/ZoneRequirements.h"
 
 #include "places/PlaceCatalog.h"
 #include "places/ZoneStops.h"
