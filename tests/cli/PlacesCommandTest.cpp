@@ -295,14 +295,24 @@ TEST_F(PlacesCommandTest, WhoInAZoneCountsTheRequirementsThatZonesCounts)
     }
 }
 
+// The folder `relative` as the game names it: on Windows as it is, else
+// through wine's drive Z: (the test's folders lie in no wine prefix).
+static std::string AsTheGameSees(const std::string& relative)
+{
+    std::string path = std::filesystem::absolute(relative).lexically_normal().string();
+#ifndef _WIN32
+    path = "Z:" + path;
+#endif
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 TEST_F(PlacesCommandTest, BindFilesSetTheWaypointAtEachStopInTurn)
 {
     ws.Write("binds/keep.txt", "");
     CliResult r = RunCli({"route", "Jo.txt", "Atlas Park", "--from", "60,0,81", "--binds", "binds", "--key", "alt+n"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string game = "Z:" + std::filesystem::absolute("binds").lexically_normal().string();
-    std::string folder = game;
-    std::replace(folder.begin(), folder.end(), '/', '\\');
+    const std::string folder = AsTheGameSees("binds");
     // Lore, Freedom, Patriot: three stops with coordinates, then the end.
     const std::vector<std::pair<std::string, std::string>> expected{
         {"route-01.txt", "ALT+N \"thumbtack 60 0 80$$bind_load_file " + folder + "\\route-02.txt\"\r\n"},
@@ -328,7 +338,8 @@ TEST_F(PlacesCommandTest, BindFilesRefusedWriteNothing)
     const std::vector<Case> cases{
         {{"route", "Jo.txt", "Atlas Park", "--binds", "missing"}, "--binds: \"missing\" is not a folder"},
         {{"route", "Jo.txt", "Atlas Park", "--binds", "a file"}, "--binds: \"a file\" is not a folder"},
-        {{"route", "Jo.txt", "Atlas Park", "--binds", "with space"}, "--binds: The folder \"Z:"},
+        {{"route", "Jo.txt", "Atlas Park", "--binds", "with space"},
+         "--binds: The folder \"" + AsTheGameSees("with space") + "\" holds a space"},
         {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "F13"}, "--key: \"F13\" is no key"},
         {{"route", "Jo.txt", "Atlas Park", "--binds", "binds", "--key", "CTRL+CTRL+A"}, "--key: \"CTRL+CTRL+A\""},
         // A zone whose only stop has no coordinates.
